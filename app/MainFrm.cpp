@@ -1,0 +1,441 @@
+#include "MainFrm.h"
+
+#include "LockKeys.h"
+#include "Profile.h"
+#include "QV30DAView.h"
+#include "Resource.h"
+#include "ToolbarIcons.h"
+#include "image/Models.h"
+#include "image/RadioImage.h"
+#include "link/PortList.h"
+#include "ui/TabPage.h"
+#include "ui/UiServices.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <ctime>
+
+namespace k900 {
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kComPort = QStringLiteral("COM Port");
+constexpr int kDefaultPortIndex = 1;
+constexpr int kPortPollMs = 1500;
+
+QStringList PresentPorts()
+{
+    QStringList ports;
+    for (const std::string& port : ListSerialPorts()) ports << QString::fromStdString(port);
+    return ports;
+}
+
+}  // namespace
+
+QString DatePaneText()
+{
+    char buf[64];
+    const std::time_t now = std::time(nullptr);
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %a", std::localtime(&now));
+    return QString::fromLocal8Bit(buf);
+}
+
+CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("KORVA K900 SERIES PROGRAMMER"));
+    setObjectName(QStringLiteral("mainFrame"));
+
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+
+    // The initial configuration: defaults, and group 1 with 16 slots.
+    CRadioImage& image = Image();
+    image.ClearRange(0, kImageSize - 1);
+    image.ApplyNewDefaults();
+    image.SetGroupCapacity(1, 16);
+    image.WriteGroupName(1, "GROUP 1");
+
+    for (int j = 0; j < cmd::kMaxComPorts; ++j) m_portNames << QString();
+    m_lastPolledPorts = PresentPorts();
+    BuildComPortMenu(m_lastPolledPorts);
+    m_selectedPortIndex = ProfileInt(kSettings, kComPort, kDefaultPortIndex);
+    if (m_selectedPortIndex < 0 || m_selectedPortIndex >= cmd::kMaxComPorts) m_selectedPortIndex = 0;
+    m_selectedPortName = m_portNames[m_selectedPortIndex];
+    BuildComPortMenu(m_lastPolledPorts);  // again, for the check mark
+
+    m_recentFiles.Load();
+    RefreshRecentFileMenu();
+
+    CreatePages();
+    m_view = new CQV30DAView(*this, this);
+    setCentralWidget(m_view);
+    m_view->OnInitialUpdate();
+
+    // Linux has no device-change broadcast: look for ports coming and going.
+    m_portPoll = new QTimer(this);
+    connect(m_portPoll, &QTimer::timeout, this, &CMainFrame::PollPorts);
+    m_portPoll->start(kPortPollMs);
+
+    qApp->installEventFilter(this);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize size = screen->size();
+        if (size.width() == 1280 || size.width() == 1024) {
+            resize(873, 580);
+            move(size.width() / 2 - 436, size.height() / 2 - 290);
+        } else {
+            resize(1000, 680);
+        }
+    }
+}
+
+CMainFrame::~CMainFrame()
+{
+    qApp->removeEventFilter(this);
+}
+
+void CMainFrame::CreatePages()
+{
+    // Each editor page object is made here and handed to the view's tabs.
+}
+
+// --- actions, menus, toolbar, status bar -------------------------------------
+
+QAction* CMainFrame::AddAction(QMenu* menu, int command, const QString& text, const QString& prompt)
+{
+    auto* action = new QAction(text, this);
+    action->setData(command);
+    if (!prompt.isEmpty()) {
+        const QStringList parts = prompt.split(QLatin1Char('\n'));
+        action->setStatusTip(parts.value(0));
+        action->setToolTip(parts.value(1, parts.value(0)));
+    }
+    m_actions[command] = action;
+    if (menu) menu->addAction(action);
+    return action;
+}
+
+QAction* CMainFrame::Action(int command) const
+{
+    const auto it = m_actions.find(command);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+void CMainFrame::CreateMenus()
+{
+    m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
+    QAction* a = AddAction(m_fileMenu, cmd::kNew, QStringLiteral("&New"), QStringLiteral("Create a new document\nNew"));
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    connect(a, &QAction::triggered, this, [this] { m_view->OnFileNew(); });
+    a = AddAction(m_fileMenu, cmd::kOpen, QStringLiteral("&Open..."), QStringLiteral("Open an existing document\nOpen"));
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(a, &QAction::triggered, this, [this] { m_view->OnFileOpen(); });
+    a = AddAction(m_fileMenu, cmd::kSave, QStringLiteral("&Save"), QStringLiteral("Save the active document\nSave"));
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    connect(a, &QAction::triggered, this, [this] { m_view->OnFileSave(); });
+    m_fileMenu->addSeparator();
+    a = AddAction(m_fileMenu, cmd::kPrint, QStringLiteral("&Print..."), QStringLiteral("Print the active document\nPrint"));
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    a->setEnabled(false);  // the report comes with its own module
+    a = AddAction(m_fileMenu, cmd::kPrintPreview, QStringLiteral("Print Pre&view"),
+                  QStringLiteral("Display full pages\nPrint Preview"));
+    a->setEnabled(false);
+    a = AddAction(m_fileMenu, cmd::kPrintSetup, QStringLiteral("P&rint Setup..."),
+                  QStringLiteral("Change the printer and printing options\nPrint Setup"));
+    a->setEnabled(false);
+    m_fileMenu->addSeparator();
+    m_recentPlaceholder = AddAction(m_fileMenu, cmd::kRecentFirst, QStringLiteral("Recent File"));
+    m_recentPlaceholder->setEnabled(false);
+    m_recentSeparator = m_fileMenu->addSeparator();
+    a = AddAction(m_fileMenu, cmd::kExit, QStringLiteral("E&xit"), QStringLiteral("Quit the application; prompts to save documents\nExit"));
+    connect(a, &QAction::triggered, this, &QWidget::close);
+
+    QMenu* program = menuBar()->addMenu(QStringLiteral("&Program"));
+    a = AddAction(program, cmd::kWrite, QStringLiteral("Write"), QStringLiteral("Write data to transceiver\nWrite"));
+    connect(a, &QAction::triggered, this, &CMainFrame::OnProgram);
+    a = AddAction(program, cmd::kRead, QStringLiteral("Read"), QStringLiteral("Read data from transceiver\nRead"));
+    connect(a, &QAction::triggered, this, &CMainFrame::OnProgram);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    a = AddAction(view, cmd::kViewToolbar, QStringLiteral("&Toolbar"), QStringLiteral("Show or hide the toolbar\nToggle ToolBar"));
+    a->setCheckable(true);
+    a->setChecked(true);
+    a = AddAction(view, cmd::kViewStatusBar, QStringLiteral("&Status Bar"),
+                  QStringLiteral("Show or hide the status bar\nToggle StatusBar"));
+    a->setCheckable(true);
+    a->setChecked(true);
+
+    m_portMenu = menuBar()->addMenu(QStringLiteral("&COM Port"));
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    a = AddAction(help, cmd::kHelp, QStringLiteral("Help"), QStringLiteral("View programming manual"));
+    connect(a, &QAction::triggered, this, &CMainFrame::OnHelp);
+    a = AddAction(help, cmd::kAbout, QStringLiteral("&About Programmer"),
+                  QStringLiteral("Display program information, version number and copyright\nAbout"));
+    connect(a, &QAction::triggered, this, [this] {
+        ShowMessage(this,
+                    QStringLiteral("Programmer for KORVA K900 Series\nVersion 1.0"),
+                    QStringLiteral("About Programmer"), MsgIcon::Information);
+    });
+}
+
+void CMainFrame::CreateToolBar()
+{
+    QToolBar* bar = addToolBar(QStringLiteral("Standard"));
+    bar->setObjectName(QStringLiteral("toolBar128"));
+    bar->setIconSize(QSize(16, 15));
+    bar->addAction(Action(cmd::kNew));
+    bar->addAction(Action(cmd::kOpen));
+    bar->addAction(Action(cmd::kSave));
+    QAction* program = AddAction(nullptr, cmd::kProgram, QStringLiteral("Program"),
+                                 QStringLiteral("Write data to the transceiver or read data from the transceiver\nProgram"));
+    connect(program, &QAction::triggered, this, &CMainFrame::OnProgram);
+    bar->addAction(program);
+    bar->addAction(Action(cmd::kPrint));
+    QAction* autoEntry = AddAction(nullptr, cmd::kAutoChannelEntry, QStringLiteral("Auto Channel Entry"),
+                                   QStringLiteral("Edit channel data automatically\nAuto Channel Entry"));
+    connect(autoEntry, &QAction::triggered, this, &CMainFrame::OnAutoChannelEntry);
+    bar->addAction(autoEntry);
+
+    Action(cmd::kNew)->setIcon(ToolbarIcon(ToolbarGlyph::New));
+    Action(cmd::kOpen)->setIcon(ToolbarIcon(ToolbarGlyph::Open));
+    Action(cmd::kSave)->setIcon(ToolbarIcon(ToolbarGlyph::Save));
+    program->setIcon(ToolbarIcon(ToolbarGlyph::Program));
+    Action(cmd::kPrint)->setIcon(ToolbarIcon(ToolbarGlyph::Print));
+    autoEntry->setIcon(ToolbarIcon(ToolbarGlyph::AutoChannel));
+
+    connect(Action(cmd::kViewToolbar), &QAction::toggled, bar, &QWidget::setVisible);
+    connect(bar, &QToolBar::visibilityChanged, Action(cmd::kViewToolbar), &QAction::setChecked);
+
+    // Sessions are not part of this build yet.
+    for (int id : {cmd::kProgram, cmd::kWrite, cmd::kRead}) Action(id)->setEnabled(false);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    m_messagePane = new QLabel(QStringLiteral("Ready"), this);
+    m_messagePane->setObjectName(QStringLiteral("messagePane"));
+    bar->addWidget(m_messagePane, 1);
+    m_datePane = new QLabel(DatePaneText(), this);
+    m_datePane->setObjectName(QStringLiteral("datePane"));
+    bar->addPermanentWidget(m_datePane);
+    const char* names[3] = {"CAP", "NUM", "SCRL"};
+    for (int i = 0; i < 3; ++i) {
+        m_indicatorPanes[i] = new QLabel(QString::fromLatin1(names[i]), this);
+        m_indicatorPanes[i]->setObjectName(QString::fromLatin1(names[i]));
+        m_indicatorPanes[i]->setMinimumWidth(m_indicatorPanes[i]->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 8);
+        bar->addPermanentWidget(m_indicatorPanes[i]);
+    }
+    // A hovered menu entry shows its prompt; the message pane comes back after.
+    connect(bar, &QStatusBar::messageChanged, this, [this](const QString& message) {
+        m_messagePane->setVisible(message.isEmpty());
+    });
+    connect(Action(cmd::kViewStatusBar), &QAction::toggled, bar, &QWidget::setVisible);
+
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this] {
+        m_datePane->setText(DatePaneText());
+        UpdateIndicators();
+    });
+    timer->start(500);
+    UpdateIndicators();
+}
+
+void CMainFrame::UpdateIndicators()
+{
+    const LockKeyState state = QueryLockKeys();
+    const bool on[3] = {state.caps, state.num, state.scroll};
+    for (int i = 0; i < 3; ++i) m_indicatorPanes[i]->setEnabled(state.known && on[i]);
+}
+
+void CMainFrame::SetStatusText(const QString& text)
+{
+    m_messagePane->setText(text);
+}
+
+QString CMainFrame::StatusText() const
+{
+    return m_messagePane->text();
+}
+
+// --- recent files ------------------------------------------------------------
+
+void CMainFrame::RefreshRecentFileMenu()
+{
+    for (QAction* a : m_recentActions) {
+        m_fileMenu->removeAction(a);
+        m_actions.erase(a->data().toInt());
+        a->deleteLater();
+    }
+    m_recentActions.clear();
+    const QStringList& files = m_recentFiles.Files();
+    m_recentPlaceholder->setVisible(files.isEmpty());
+    if (files.isEmpty()) {
+        m_actions[cmd::kRecentFirst] = m_recentPlaceholder;
+        return;
+    }
+    for (int i = 0; i < files.size(); ++i) {
+        auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])), this);
+        a->setData(cmd::kRecentFirst + i);
+        a->setStatusTip(QStringLiteral("Open this document"));
+        connect(a, &QAction::triggered, this, [this, i] { OnRecentFile(i); });
+        m_fileMenu->insertAction(m_recentSeparator, a);
+        m_recentActions << a;
+        m_actions[cmd::kRecentFirst + i] = a;
+    }
+}
+
+void CMainFrame::OnRecentFile(int index)
+{
+    const QStringList& files = m_recentFiles.Files();
+    if (index < 0 || index >= files.size()) return;
+    const QString path = files[index];
+    if (!m_view->OpenRecentFile(path)) {
+        m_recentFiles.Remove(m_recentFiles.Files().indexOf(path));
+        RefreshRecentFileMenu();
+    }
+}
+
+// --- COM port ----------------------------------------------------------------
+
+void CMainFrame::BuildComPortMenu(const QStringList& ports)
+{
+    m_portMenu->clear();
+    for (int j = 0; j < cmd::kMaxComPorts; ++j) {
+        m_actions.erase(cmd::kComPortFirst + j);
+        m_portNames[j] = j < ports.size() ? ports[j] : QString();
+    }
+    for (int j = 0; j < ports.size() && j < cmd::kMaxComPorts; ++j) {
+        QAction* a = AddAction(m_portMenu, cmd::kComPortFirst + j, ports[j]);
+        a->setCheckable(true);
+        a->setChecked(j == m_selectedPortIndex);
+        a->setStatusTip(QStringLiteral("Use %1 for the transceiver").arg(ports[j]));
+        connect(a, &QAction::triggered, this, [this, j] { SelectPort(j); });
+    }
+}
+
+void CMainFrame::SelectPort(int index)
+{
+    if (index < 0 || index >= cmd::kMaxComPorts) return;
+    m_selectedPortIndex = index;
+    m_selectedPortName = m_portNames[index];
+    WriteProfileInt(kSettings, kComPort, index);
+    for (int j = 0; j < cmd::kMaxComPorts; ++j)
+        if (QAction* a = Action(cmd::kComPortFirst + j)) a->setChecked(j == index);
+}
+
+void CMainFrame::OnDeviceChange(const QStringList& ports)
+{
+    const QString selected = m_selectedPortName;
+    BuildComPortMenu(ports);
+    const int found = selected.isEmpty() ? -1 : m_portNames.indexOf(selected);
+    SelectPort(found >= 0 ? found : 0);
+}
+
+void CMainFrame::PollPorts()
+{
+    const QStringList ports = PresentPorts();
+    if (ports == m_lastPolledPorts) return;
+    m_lastPolledPorts = ports;
+    OnDeviceChange(ports);
+}
+
+// --- commands ----------------------------------------------------------------
+
+void CMainFrame::OnProgram()
+{
+    m_view->SavePages();
+}
+
+void CMainFrame::OnHelp()
+{
+    // The manual next to the data files first, then the one that comes with the program.
+    const QStringList candidates = {QDir::currentPath() + QStringLiteral("/help.chm"),
+                                    QCoreApplication::applicationDirPath() + QStringLiteral("/help.html"),
+                                    QCoreApplication::applicationDirPath() + QStringLiteral("/../share/k900/help.html")};
+    for (const QString& path : candidates) {
+        if (QFileInfo::exists(path)) {
+            if (!Ui().OpenDocument(path))
+                ShowMessage(this, QStringLiteral("The help file %1 could not be opened.").arg(QDir::toNativeSeparators(path)),
+                            QStringLiteral("Error"), MsgIcon::Error);
+            return;
+        }
+    }
+    ShowMessage(this, QStringLiteral("The help file could not be found."), QStringLiteral("Error"), MsgIcon::Error);
+}
+
+void CMainFrame::OnAutoChannelEntry()
+{
+    if (!IsNarrowModel(Image().ReadByte(kModelByte))) return;
+}
+
+// --- CPageHost ---------------------------------------------------------------
+
+CRadioImage& CMainFrame::Image()
+{
+    return RadioImage();
+}
+
+bool CMainFrame::SignalingTypeAvailable(SignalingType type) const
+{
+    return m_view && m_view->SignalingChecked(static_cast<int>(type));
+}
+
+IOption1Links* CMainFrame::Option1()
+{
+    return nullptr;
+}
+
+IMemoryChannelLinks* CMainFrame::MemoryChannels()
+{
+    return nullptr;
+}
+
+IChannelPageLinks* CMainFrame::ChannelPage()
+{
+    return nullptr;
+}
+
+// --- window ------------------------------------------------------------------
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    setFocus();
+    if (AskYesNo(this, QStringLiteral("Do you wish to exit ?"))) event->accept();
+    else event->ignore();
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::KeyPress && widget && widget->window() == this &&
+        !QApplication::activeModalWidget()) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        if (mods == Qt::ControlModifier && (key->key() == Qt::Key_Z || key->key() == Qt::Key_X)) {
+            if (key->key() == Qt::Key_Z) m_view->SelectPreviousTab();
+            else m_view->SelectNextTab();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace k900

@@ -1,0 +1,102 @@
+// The main window: menu, toolbar, status bar, the COM port choice, the editor
+// page objects and the commands that open the Program Window.
+#pragma once
+
+#include "RecentFileList.h"
+#include "pages/PageHost.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <array>
+#include <map>
+
+class QLabel;
+class QMenu;
+class QTimer;
+
+namespace k900 {
+
+class CQV30DAView;
+class CTabPage;
+
+class CMainFrame : public QMainWindow, public CPageHost {
+    Q_OBJECT
+public:
+    explicit CMainFrame(QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // --- used by the view, the sessions and the pages ----------------------
+    QString SelectedPortName() const { return m_selectedPortName; }
+    int SelectedPortIndex() const { return m_selectedPortIndex; }
+    std::array<CTabPage*, 7> PageObjects() const { return m_pages; }
+    CQV30DAView* View() const { return m_view; }
+    CRecentFileList& RecentFiles() { return m_recentFiles; }
+    void RefreshRecentFileMenu();
+    // The action of a command number, for tests and the toolbar.
+    QAction* Action(int command) const;
+    QString StatusText() const;
+
+    // --- CPageHost ---------------------------------------------------------
+    CRadioImage& Image() override;
+    void SetStatusText(const QString& text) override;
+    bool SignalingTypeAvailable(SignalingType type) const override;
+    IOption1Links* Option1() override;
+    IMemoryChannelLinks* MemoryChannels() override;
+    IChannelPageLinks* ChannelPage() override;
+    int& StoredChannelScanNo() override { return m_storedChannelScanNo; }
+
+    // --- COM port --------------------------------------------------------
+    // Builds the COM Port menu from the given ports (device paths).
+    void BuildComPortMenu(const QStringList& ports);
+    void SelectPort(int index);
+    // A port appeared or went away: rebuild the menu and keep the selection
+    // where the port is still there.
+    void OnDeviceChange(const QStringList& ports);
+    QStringList PortNames() const { return m_portNames; }
+
+    // Commands.
+    void OnProgram();
+    void OnHelp();
+    void OnAutoChannelEntry();
+    void OnRecentFile(int index);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreatePages();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateStatusBar();
+    QAction* AddAction(QMenu* menu, int command, const QString& text, const QString& prompt = {});
+    void PollPorts();
+    void UpdateIndicators();
+
+    std::array<CTabPage*, 7> m_pages{};
+    CQV30DAView* m_view = nullptr;
+    CRecentFileList m_recentFiles;
+    std::map<int, QAction*> m_actions;
+    QMenu* m_fileMenu = nullptr;
+    QMenu* m_portMenu = nullptr;
+    QAction* m_recentPlaceholder = nullptr;
+    QList<QAction*> m_recentActions;
+    QAction* m_recentSeparator = nullptr;
+
+    QStringList m_portNames;          // 12 entries, "" where unused
+    QString m_selectedPortName;
+    int m_selectedPortIndex = 1;
+    QTimer* m_portPoll = nullptr;
+    QStringList m_lastPolledPorts;
+
+    QLabel* m_messagePane = nullptr;
+    QLabel* m_datePane = nullptr;
+    QLabel* m_indicatorPanes[3] = {};
+    int m_storedChannelScanNo = 0;
+};
+
+// The date pane's text: "%Y-%m-%d %a" of now.
+QString DatePaneText();
+
+}  // namespace k900

@@ -1,0 +1,24 @@
+#include "Profile.h"
+
+namespace k900 {
+
+std::unique_ptr<QSettings> OpenProfile()
+{
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                       QStringLiteral("Programmer for KORVA K900 Series"),
+                                       QStringLiteral("QV30DA"));
+}
+
+int ProfileInt(const QString& section, const QString& entry, int defaultValue)
+{
+    bool ok = false;
+    const int value = OpenProfile()->value(section + QLatin1Char('/') + entry).toInt(&ok);
+    return ok ? value : defaultValue;
+}
+
+void WriteProfileInt(const QString& section, const QString& entry, int value)
+{
+    OpenProfile()->setValue(section + QLatin1Char('/') + entry, value);
+}
+
+}  // namespace k900

@@ -1,0 +1,16 @@
+// The program's profile: the chosen COM port and the recent files, under the
+// key "Programmer for KORVA K900 Series".
+#pragma once
+
+#include <QSettings>
+
+#include <memory>
+
+namespace k900 {
+
+std::unique_ptr<QSettings> OpenProfile();
+
+int ProfileInt(const QString& section, const QString& entry, int defaultValue);
+void WriteProfileInt(const QString& section, const QString& entry, int value);
+
+}  // namespace k900

@@ -1,0 +1,310 @@
+#include "QV30DAView.h"
+
+#include "MainFrm.h"
+#include "QV30DADoc.h"
+#include "image/Models.h"
+#include "image/RadioImage.h"
+#include "pages/PageHost.h"
+#include "ui/TabPage.h"
+#include "ui/UiServices.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace k900 {
+
+namespace {
+
+constexpr int kSignalingTypesByte = 147;
+constexpr int kOptionByte4 = 4;
+constexpr std::uint8_t kHeaderRefreshBit = 0x80;
+
+const char* const kTabTitles[CQV30DAView::kTabCount] = {
+    "  Channel  ", "  Option1  ", "  Option2  ", "  Key Setting  ", "  DTMF  ", "  2-Tone  ", "  5-Tone  "};
+
+const char* const kSignalingNames[3] = {"DTMF", "2-Tone", "5-Tone"};
+
+// Signaling nibble of a channel that uses the type: DTMF 1, 2-Tone 2, 5-Tone 3 and up.
+bool UsesSignalingType(int nibble, int type)
+{
+    return type == 2 ? nibble >= 3 : nibble == type + 1;
+}
+
+const QString kAllDataCleared = QStringLiteral("All data will be cleared.");
+
+}  // namespace
+
+CQV30DAView::CQV30DAView(CMainFrame& frame, QWidget* parent) : QWidget(parent), m_frame(frame)
+{
+    auto* header = new QHBoxLayout;
+
+    auto* modelBox = new QGridLayout;
+    m_modelCombo = new QComboBox(this);
+    m_modelCombo->setObjectName(QStringLiteral("modelCombo"));
+    m_bandEdit = new QLineEdit(this);
+    m_bandEdit->setReadOnly(true);
+    m_bandEdit->setAlignment(Qt::AlignCenter);
+    m_bandEdit->setObjectName(QStringLiteral("frequencyRange"));
+    modelBox->addWidget(new QLabel(QStringLiteral("Model"), this), 0, 0);
+    modelBox->addWidget(m_modelCombo, 0, 1);
+    modelBox->addWidget(new QLabel(QStringLiteral("Frequency Range"), this), 1, 0);
+    modelBox->addWidget(m_bandEdit, 1, 1);
+    header->addLayout(modelBox);
+
+    auto* signaling = new QGroupBox(QStringLiteral("Available Signaling Type"), this);
+    auto* signalingLayout = new QHBoxLayout(signaling);
+    for (int type = 0; type < 3; ++type) {
+        m_signalingBoxes[type] = new QCheckBox(QString::fromLatin1(kSignalingNames[type]), signaling);
+        signalingLayout->addWidget(m_signalingBoxes[type]);
+        connect(m_signalingBoxes[type], &QCheckBox::clicked, this,
+                [this, type](bool checked) { OnSignalingClicked(type, checked); });
+    }
+    header->addWidget(signaling);
+
+    auto* firmwareBox = new QHBoxLayout;
+    m_firmwareEdit = new QLineEdit(this);
+    m_firmwareEdit->setReadOnly(true);
+    m_firmwareEdit->setAlignment(Qt::AlignRight);
+    m_firmwareEdit->setObjectName(QStringLiteral("firmwareVersion"));
+    m_firmwareEdit->setMaximumWidth(60);
+    firmwareBox->addWidget(new QLabel(QStringLiteral("Firmware Version"), this));
+    firmwareBox->addWidget(m_firmwareEdit);
+    header->addLayout(firmwareBox);
+    header->addStretch(1);
+
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("pageTabs"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(header);
+    layout->addWidget(m_tabs, 1);
+
+    connect(m_modelCombo, &QComboBox::activated, this, &CQV30DAView::OnModelActivated);
+}
+
+void CQV30DAView::OnInitialUpdate()
+{
+    for (int model = 0; model < kModelCount; ++model)
+        m_modelCombo->addItem(QString::fromStdString(ModelName(model)));
+    m_modelCombo->setCurrentIndex(kQV30DB);
+    m_currentModel = kQV30DB;
+    m_frame.Image().WriteByte(kModelByte, kQV30DB);
+    m_bandEdit->setText(QStringLiteral("136~174 MHz"));
+    m_firmwareEdit->setText(QStringLiteral("1.00"));
+
+    const auto pages = m_frame.PageObjects();
+    for (int tab = 0; tab < kTabCount; ++tab) {
+        QWidget* page = pages[tab];
+        if (!page) page = new QWidget;  // the page of this tab is not part of this build yet
+        m_tabs->addTab(page, QString::fromLatin1(kTabTitles[tab]));
+    }
+    m_tabs->setFocus();
+}
+
+void CQV30DAView::RefreshHeader()
+{
+    CRadioImage& image = m_frame.Image();
+    const int model = image.ReadByte(kModelByte);
+    m_modelCombo->setCurrentIndex(model < kModelCount ? model : -1);
+    m_currentModel = model;
+    const std::string band = ModelBandText(model);
+    if (!band.empty()) m_bandEdit->setText(QString::fromStdString(band));
+
+    const std::uint8_t types = image.ReadByte(kSignalingTypesByte);
+    for (int type = 0; type < 3; ++type) m_signalingBoxes[type]->setChecked(types & (1 << type));
+
+    m_firmwareEdit->setText(QString::asprintf("1.%02x", image.ReadByte(kFirmwareByte)));
+    image.SetFlag(kOptionByte4, kHeaderRefreshBit, false);
+}
+
+void CQV30DAView::SetDefaultsPages()
+{
+    for (CTabPage* page : m_frame.PageObjects())
+        if (page) page->SetDefaults();
+}
+
+void CQV30DAView::LoadPagesFromImage()
+{
+    for (CTabPage* page : m_frame.PageObjects())
+        if (page) page->LoadFromImage();
+}
+
+void CQV30DAView::ReloadPages()
+{
+    LoadPagesFromImage();
+    RefreshHeader();
+}
+
+void CQV30DAView::SavePages()
+{
+    const auto pages = m_frame.PageObjects();
+    for (int tab = kTabOption1; tab < kTabCount; ++tab)
+        if (pages[tab]) pages[tab]->SaveToImage();
+}
+
+void CQV30DAView::OnFileNew()
+{
+    if (!AskYesNo(this, kAllDataCleared)) return;
+    SelectTab(kTabChannel);
+    CRadioImage& image = m_frame.Image();
+    image.MakeNew(image.ReadByte(kModelByte));
+    SetDefaultsPages();
+    RefreshHeader();
+}
+
+void CQV30DAView::OnModelActivated(int index)
+{
+    if (index == m_currentModel) return;
+    if (!AskYesNo(this, kAllDataCleared)) {
+        m_modelCombo->setCurrentIndex(m_currentModel < kModelCount ? m_currentModel : -1);
+        return;
+    }
+    SelectTab(kTabChannel);
+    m_frame.Image().MakeNew(index);
+    RefreshHeader();
+    SetDefaultsPages();
+}
+
+CQV30DAView::OpenOutcome CQV30DAView::LoadFile(const QString& path)
+{
+    const CQV30DADoc::ReadResult file = CQV30DADoc::ReadDataFile(path);
+    if (!file.ok) {
+        QString text = QStringLiteral("Fail to open this file!");
+        if (!file.reason.isEmpty()) text += QStringLiteral("\n\n") + file.reason;
+        ShowMessage(this, text, QStringLiteral("Error"), MsgIcon::Error);
+        return file.opened ? OpenOutcome::Refused : OpenOutcome::CannotOpen;
+    }
+    m_frame.Image().CopyIn(file.bytes.data(), 0, 0, kImageSize);
+    LoadPagesFromImage();
+    m_frame.RecentFiles().Add(path);
+    m_frame.RefreshRecentFileMenu();
+    m_currentModel = m_frame.Image().ReadByte(kModelByte);
+    return OpenOutcome::Opened;
+}
+
+void CQV30DAView::OnFileOpen()
+{
+    const QString path = Ui().OpenFileName(this, QDir::currentPath(), CQV30DADoc::FileFilter(),
+                                           CQV30DADoc::DefaultSuffix());
+    if (!path.isEmpty()) OpenDataFile(path);
+    else RefreshHeader();
+}
+
+void CQV30DAView::OpenDataFile(const QString& path)
+{
+    SelectTab(kTabChannel);
+    LoadFile(path);
+    RefreshHeader();
+}
+
+bool CQV30DAView::OpenRecentFile(const QString& path)
+{
+    SelectTab(kTabChannel);
+    const OpenOutcome outcome = LoadFile(path);
+    RefreshHeader();
+    return outcome != OpenOutcome::CannotOpen;
+}
+
+void CQV30DAView::OnFileSave()
+{
+    CRadioImage& image = m_frame.Image();
+    if (image.HasEmptyGroup() == 100) {
+        ShowMessage(this, QStringLiteral("The empty group exists."), QStringLiteral("Error"), MsgIcon::Error);
+        return;
+    }
+    const QString path = Ui().SaveFileName(this, QDir::currentPath(), CQV30DADoc::FileFilter(),
+                                           CQV30DADoc::DefaultSuffix());
+    if (path.isEmpty()) return;
+    SavePages();
+    image.PrepareForWrite();
+    const CQV30DADoc::WriteResult result = CQV30DADoc::WriteDataFile(path, image.ImageData(), kImageSize);
+    if (!result.ok) {
+        ShowMessage(this, QStringLiteral("Fail to save!"), AppTitle());
+        ShowMessage(this, QString::asprintf("CFileException: %d", result.errorCode) + QStringLiteral("\n") +
+                              result.errorText,
+                    AppTitle());
+        return;
+    }
+    m_frame.RecentFiles().Add(path);
+    m_frame.RefreshRecentFileMenu();
+}
+
+void CQV30DAView::OnSignalingClicked(int type, bool checked)
+{
+    CRadioImage& image = m_frame.Image();
+    const std::uint8_t bit = static_cast<std::uint8_t>(1 << type);
+    if (checked) {
+        image.SetFlag(kSignalingTypesByte, bit, true);
+        return;
+    }
+    const QString question =
+        QStringLiteral("The channels use %1 Signaling will be initialized.").arg(QString::fromLatin1(kSignalingNames[type]));
+    if (!AskYesNo(this, question)) {
+        m_signalingBoxes[type]->setChecked(true);
+        return;
+    }
+    for (int slot = 0; slot < kChannelSlots; ++slot) {
+        const int flagsB = kChannelArea + kChannelRecordSize * slot + kRecFlagsB;
+        const std::uint8_t b = image.ReadByte(flagsB);
+        if (UsesSignalingType(b >> 4, type)) image.WriteByte(flagsB, b & 0x0F);
+    }
+    if (IChannelPageLinks* channels = m_frame.ChannelPage()) channels->RefreshSignalingColumn();
+    image.SetFlag(kSignalingTypesByte, bit, false);
+}
+
+void CQV30DAView::SelectTab(int index)
+{
+    m_tabs->setCurrentIndex(index);
+}
+
+int CQV30DAView::CurrentTab() const
+{
+    return m_tabs->currentIndex();
+}
+
+void CQV30DAView::SelectPreviousTab()
+{
+    const int n = m_tabs->count();
+    if (n > 0) m_tabs->setCurrentIndex((m_tabs->currentIndex() + n - 1) % n);
+}
+
+void CQV30DAView::SelectNextTab()
+{
+    const int n = m_tabs->count();
+    if (n > 0) m_tabs->setCurrentIndex((m_tabs->currentIndex() + 1) % n);
+}
+
+QString CQV30DAView::ModelText() const
+{
+    return m_modelCombo->currentText();
+}
+
+QString CQV30DAView::BandText() const
+{
+    return m_bandEdit->text();
+}
+
+QString CQV30DAView::FirmwareText() const
+{
+    return m_firmwareEdit->text();
+}
+
+bool CQV30DAView::SignalingChecked(int type) const
+{
+    return type >= 0 && type < 3 && m_signalingBoxes[type]->isChecked();
+}
+
+QCheckBox* CQV30DAView::SignalingBox(int type) const
+{
+    return type >= 0 && type < 3 ? m_signalingBoxes[type] : nullptr;
+}
+
+}  // namespace k900

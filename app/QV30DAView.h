@@ -1,0 +1,77 @@
+// The main form: the configuration's header (model, band, firmware version,
+// available signaling types) above the tab control with the editor pages.
+// The configuration changes hands here: New, a model change, Open and Save,
+// and the page save and reload sequences.
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
+
+namespace k900 {
+
+class CMainFrame;
+class CTabPage;
+
+class CQV30DAView : public QWidget {
+    Q_OBJECT
+public:
+    enum Tab { kTabChannel, kTabOption1, kTabOption2, kTabKeySetting, kTabDtmf, kTabTwoTone, kTabFiveTone, kTabCount };
+
+    explicit CQV30DAView(CMainFrame& frame, QWidget* parent = nullptr);
+
+    // Once, when the frame is ready: models, header, the seven pages.
+    void OnInitialUpdate();
+    void RefreshHeader();
+
+    void OnFileNew();
+    void OnFileOpen();
+    void OnFileSave();
+    // Open as the Open command does, for a path chosen elsewhere (command line).
+    void OpenDataFile(const QString& path);
+    // The recent-file command: as Open, and a file that cannot be opened
+    // leaves the list. Returns false when the file could not be opened.
+    bool OpenRecentFile(const QString& path);
+
+    // Channel, Option1 .. 5-Tone LoadFromImage, then the header.
+    void ReloadPages();
+    // Option1, Option2, Key Setting, DTMF, 2-Tone, 5-Tone SaveToImage.
+    void SavePages();
+
+    void SelectTab(int index);
+    int CurrentTab() const;
+    void SelectPreviousTab();
+    void SelectNextTab();
+
+    QString ModelText() const;
+    QString BandText() const;
+    QString FirmwareText() const;
+    bool SignalingChecked(int type) const;
+
+    // Controls, for tests.
+    QComboBox* ModelCombo() const { return m_modelCombo; }
+    QCheckBox* SignalingBox(int type) const;
+    QTabWidget* Tabs() const { return m_tabs; }
+
+private:
+    void OnModelActivated(int index);
+    void OnSignalingClicked(int type, bool checked);
+    void SetDefaultsPages();
+    void LoadPagesFromImage();
+    // Reads, checks and copies a data file into the image; reports failures.
+    enum class OpenOutcome { Opened, CannotOpen, Refused };
+    OpenOutcome LoadFile(const QString& path);
+
+    CMainFrame& m_frame;
+    QComboBox* m_modelCombo = nullptr;
+    QLineEdit* m_bandEdit = nullptr;
+    QLineEdit* m_firmwareEdit = nullptr;
+    QCheckBox* m_signalingBoxes[3] = {};
+    QTabWidget* m_tabs = nullptr;
+    int m_currentModel = 1;
+};
+
+}  // namespace k900

@@ -1,0 +1,50 @@
+# Build rules shared by every target of the project.
+
+if(K900_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
+                      -fno-omit-frame-pointer -O1)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Our own code builds without warnings.
+function(k900_strict target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(K900_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# A plain C++ library (no Qt).
+function(k900_core_library target)
+  add_library(${target} STATIC ${ARGN})
+  k900_strict(${target})
+endfunction()
+
+# A Qt library: moc runs, and the big Qt headers are compiled once.
+function(k900_qt_library target)
+  add_library(${target} STATIC ${ARGN})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  k900_strict(${target})
+  target_link_libraries(${target} PUBLIC Qt6::Widgets)
+  target_precompile_headers(${target} PRIVATE <QtWidgets>)
+endfunction()
+
+# One test program: QtTest, offscreen platform, its own settings and runtime
+# folders so that tests never touch the user's profile.
+function(k900_add_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  k900_strict(${name})
+  target_link_libraries(${name} PRIVATE Qt6::Test k900_test_fixtures ${T_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES
+    TIMEOUT ${T_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/test-runtime/${name};K900_SOURCE_DIR=${PROJECT_SOURCE_DIR};ASAN_OPTIONS=detect_leaks=0:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-runtime/${name})
+  file(CHMOD ${CMAKE_BINARY_DIR}/test-runtime/${name} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endfunction()

@@ -1,0 +1,462 @@
+#include "RadioImage.h"
+
+#include "ToneTables.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace k900 {
+
+namespace {
+
+constexpr std::uint8_t kFiller = 0xFF;
+constexpr std::uint8_t kBadDigit = 204;  // stored for a character outside a digit alphabet
+
+std::uint8_t DtmfCode(char c)
+{
+    if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
+    switch (c) {
+    case '*': return 10;
+    case '#': return 11;
+    case 'A': return 12;
+    case 'B': return 13;
+    case 'C': return 14;
+    case 'D': return 15;
+    default: return kBadDigit;
+    }
+}
+
+constexpr char kDtmfChars[] = "0123456789*#ABCD";
+constexpr char kHexUpper[] = "0123456789ABCDEF";
+
+int PackedNibble(char c, bool decimal)
+{
+    if (decimal) return (c - '0') & 0x0F;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return kBadDigit;
+}
+
+std::string Hex2(std::uint8_t b)
+{
+    char buf[3];
+    std::snprintf(buf, sizeof buf, "%02x", b);
+    return buf;
+}
+
+}  // namespace
+
+CRadioImage::CRadioImage() = default;
+
+CRadioImage& RadioImage()
+{
+    static CRadioImage image;
+    return image;
+}
+
+// --- raw access --------------------------------------------------------------
+
+std::uint8_t CRadioImage::ReadByte(int offset) const
+{
+    return InImage(offset) ? image_[offset] : 0;
+}
+
+void CRadioImage::WriteByte(int offset, std::uint8_t value)
+{
+    if (InImage(offset)) image_[offset] = value;
+}
+
+void CRadioImage::ClearRange(int first, int last)
+{
+    first = std::max(first, 0);
+    last = std::min(last, kImageSize - 1);
+    for (int i = first; i <= last; ++i) image_[i] = 0;
+}
+
+bool CRadioImage::TestFlag(int offset, std::uint8_t mask) const
+{
+    return (ReadByte(offset) & mask) == mask;
+}
+
+void CRadioImage::SetFlag(int offset, std::uint8_t mask, bool on)
+{
+    const std::uint8_t b = ReadByte(offset);
+    WriteByte(offset, on ? (b | mask) : (b & ~mask));
+}
+
+void CRadioImage::CopyIn(const std::uint8_t* source, int sourceOffset, int imageOffset, int count)
+{
+    for (int i = 0; i < count; ++i) WriteByte(imageOffset + i, source[sourceOffset + i]);
+}
+
+int CRadioImage::ReadWord(int offset) const
+{
+    return (ReadByte(offset) << 8) | ReadByte(offset + 1);
+}
+
+void CRadioImage::WriteWord(int offset, int value)
+{
+    WriteByte(offset, static_cast<std::uint8_t>((value >> 8) & 0xFF));
+    WriteByte(offset + 1, static_cast<std::uint8_t>(value & 0xFF));
+}
+
+// --- text and digit fields ---------------------------------------------------
+
+void CRadioImage::WriteText(int offset, const std::string& text, int width)
+{
+    ClearRange(offset, offset + width - 1);
+    const int n = std::min<int>(static_cast<int>(text.size()), width);
+    for (int i = 0; i < n; ++i) WriteByte(offset + i, static_cast<std::uint8_t>(text[i]));
+}
+
+std::string CRadioImage::ReadText(int offset, int width) const
+{
+    std::string out;
+    for (int i = 0; i < width; ++i) {
+        const std::uint8_t b = ReadByte(offset + i);
+        if (b != 0) out.push_back(static_cast<char>(b));
+    }
+    return out;
+}
+
+void CRadioImage::WriteHeaderText(const std::string& text)
+{
+    WriteText(kPasswordText, text, 4);
+}
+
+void CRadioImage::WriteDtmfDigits(int offset, const std::string& text, int width)
+{
+    for (int i = 0; i < width; ++i) WriteByte(offset + i, kFiller);
+    const int n = std::min<int>(static_cast<int>(text.size()), width);
+    for (int i = 0; i < n; ++i) WriteByte(offset + i, DtmfCode(text[i]));
+}
+
+std::string CRadioImage::ReadDtmfDigits(int offset, int width) const
+{
+    std::string out;
+    for (int i = 0; i < width; ++i) {
+        const std::uint8_t b = ReadByte(offset + i);
+        if (b == kFiller) break;
+        if (b < 16) out.push_back(kDtmfChars[b]);
+    }
+    return out;
+}
+
+void CRadioImage::WritePackedDigits(int offset, const std::string& text, int width, bool decimal)
+{
+    const int bytes = width / 2;
+    for (int i = 0; i < bytes; ++i) WriteByte(offset + i, kFiller);
+
+    std::string t = text;
+    if (decimal) {
+        const auto dot = t.find('.');
+        if (dot != std::string::npos) {
+            t.erase(dot, 1);
+            if (t.size() == 4) t.insert(0, "0");
+        } else if (t.size() == 3) {
+            t.insert(0, "0");
+        }
+    }
+
+    int out = 0;
+    for (std::size_t i = 0; i < t.size() && out < bytes; i += 2, ++out) {
+        const int high = PackedNibble(t[i], decimal) & 0x0F;
+        const int low = i + 1 < t.size() ? PackedNibble(t[i + 1], decimal) & 0x0F : 0x0F;
+        WriteByte(offset + out, static_cast<std::uint8_t>((high << 4) | low));
+    }
+}
+
+std::string CRadioImage::ReadPackedDigits(int offset, int width, bool decimal) const
+{
+    std::string out;
+    for (int i = 0; i < width / 2; ++i) {
+        const std::uint8_t b = ReadByte(offset + i);
+        if ((b >> 4) == 0x0F) break;
+        out.push_back(kHexUpper[b >> 4]);
+        if ((b & 0x0F) != 0x0F) out.push_back(kHexUpper[b & 0x0F]);
+    }
+    if (decimal && !out.empty()) {
+        out.insert(std::min<std::size_t>(4, out.size()), ".");
+        if (out[0] == '0') out.erase(0, 1);
+    }
+    return out;
+}
+
+std::string CRadioImage::ReadBcdWord(int offset) const
+{
+    const std::uint8_t high = ReadByte(offset);
+    if (high == 0) return {};
+    std::string first = Hex2(high);
+    if (first[0] == '0') first.erase(0, 1);
+    return first + Hex2(ReadByte(offset + 1));
+}
+
+std::string CRadioImage::ReadBitString(int codeNumber, int count) const
+{
+    const std::uint8_t b = ReadByte(7337 + 13 * (codeNumber - 1));
+    std::string out;
+    for (int bit = 0; bit < count && bit < 8; ++bit) out.push_back((b >> bit) & 1 ? 'O' : 'X');
+    return out;
+}
+
+// --- group table -------------------------------------------------------------
+
+int CRadioImage::GroupCapacity(int groupNumber) const
+{
+    if (groupNumber < 1 || groupNumber > kGroupCount) return 0;
+    return ReadByte(GroupEntryOffset(groupNumber));
+}
+
+int CRadioImage::GroupUsed(int groupNumber) const
+{
+    if (groupNumber < 1 || groupNumber > kGroupCount) return 0;
+    return ReadByte(GroupEntryOffset(groupNumber) + 1);
+}
+
+void CRadioImage::SetGroupCapacity(int groupNumber, int value)
+{
+    if (groupNumber < 1 || groupNumber > kGroupCount) return;
+    WriteByte(GroupEntryOffset(groupNumber), static_cast<std::uint8_t>(value));
+}
+
+void CRadioImage::SetGroupUsed(int groupNumber, int value)
+{
+    if (groupNumber < 1 || groupNumber > kGroupCount) return;
+    WriteByte(GroupEntryOffset(groupNumber) + 1, static_cast<std::uint8_t>(value));
+}
+
+void CRadioImage::WriteGroupName(int groupNumber, const std::string& text)
+{
+    if (groupNumber < 1 || groupNumber > kGroupCount) return;
+    WriteText(GroupEntryOffset(groupNumber) + 3, text, kNameWidth);
+}
+
+std::string CRadioImage::ReadGroupName(int groupNumber) const
+{
+    if (groupNumber < 1 || groupNumber > kGroupCount) return {};
+    return ReadText(GroupEntryOffset(groupNumber) + 3, kNameWidth);
+}
+
+int CRadioImage::HasEmptyGroup() const
+{
+    for (int g = 1; g <= kGroupCount; ++g)
+        if (GroupCapacity(g) != 0 && GroupUsed(g) == 0) return 100;
+    return 0;
+}
+
+std::uint8_t CRadioImage::GlobalChannelNumber(int groupNumber, int channelIndex) const
+{
+    int sum = 0;
+    for (int g = 1; g < groupNumber && g <= kGroupCount; ++g) sum += GroupCapacity(g);
+    return static_cast<std::uint8_t>(sum + channelIndex);
+}
+
+int CRadioImage::TotalCapacity() const
+{
+    int sum = 0;
+    for (int g = 1; g <= kGroupCount; ++g) sum += GroupCapacity(g);
+    return sum;
+}
+
+// --- channel records ---------------------------------------------------------
+
+int CRadioImage::ChannelRecordOffset(int groupIndex, int channelIndex) const
+{
+    if (groupIndex < 0 || groupIndex >= kGroupCount || channelIndex < 0) return -1;
+    int slot = channelIndex;
+    for (int g = 1; g <= groupIndex; ++g) slot += GroupCapacity(g);
+    if (slot >= kChannelSlots) return -1;
+    return kChannelArea + kChannelRecordSize * slot;
+}
+
+std::uint8_t CRadioImage::ReadRecordByte(int groupIndex, int channelIndex, int field) const
+{
+    const int rec = ChannelRecordOffset(groupIndex, channelIndex);
+    return rec < 0 ? 0 : ReadByte(rec + field);
+}
+
+void CRadioImage::WriteRecordByte(int groupIndex, int channelIndex, int field, std::uint8_t value)
+{
+    const int rec = ChannelRecordOffset(groupIndex, channelIndex);
+    if (rec >= 0) WriteByte(rec + field, value);
+}
+
+void CRadioImage::WriteFrequency(int groupIndex, int channelIndex, bool receive, const std::string& text)
+{
+    const int rec = ChannelRecordOffset(groupIndex, channelIndex);
+    if (rec < 0) return;
+    std::string digits;
+    for (char c : text)
+        if (c != '.') digits.push_back(c);
+    auto digit = [&](std::size_t i) {
+        return i < digits.size() && digits[i] >= '0' && digits[i] <= '9' ? digits[i] - '0' : 0;
+    };
+    const int field = rec + (receive ? kRecRxFrequency : kRecTxFrequency);
+    for (int i = 0; i < 4; ++i)
+        WriteByte(field + i, static_cast<std::uint8_t>((digit(2 * i) << 4) | digit(2 * i + 1)));
+}
+
+std::string CRadioImage::ReadFrequency(int groupIndex, int channelIndex, bool receive) const
+{
+    const int rec = ChannelRecordOffset(groupIndex, channelIndex);
+    if (rec < 0) return {};
+    const int field = rec + (receive ? kRecRxFrequency : kRecTxFrequency);
+    if (ReadByte(field) == 0) return {};
+    std::string hex;
+    for (int i = 0; i < 4; ++i) hex += Hex2(ReadByte(field + i));
+    hex.insert(3, ".");
+    return hex;
+}
+
+void CRadioImage::WriteStepCode(int groupIndex, int channelIndex, bool receive, int value)
+{
+    const std::uint8_t b = ReadRecordByte(groupIndex, channelIndex, kRecStepCodes);
+    const std::uint8_t v = static_cast<std::uint8_t>(value & 0x0F);
+    WriteRecordByte(groupIndex, channelIndex, kRecStepCodes,
+                    receive ? static_cast<std::uint8_t>((b & 0x0F) | (v << 4))
+                            : static_cast<std::uint8_t>((b & 0xF0) | v));
+}
+
+void CRadioImage::WriteToneCode(int groupIndex, int channelIndex, bool receive, std::uint8_t code)
+{
+    WriteRecordByte(groupIndex, channelIndex, receive ? kRecRxTone : kRecTxTone, code);
+}
+
+std::uint8_t CRadioImage::ReadFlagByte(int groupIndex, int channelIndex, bool byteA) const
+{
+    return ReadRecordByte(groupIndex, channelIndex, byteA ? kRecFlagsA : kRecFlagsB);
+}
+
+void CRadioImage::SetChannelFlag(int groupIndex, int channelIndex, int selector, int value)
+{
+    const int rec = ChannelRecordOffset(groupIndex, channelIndex);
+    if (rec < 0) return;
+    if (selector == kFlagSignaling) {
+        const std::uint8_t b = ReadByte(rec + kRecFlagsB);
+        WriteByte(rec + kRecFlagsB, static_cast<std::uint8_t>((b & 0x0F) | ((value & 0x0F) << 4)));
+        return;
+    }
+    int field = kRecFlagsA;
+    std::uint8_t mask = 0;
+    switch (selector) {
+    case kFlagLowPower: mask = 0x80; break;
+    case kFlagRxInverted: mask = 0x40; break;
+    case kFlagTxInverted: mask = 0x20; break;
+    case kFlagLookback: mask = 0x10; break;
+    case kFlagMediumPower: mask = 0x08; break;
+    case kFlagBclo: mask = 0x04; break;
+    case kFlagMIdle: mask = 0x02; break;
+    case kFlagScr: mask = 0x01; break;
+    case kFlagNarrow: field = kRecFlagsB; mask = 0x08; break;
+    case kFlag2ToneSuperGroup: field = kRecFlagsB; mask = 0x04; break;
+    case kFlag2ToneGroup: field = kRecFlagsB; mask = 0x02; break;
+    case kFlag2ToneIndividual: field = kRecFlagsB; mask = 0x01; break;
+    default: return;
+    }
+    SetFlag(rec + field, mask, value != 0);
+}
+
+void CRadioImage::WriteChannelName(int groupIndex, int channelIndex, const std::string& text)
+{
+    const int rec = ChannelRecordOffset(groupIndex, channelIndex);
+    if (rec >= 0) WriteText(rec + kRecName, text, kNameWidth);
+}
+
+std::string CRadioImage::ReadChannelName(int groupIndex, int channelIndex) const
+{
+    const int rec = ChannelRecordOffset(groupIndex, channelIndex);
+    return rec < 0 ? std::string() : ReadText(rec + kRecName, kNameWidth);
+}
+
+bool CRadioImage::TestScanBitGlobal(int globalIndex) const
+{
+    if (globalIndex < 0 || globalIndex >= kChannelSlots) return false;
+    return TestFlag(kScanListBitmap + globalIndex / 8, static_cast<std::uint8_t>(0x80 >> (globalIndex % 8)));
+}
+
+void CRadioImage::SetScanBitGlobal(int globalIndex, bool on)
+{
+    if (globalIndex < 0 || globalIndex >= kChannelSlots) return;
+    SetFlag(kScanListBitmap + globalIndex / 8, static_cast<std::uint8_t>(0x80 >> (globalIndex % 8)), on);
+}
+
+int CRadioImage::TestScanBit(int groupIndex, int channelIndex) const
+{
+    return TestScanBitGlobal(GlobalChannelNumber(groupIndex + 1, channelIndex)) ? 1 : 0;
+}
+
+void CRadioImage::SetScanBit(int groupIndex, int channelIndex, bool on)
+{
+    SetScanBitGlobal(GlobalChannelNumber(groupIndex + 1, channelIndex), on);
+}
+
+// --- whole image -------------------------------------------------------------
+
+namespace {
+
+void Fill(CRadioImage& img, int offset, int count, std::uint8_t value)
+{
+    for (int i = 0; i < count; ++i) img.WriteByte(offset + i, value);
+}
+
+// The user 5-tone table of a new image: tone frequencies in hertz.
+constexpr int kDefaultUserFiveTones[15] = {2400, 1060, 1160, 1270, 1400, 1530, 1670, 1830,
+                                           2000, 2200, 2800, 810,  970,  885,  2600};
+
+// The 30 user CTCSS tones of a new image, in tenths of a hertz.
+constexpr int kDefaultUserCtcss[30] = {300,  350,  380,  400,  420,  444,  475,  492,  500,  512,
+                                       530,  549,  568,  588,  607,  615,  625,  635,  647,  690,
+                                       710,  1492, 1535, 1655, 1980, 2027, 2520, 2570, 2693, 777};
+
+// The 30 user DCS codes of a new image, written as their octal digits.
+constexpr int kDefaultUserDcs[30] = {010, 015, 020, 030, 037, 057, 067, 077, 0147, 0176,
+                                     0216, 0270, 0370, 0376, 0470, 0475, 0534, 0614, 0644, 0655,
+                                     0666, 0710, 0715, 0725, 0737, 0747, 0760, 0766, 0770, 0776};
+
+}  // namespace
+
+void CRadioImage::ApplyNewDefaults()
+{
+    Fill(*this, 33, 16, kFiller);    // emergency ID
+    Fill(*this, 7910, 16, kFiller);  // lone worker ID
+    Fill(*this, 106, 16, kFiller);   // PTT ID
+    for (int n = 0; n < kChannelSlots; ++n) Fill(*this, 357 + 25 * n, 4, kFiller);  // channel IDs
+
+    for (int n = 0; n < 8; ++n) Fill(*this, 6720 + 24 * n, 16, kFiller);  // DTMF TX codes
+    for (int n = 0; n < 8; ++n) Fill(*this, 6912 + 25 * n, 16, kFiller);  // DTMF RX codes
+    for (int n = 0; n < 8; ++n) Fill(*this, 7115 + 17 * n, 3, kFiller);   // 2-tone TX codes
+    for (int n = 0; n < 3; ++n) Fill(*this, 7251 + 23 * n, 3, kFiller);   // 2-tone RX codes
+    for (int n = 0; n < 16; ++n) Fill(*this, 7325 + 13 * n, 4, kFiller);  // 5-tone TX codes
+    for (int n = 0; n < 8; ++n) Fill(*this, 7533 + 13 * n, 4, kFiller);   // 5-tone RX codes
+
+    WriteByte(8577, 70);
+    WriteByte(7906, 140);
+    WriteByte(7907, 8);
+
+    for (int n = 0; n < 15; ++n) {
+        WriteWord(7845 + 2 * n, BinaryToBcd(kDefaultUserFiveTones[n]));
+        WriteWord(7875 + 2 * n, TonePeriod(kDefaultUserFiveTones[n]));
+    }
+    for (int n = 0; n < 30; ++n) {
+        WriteWord(kUserCtcssTones + 2 * n, BinaryToBcd(kDefaultUserCtcss[n]));
+        WriteWord(kUserCtcssPeriods + 2 * n, TonePeriod(kDefaultUserCtcss[n] / 10.0));
+        WriteWord(kUserDcsCodes + 2 * n, kDefaultUserDcs[n]);
+    }
+}
+
+void CRadioImage::PrepareForWrite()
+{
+    for (int i = 0; i < 8; ++i) WriteByte(kHeaderCopy + i, ReadByte(2 + i));
+    for (int i = 0; i < 32; ++i) WriteByte(kScanListCopy + i, ReadByte(kScanListBitmap + i));
+}
+
+void CRadioImage::MakeNew(int model)
+{
+    ClearRange(0, kImageSize - 1);
+    ApplyNewDefaults();
+    WriteByte(kModelByte, static_cast<std::uint8_t>(model));
+    SetGroupCapacity(1, 16);
+    WriteGroupName(1, "GROUP 1");
+}
+
+}  // namespace k900

@@ -1,0 +1,94 @@
+#include "PortList.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace k900 {
+
+std::string VirtualPortDirectory()
+{
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
+        return std::string(runtime) + "/k900-ports";
+    return "/tmp/k900-ports-" + std::to_string(::getuid());
+}
+
+bool NaturalLess(const std::string& a, const std::string& b)
+{
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
+            std::size_t ei = i, ej = j;
+            while (ei < a.size() && std::isdigit(static_cast<unsigned char>(a[ei]))) ++ei;
+            while (ej < b.size() && std::isdigit(static_cast<unsigned char>(b[ej]))) ++ej;
+            const unsigned long long na = std::stoull(a.substr(i, std::min<std::size_t>(ei - i, 18)));
+            const unsigned long long nb = std::stoull(b.substr(j, std::min<std::size_t>(ej - j, 18)));
+            if (na != nb) return na < nb;
+            i = ei;
+            j = ej;
+        } else {
+            if (a[i] != b[j]) return a[i] < b[j];
+            ++i;
+            ++j;
+        }
+    }
+    return a.size() - i < b.size() - j;
+}
+
+namespace {
+
+bool StartsWith(const std::string& s, const char* prefix)
+{
+    return s.rfind(prefix, 0) == 0;
+}
+
+// A tty backed by serial hardware: USB adapters (ttyUSB, ttyACM), on-board and
+// PCI UARTs that the serial core reports with a type, and other serial devices
+// with a driver behind them.
+bool IsSerialHardware(const fs::path& entry, const std::string& name)
+{
+    std::error_code ec;
+    if (!fs::exists(entry / "device", ec)) return false;
+    if (StartsWith(name, "ttyS")) {
+        std::ifstream type(entry / "type");
+        int value = 0;
+        return type >> value && value != 0;
+    }
+    return StartsWith(name, "ttyUSB") || StartsWith(name, "ttyACM") || StartsWith(name, "ttyAMA") ||
+           StartsWith(name, "ttyXRUSB") || StartsWith(name, "rfcomm");
+}
+
+}  // namespace
+
+std::vector<std::string> ListSerialPorts(const std::string& sysClassTty, const std::string& virtualDir)
+{
+    std::vector<std::string> hardware;
+    std::error_code ec;
+    for (fs::directory_iterator it(sysClassTty, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (IsSerialHardware(it->path(), name)) hardware.push_back("/dev/" + name);
+    }
+    std::sort(hardware.begin(), hardware.end(), NaturalLess);
+
+    std::vector<std::string> virtualPorts;
+    ec.clear();
+    for (fs::directory_iterator it(virtualDir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code target;
+        if (fs::exists(it->path(), target)) virtualPorts.push_back(it->path().string());
+    }
+    std::sort(virtualPorts.begin(), virtualPorts.end(), NaturalLess);
+
+    std::vector<std::string> ports = hardware;
+    ports.insert(ports.end(), virtualPorts.begin(), virtualPorts.end());
+    if (ports.size() > static_cast<std::size_t>(kMaxListedPorts)) ports.resize(kMaxListedPorts);
+    return ports;
+}
+
+}  // namespace k900

@@ -1,0 +1,25 @@
+// The serial ports present on this machine, for the COM Port menu.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace k900 {
+
+constexpr int kMaxListedPorts = 12;
+
+// Where the virtual radio leaves a link to its pseudo-terminal, so that the
+// COM Port menu can offer it: $XDG_RUNTIME_DIR/k900-ports, or
+// /tmp/k900-ports-<uid> without a runtime directory.
+std::string VirtualPortDirectory();
+
+// Device paths of the serial ports present: USB and built-in serial adapters
+// found under sysClassTty (their /dev nodes), in natural order, then the
+// virtual ports in virtualDir. At most kMaxListedPorts.
+std::vector<std::string> ListSerialPorts(const std::string& sysClassTty = "/sys/class/tty",
+                                         const std::string& virtualDir = VirtualPortDirectory());
+
+// "ttyS2" before "ttyS10".
+bool NaturalLess(const std::string& a, const std::string& b);
+
+}  // namespace k900

@@ -1,0 +1,432 @@
+// The main window through its real commands, with message boxes and file
+// dialogs answered by a script.
+#include "app/MainFrm.h"
+#include "app/QV30DAView.h"
+#include "app/Resource.h"
+#include "app/SingleInstance.h"
+#include "image/RadioImage.h"
+#include "tests/fixtures/ScriptedUi.h"
+#include "tests/fixtures/TestFiles.h"
+
+#include <QtTest>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <memory>
+
+using namespace k900;
+using namespace k900::test;
+
+namespace {
+
+QByteArray ImageBytes()
+{
+    return QByteArray(reinterpret_cast<const char*>(RadioImage().ImageData()), kImageSize);
+}
+
+// A valid data file: a new configuration of the model with one channel.
+QByteArray DataFile(int model)
+{
+    CRadioImage img;
+    img.MakeNew(model);
+    img.WriteFrequency(0, 0, true, "146.52000");
+    img.SetGroupUsed(1, 1);
+    return QByteArray(reinterpret_cast<const char*>(img.ImageData()), kImageSize);
+}
+
+}  // namespace
+
+class TestMainFrame : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<CScriptedUi> ui;
+    std::unique_ptr<CMainFrame> frame;
+    QTemporaryDir dir;
+
+    CQV30DAView& View() { return *frame->View(); }
+    void Trigger(int command) { frame->Action(command)->trigger(); }
+    QString Path(const QString& name) { return dir.filePath(name); }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init()
+    {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Programmer for KORVA K900 Series"),
+                  QStringLiteral("QV30DA")).clear();
+        ui = std::make_unique<CScriptedUi>();
+        frame = std::make_unique<CMainFrame>();
+        frame->show();
+    }
+
+    void cleanup()
+    {
+        frame.reset();
+        ui.reset();
+    }
+
+    void startsWithTheNewConfiguration()
+    {
+        QCOMPARE(frame->windowTitle(), QStringLiteral("KORVA K900 SERIES PROGRAMMER"));
+        QCOMPARE(View().ModelText(), QStringLiteral("QV30DB"));
+        QCOMPARE(View().BandText(), QStringLiteral("136~174 MHz"));
+        QCOMPARE(View().FirmwareText(), QStringLiteral("1.00"));
+        QCOMPARE(int(RadioImage().ReadByte(kModelByte)), int(kQV30DB));
+        QCOMPARE(RadioImage().GroupCapacity(1), 16);
+        QCOMPARE(RadioImage().ReadGroupName(1), std::string("GROUP 1"));
+        QCOMPARE(int(RadioImage().ReadByte(33)), 0xFF);
+
+        const QStringList titles = {"  Channel  ", "  Option1  ", "  Option2  ", "  Key Setting  ",
+                                    "  DTMF  ",    "  2-Tone  ",  "  5-Tone  "};
+        QCOMPARE(View().Tabs()->count(), 7);
+        for (int i = 0; i < 7; ++i) QCOMPARE(View().Tabs()->tabText(i), titles[i]);
+
+        auto* bar = frame->findChild<QToolBar*>(QStringLiteral("toolBar128"));
+        QVERIFY(bar);
+        QList<int> commands;
+        for (QAction* a : bar->actions()) commands << a->data().toInt();
+        QCOMPARE(commands, (QList<int>{cmd::kNew, cmd::kOpen, cmd::kSave, cmd::kProgram, cmd::kPrint, cmd::kAutoChannelEntry}));
+        QCOMPARE(frame->Action(cmd::kProgram)->statusTip(),
+                 QStringLiteral("Write data to the transceiver or read data from the transceiver"));
+        QCOMPARE(frame->Action(cmd::kProgram)->toolTip(), QStringLiteral("Program"));
+        QCOMPARE(frame->Action(cmd::kAutoChannelEntry)->toolTip(), QStringLiteral("Auto Channel Entry"));
+        QVERIFY(!frame->Action(cmd::kRecentFirst)->isEnabled());
+
+        QRegularExpression date(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\S+$"));
+        QVERIFY(date.match(DatePaneText()).hasMatch());
+    }
+
+    void newAsksAndKeepsTheModel()
+    {
+        RadioImage().WriteByte(kModelByte, kQU30DB);
+        RadioImage().WriteFrequency(0, 0, true, "446.00000");
+        RadioImage().WriteByte(147, 0x07);
+        RadioImage().WriteByte(0, 0x12);
+        const QByteArray before = ImageBytes();
+
+        Trigger(cmd::kNew);  // declined
+        QCOMPARE(ui->LastText(), QStringLiteral("All data will be cleared."));
+        QCOMPARE(ui->messages.last().caption, QStringLiteral("Warning"));
+        QCOMPARE(ImageBytes(), before);
+
+        View().SelectTab(3);
+        ui->answers << MsgAnswer::Yes;
+        Trigger(cmd::kNew);
+        CRadioImage expected;
+        expected.MakeNew(kQU30DB);
+        QCOMPARE(ImageBytes(), QByteArray(reinterpret_cast<const char*>(expected.ImageData()), kImageSize));
+        QCOMPARE(View().CurrentTab(), 0);
+        QCOMPARE(View().ModelText(), QStringLiteral("QU30DB"));
+        QCOMPARE(View().BandText(), QStringLiteral("400~470 MHz"));
+        QCOMPARE(View().FirmwareText(), QStringLiteral("1.00"));
+        for (int type = 0; type < 3; ++type) QVERIFY(!View().SignalingBox(type)->isChecked());
+    }
+
+    void modelChange()
+    {
+        QComboBox* combo = View().ModelCombo();
+        RadioImage().WriteFrequency(0, 0, true, "146.52000");
+
+        emit combo->activated(kQV30DB);  // already current: nothing asked
+        QVERIFY(ui->messages.isEmpty());
+
+        const QByteArray before = ImageBytes();
+        combo->setCurrentIndex(kQU30NA);
+        emit combo->activated(kQU30NA);  // declined
+        QCOMPARE(ui->LastText(), QStringLiteral("All data will be cleared."));
+        QCOMPARE(combo->currentIndex(), int(kQV30DB));
+        QCOMPARE(ImageBytes(), before);
+
+        ui->answers << MsgAnswer::Yes;
+        combo->setCurrentIndex(kQU30NA);
+        emit combo->activated(kQU30NA);
+        CRadioImage expected;
+        expected.MakeNew(kQU30NA);
+        QCOMPARE(ImageBytes(), QByteArray(reinterpret_cast<const char*>(expected.ImageData()), kImageSize));
+        QCOMPARE(View().BandText(), QStringLiteral("400~470 MHz"));
+    }
+
+    void saveRefusesAnEmptyGroup()
+    {
+        ui->savePaths << Path(QStringLiteral("never.qvd"));
+        Trigger(cmd::kSave);
+        QCOMPARE(ui->LastText(), QStringLiteral("The empty group exists."));
+        QCOMPARE(ui->messages.last().caption, QStringLiteral("Error"));
+        QVERIFY(!QFile::exists(Path(QStringLiteral("never.qvd"))));
+        QCOMPARE(ui->savePaths.size(), 1);  // no dialog was shown
+    }
+
+    void saveWritesTheImageAndReplacesTheOldFile()
+    {
+        const QString path = Path(QStringLiteral("saved.qvd"));
+        WriteAll(path, QByteArray(20000, 'x'));  // a longer file from before
+        RadioImage().WriteFrequency(0, 0, true, "146.52000");
+        RadioImage().SetGroupUsed(1, 1);
+        RadioImage().SetScanBit(0, 0, true);
+        RadioImage().WriteByte(3, 0x42);
+        ui->savePaths << path;
+        Trigger(cmd::kSave);
+        QVERIFY2(ui->messages.isEmpty(), qPrintable(ui->LastText()));
+        const QByteArray saved = ReadAll(path);
+        QCOMPARE(saved.size(), kImageSize);
+        QCOMPARE(saved, ImageBytes());
+        QCOMPARE(saved.mid(8192, 8), saved.mid(2, 8));
+        QCOMPARE(saved.mid(8200, 32), saved.mid(56, 32));
+        QVERIFY(frame->RecentFiles().Files().contains(QFileInfo(path).absoluteFilePath()));
+    }
+
+    void saveFailureIsReportedAndKeepsTheOldFile()
+    {
+        RadioImage().SetGroupUsed(1, 1);
+        ui->savePaths << Path(QStringLiteral("missing-folder/file.qvd"));
+        Trigger(cmd::kSave);
+        QCOMPARE(ui->messages.size(), 2);
+        QCOMPARE(ui->messages[0].text, QStringLiteral("Fail to save!"));
+        QCOMPARE(ui->messages[0].caption, QStringLiteral("QV30DA"));
+        QVERIFY(ui->messages[1].text.startsWith(QStringLiteral("CFileException: ")));
+
+        // A file that cannot be replaced stays as it was.
+        const QString path = Path(QStringLiteral("kept.qvd"));
+        const QByteArray old = DataFile(kQV30DA);
+        WriteAll(path, old);
+        QDir(dir.path()).mkdir(QStringLiteral("kept.qvd.dir"));
+        ui->Clear();
+        ui->savePaths << Path(QStringLiteral("kept.qvd.dir"));  // a folder cannot become a file
+        Trigger(cmd::kSave);
+        QCOMPARE(ui->messages.first().text, QStringLiteral("Fail to save!"));
+        QCOMPARE(ReadAll(path), old);
+    }
+
+    void openLoadsAndRefreshesTheHeader()
+    {
+        QByteArray file = DataFile(kQU30DB);
+        file[0] = 0x12;
+        file[147] = 0x05;
+        file[4] = char(0x81);
+        const QString path = Path(QStringLiteral("radio.qvd"));
+        WriteAll(path, file);
+        View().SelectTab(4);
+        ui->openPaths << path;
+        Trigger(cmd::kOpen);
+        QVERIFY2(ui->messages.isEmpty(), qPrintable(ui->LastText()));
+        QCOMPARE(View().CurrentTab(), 0);
+        QCOMPARE(View().ModelText(), QStringLiteral("QU30DB"));
+        QCOMPARE(View().BandText(), QStringLiteral("400~470 MHz"));
+        QCOMPARE(View().FirmwareText(), QStringLiteral("1.12"));
+        QVERIFY(View().SignalingBox(0)->isChecked());
+        QVERIFY(!View().SignalingBox(1)->isChecked());
+        QVERIFY(View().SignalingBox(2)->isChecked());
+        file[4] = 0x01;  // the header refresh clears bit 7 of byte 4
+        QCOMPARE(ImageBytes(), file);
+        QCOMPARE(frame->RecentFiles().Files().value(0), QFileInfo(path).absoluteFilePath());
+        QVERIFY(frame->Action(cmd::kRecentFirst)->isEnabled());
+    }
+
+    void openRefusesWhatIsNotADataFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        QByteArray overfull = DataFile(kQV30DA);
+        overfull[161] = 17;
+        QByteArray tooMany = DataFile(kQV30DA);
+        tooMany[171] = char(240);
+        QTest::newRow("short") << DataFile(kQV30DA).left(9599) << "9599 bytes";
+        QTest::newRow("long") << DataFile(kQV30DA) + QByteArray(1, 0) << "9601 bytes";
+        QTest::newRow("empty") << QByteArray() << "0 bytes";
+        QTest::newRow("overfull group") << overfull << "group 1 has more channels than slots";
+        QTest::newRow("too many slots") << tooMany << "256 channel slots";
+    }
+    void openRefusesWhatIsNotADataFile()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        const QString path = Path(QStringLiteral("bad.qvd"));
+        WriteAll(path, content);
+        RadioImage().WriteByte(4, 0x80);
+        RadioImage().WriteFrequency(0, 3, true, "150.00000");
+        QByteArray before = ImageBytes();
+        before[4] = 0;  // the header is refreshed in every case
+        ui->openPaths << path;
+        Trigger(cmd::kOpen);
+        QCOMPARE(ui->messages.size(), 1);
+        QVERIFY(ui->LastText().startsWith(QStringLiteral("Fail to open this file!")));
+        QVERIFY2(ui->LastText().contains(reason), qPrintable(ui->LastText()));
+        QCOMPARE(ImageBytes(), before);
+        QVERIFY(frame->RecentFiles().Files().isEmpty());
+    }
+
+    void openCancelledStillRefreshesTheHeader()
+    {
+        RadioImage().WriteByte(4, 0x83);
+        RadioImage().WriteByte(0, 0x07);
+        Trigger(cmd::kOpen);
+        QCOMPARE(int(RadioImage().ReadByte(4)), 0x03);
+        QCOMPARE(View().FirmwareText(), QStringLiteral("1.07"));
+    }
+
+    void unknownModelLeavesTheBand()
+    {
+        QByteArray file = DataFile(kQU30DA);
+        const QString uhf = Path(QStringLiteral("uhf.qvd"));
+        WriteAll(uhf, file);
+        file[1] = 9;
+        const QString odd = Path(QStringLiteral("odd.qvd"));
+        WriteAll(odd, file);
+        View().OpenDataFile(uhf);
+        View().OpenDataFile(odd);
+        QCOMPARE(View().BandText(), QStringLiteral("400~470 MHz"));
+        QCOMPARE(View().ModelCombo()->currentIndex(), -1);
+    }
+
+    void recentFiles()
+    {
+        const QString a = Path(QStringLiteral("a.qvd"));
+        const QString b = Path(QStringLiteral("b.qvd"));
+        WriteAll(a, DataFile(kQV30DA));
+        WriteAll(b, DataFile(kQU30DA));
+        View().OpenDataFile(a);
+        View().OpenDataFile(b);
+        QCOMPARE(frame->Action(cmd::kRecentFirst)->text(), QStringLiteral("&1 ") + QDir::toNativeSeparators(QFileInfo(b).absoluteFilePath()));
+
+        Trigger(cmd::kRecentFirst + 1);  // a
+        QCOMPARE(View().ModelText(), QStringLiteral("QV30DA"));
+        QCOMPARE(frame->RecentFiles().Files().value(0), QFileInfo(a).absoluteFilePath());
+
+        // The list survives a restart.
+        frame.reset();
+        frame = std::make_unique<CMainFrame>();
+        QCOMPARE(frame->RecentFiles().Files().size(), 2);
+
+        QFile::remove(b);
+        Trigger(cmd::kRecentFirst + 1);
+        QCOMPARE(ui->LastText(), QStringLiteral("Fail to open this file!"));
+        QCOMPARE(ui->messages.last().caption, QStringLiteral("Error"));
+        QCOMPARE(frame->RecentFiles().Files(), QStringList{QFileInfo(a).absoluteFilePath()});
+    }
+
+    void switchingOffASignalingTypeResetsItsChannels()
+    {
+        CRadioImage& img = RadioImage();
+        img.WriteByte(147, 0x07);
+        View().RefreshHeader();
+        // Signaling nibbles 0..15 over the slots, with low bits that must stay.
+        for (int slot = 0; slot < 16; ++slot) img.WriteByte(336 + 25 * slot + 12, static_cast<std::uint8_t>(slot << 4 | 0x0B));
+        img.WriteByte(336 + 25 * 254 + 12, 0x3A);  // beyond every group, still reset
+
+        QCheckBox* fiveTone = View().SignalingBox(2);
+        fiveTone->click();  // declined
+        QVERIFY(fiveTone->isChecked());
+        QCOMPARE(ui->LastText(), QStringLiteral("The channels use 5-Tone Signaling will be initialized."));
+        QCOMPARE(int(img.ReadByte(336 + 25 * 3 + 12)), 0x3B);
+
+        ui->answers << MsgAnswer::Yes;
+        fiveTone->click();
+        QVERIFY(!fiveTone->isChecked());
+        for (int slot = 0; slot < 16; ++slot) {
+            const int expected = slot >= 3 ? 0x0B : (slot << 4 | 0x0B);
+            QCOMPARE(int(img.ReadByte(336 + 25 * slot + 12)), expected);
+        }
+        QCOMPARE(int(img.ReadByte(336 + 25 * 254 + 12)), 0x0A);
+        QCOMPARE(int(img.ReadByte(147)), 0x03);
+
+        ui->answers << MsgAnswer::Yes;
+        View().SignalingBox(0)->click();
+        QCOMPARE(ui->LastText(), QStringLiteral("The channels use DTMF Signaling will be initialized."));
+        QCOMPARE(int(img.ReadByte(336 + 25 * 1 + 12)), 0x0B);
+        QCOMPARE(int(img.ReadByte(336 + 25 * 2 + 12)), 0x2B);
+        QCOMPARE(int(img.ReadByte(147)), 0x02);
+
+        View().SignalingBox(0)->click();  // on again: no question
+        QCOMPARE(int(img.ReadByte(147)), 0x03);
+    }
+
+    void ctrlZAndCtrlXSwitchTabs()
+    {
+        QWidget* target = View().Tabs();
+        View().SelectTab(6);
+        QTest::keyClick(target, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(View().CurrentTab(), 0);
+        QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(View().CurrentTab(), 6);
+        QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(View().CurrentTab(), 5);
+        QTest::keyClick(target, Qt::Key_X, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(View().CurrentTab(), 5);
+    }
+
+    void comPortMenu()
+    {
+        frame->BuildComPortMenu({QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyS2")});
+        QCOMPARE(frame->Action(cmd::kComPortFirst)->text(), QStringLiteral("/dev/ttyS0"));
+        QCOMPARE(frame->Action(cmd::kComPortFirst + 1)->text(), QStringLiteral("/dev/ttyS2"));
+        QVERIFY(!frame->Action(cmd::kComPortFirst + 2));
+
+        frame->Action(cmd::kComPortFirst + 1)->trigger();
+        QCOMPARE(frame->SelectedPortName(), QStringLiteral("/dev/ttyS2"));
+        QVERIFY(frame->Action(cmd::kComPortFirst + 1)->isChecked());
+        QVERIFY(!frame->Action(cmd::kComPortFirst)->isChecked());
+
+        // A new port before it keeps the selection on the same port.
+        frame->OnDeviceChange({QStringLiteral("/dev/ttyACM0"), QStringLiteral("/dev/ttyS0"), QStringLiteral("/dev/ttyS2")});
+        QCOMPARE(frame->SelectedPortIndex(), 2);
+        QCOMPARE(frame->SelectedPortName(), QStringLiteral("/dev/ttyS2"));
+        QVERIFY(frame->Action(cmd::kComPortFirst + 2)->isChecked());
+
+        // Unplugged: the first port, and the profile remembers index 0.
+        frame->OnDeviceChange({QStringLiteral("/dev/ttyACM0"), QStringLiteral("/dev/ttyS0")});
+        QCOMPARE(frame->SelectedPortIndex(), 0);
+        QCOMPARE(frame->SelectedPortName(), QStringLiteral("/dev/ttyACM0"));
+        QSettings profile(QSettings::NativeFormat, QSettings::UserScope,
+                          QStringLiteral("Programmer for KORVA K900 Series"), QStringLiteral("QV30DA"));
+        QCOMPARE(profile.value(QStringLiteral("Settings/COM Port")).toInt(), 0);
+    }
+
+    void exitAsks()
+    {
+        QVERIFY(!frame->close());
+        QCOMPARE(ui->LastText(), QStringLiteral("Do you wish to exit ?"));
+        QCOMPARE(ui->messages.last().caption, QStringLiteral("Warning"));
+        QVERIFY(frame->isVisible());
+        ui->answers << MsgAnswer::Yes;
+        QVERIFY(frame->close());
+    }
+
+    void helpOpensTheManual()
+    {
+        const QString old = QDir::currentPath();
+        QDir::setCurrent(dir.path());
+        WriteAll(Path(QStringLiteral("help.chm")), "manual");
+        Trigger(cmd::kHelp);
+        QDir::setCurrent(old);
+        QCOMPARE(ui->openedDocuments, QStringList{QDir(dir.path()).filePath(QStringLiteral("help.chm"))});
+    }
+
+    void oneInstanceAtATime()
+    {
+        const QString name = QStringLiteral("test-%1").arg(QCoreApplication::applicationPid());
+        CSingleInstance first(name);
+        QVERIFY(first.TryAcquire());
+        CSingleInstance second(name);
+        QVERIFY(!second.TryAcquire());
+    }
+
+    void aCrashedInstanceDoesNotBlock()
+    {
+        // The real program holds the lock while it runs; killed, it leaves none.
+        QProcess program;
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(QStringLiteral(K900_PROGRAMMER_PATH), {});
+        QVERIFY(program.waitForStarted());
+        CSingleInstance probe;
+        QTRY_VERIFY_WITH_TIMEOUT(!CSingleInstance().TryAcquire(), 20000);
+        program.kill();
+        program.waitForFinished();
+        QVERIFY(probe.TryAcquire());
+    }
+};
+
+QTEST_MAIN(TestMainFrame)
+#include "tst_MainFrame.moc"

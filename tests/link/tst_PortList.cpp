@@ -1,0 +1,54 @@
+#include "link/PortList.h"
+
+#include <QtTest>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace k900;
+namespace fs = std::filesystem;
+
+class TestPortList : public QObject {
+    Q_OBJECT
+private slots:
+    void listsSerialHardwareAndVirtualPorts()
+    {
+        QTemporaryDir dir;
+        const fs::path sys = dir.filePath(QStringLiteral("sys")).toStdString();
+        const fs::path virt = dir.filePath(QStringLiteral("virtual")).toStdString();
+        auto tty = [&](const std::string& name, bool device, const char* type) {
+            fs::create_directories(sys / name);
+            if (device) fs::create_directories(sys / name / "device");
+            if (type) std::ofstream(sys / name / "type") << type << "\n";
+        };
+        tty("ttyS0", true, "4");    // a real UART
+        tty("ttyS1", true, "0");    // a legacy port with no UART behind it
+        tty("ttyUSB10", true, nullptr);
+        tty("ttyUSB2", true, nullptr);
+        tty("ttyACM0", true, nullptr);
+        tty("tty3", false, nullptr);  // a console
+        tty("pts", false, nullptr);
+        fs::create_directories(virt);
+        std::ofstream(virt / "radio-sim-1") << "";
+        fs::create_symlink(virt / "gone", virt / "radio-sim-0");  // dangling: its radio ended
+
+        const auto ports = ListSerialPorts(sys.string(), virt.string());
+        const std::vector<std::string> expected = {"/dev/ttyACM0", "/dev/ttyS0", "/dev/ttyUSB2", "/dev/ttyUSB10",
+                                                   (virt / "radio-sim-1").string()};
+        QCOMPARE(ports, expected);
+    }
+
+    void atMostTwelve()
+    {
+        QTemporaryDir dir;
+        const fs::path sys = dir.path().toStdString();
+        for (int i = 0; i < 20; ++i) fs::create_directories(sys / ("ttyUSB" + std::to_string(i)) / "device");
+        const auto ports = ListSerialPorts(sys.string(), (sys / "none").string());
+        QCOMPARE(int(ports.size()), 12);
+        QCOMPARE(ports.front(), std::string("/dev/ttyUSB0"));
+        QCOMPARE(ports.back(), std::string("/dev/ttyUSB11"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPortList)
+#include "tst_PortList.moc"

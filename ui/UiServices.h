@@ -1,0 +1,53 @@
+// Every message box, file dialog and modal dialog of the program goes through
+// this one interface, so that tests can answer them without a window ever
+// blocking. The program installs the Qt implementation; tests install a
+// scripted one.
+#pragma once
+
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+namespace k900 {
+
+enum class MsgIcon { None, Error, Warning, Question, Information };
+enum class MsgButtons { Ok, YesNo, OkCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+class CUiServices {
+public:
+    virtual ~CUiServices() = default;
+    virtual MsgAnswer MessageBox(QWidget* parent, const QString& text, const QString& caption,
+                                 MsgIcon icon, MsgButtons buttons) = 0;
+    // An empty result means the user cancelled.
+    virtual QString OpenFileName(QWidget* parent, const QString& folder, const QString& filter,
+                                 const QString& defaultSuffix) = 0;
+    virtual QString SaveFileName(QWidget* parent, const QString& folder, const QString& filter,
+                                 const QString& defaultSuffix) = 0;
+    // Runs a dialog modally; returns QDialog::Accepted or QDialog::Rejected.
+    virtual int RunModal(QDialog& dialog) = 0;
+    // Asks the desktop to open a document (the help file) with its program.
+    virtual bool OpenDocument(const QString& path) = 0;
+};
+
+// The services in use. Never null: the Qt implementation until another is set.
+CUiServices& Ui();
+// Installs other services (tests); nullptr puts the Qt implementation back.
+void SetUiServices(CUiServices* services);
+
+// The shortcuts the program uses most.
+inline MsgAnswer ShowMessage(QWidget* parent, const QString& text, const QString& caption,
+                             MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok)
+{
+    return Ui().MessageBox(parent, text, caption, icon, buttons);
+}
+inline bool AskYesNo(QWidget* parent, const QString& text, const QString& caption = QStringLiteral("Warning"))
+{
+    return Ui().MessageBox(parent, text, caption, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+}
+
+// The caption of boxes that carry the application's title.
+QString AppTitle();
+
+}  // namespace k900
