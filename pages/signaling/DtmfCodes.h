@@ -1,0 +1,84 @@
+// The DTMF block of the image (6711..7111): settings, the 8 TX and 8 RX codes.
+#pragma once
+
+#include "SignalingCodes.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace k900 {
+
+class CRadioImage;
+
+constexpr int kDtmfFlags = 6711;        // bit 0 Side Tone, 1 Transponder, 2 Selcall; 3..7 Channel Scan No
+constexpr int kDtmfSelcallAction = 6712;
+constexpr int kDtmfTimes = 6713;        // 7 list indexes, in DtmfSettings order
+constexpr int kDtmfTxCodes = 6720;
+constexpr int kDtmfTxEntrySize = 24;
+constexpr int kDtmfRxCodes = 6912;
+constexpr int kDtmfRxEntrySize = 25;
+constexpr int kDtmfCodeCount = 8;       // in each list
+constexpr int kDtmfCodeWidth = 16;
+constexpr int kDtmfTextOffset = 16;     // in an entry
+constexpr int kDtmfTextWidth = 8;
+constexpr int kDtmfActionsOffset = 24;  // RX entries only
+
+// The Selcall Action byte, shared in layout by the DTMF (6712) and 5-tone
+// (7321) pages: LED, ICON, Alert Tone, Code Squelch as bits 0..3.
+struct SelcallAction {
+    bool led = false;
+    bool icon = false;
+    bool alert = false;
+    bool codeSquelch = true;
+
+    static SelcallAction FromByte(std::uint8_t b);
+    std::uint8_t ToByte() const;
+    friend bool operator==(const SelcallAction&, const SelcallAction&) = default;
+};
+
+struct DtmfSettings {
+    bool sideTone = false;
+    bool transponder = false;
+    bool selcall = true;        // Signaling Operation: false "ANI", true "Selcall"
+    int channelScanNo = 0;      // bits 3..7 of 6711, the Option1 page's value
+    SelcallAction action;
+    // List indexes: First Tone Delay, First Tone Time, TX Hold, Mark, Space,
+    // Auto Reset, Remind.
+    int times[7] = {0, 0, 0, 5, 5, 0, 0};
+
+    friend bool operator==(const DtmfSettings&, const DtmfSettings&) = default;
+};
+
+DtmfSettings ReadDtmfSettings(const CRadioImage& image);
+void WriteDtmfSettings(CRadioImage& image, const DtmfSettings& settings);
+
+// One row of either code list, as its cells show it. The flags belong to the
+// RX list only.
+struct DtmfCode {
+    std::string code;   // empty: no code
+    std::string text;
+    FlagCells flags;
+
+    friend bool operator==(const DtmfCode&, const DtmfCode&) = default;
+};
+
+int DtmfEntryOffset(bool rx, int index);
+DtmfCode ReadDtmfCode(const CRadioImage& image, bool rx, int index);
+void WriteDtmfCode(CRadioImage& image, bool rx, int index, const DtmfCode& code);
+
+// The value lists of the DTMF page's timing choosers.
+std::vector<std::string> DtmfFirstToneTimeList();  // "OFF", 0.05 .. 1.00
+std::vector<std::string> DtmfTxHoldList();         // 0.5 .. 3.0
+std::vector<std::string> DtmfMarkSpaceList();      // 0.05 .. 0.30
+
+// Characters a DTMF code can hold; lower-case a-d count as A-D.
+bool IsDtmfCodeChar(char c);
+
+// An edited code or label committed to its row (row number 1..8). A new code
+// in a row without a label names it "DTMF <row>" and, in the RX list, puts the
+// flags to "OFF". An empty text changes nothing.
+void CommitDtmfCode(DtmfCode& row, const std::string& code, bool rx, int rowNumber);
+void CommitDtmfText(DtmfCode& row, const std::string& text);
+
+}  // namespace k900

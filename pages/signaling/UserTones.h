@@ -1,0 +1,67 @@
+// The 5-tone tone tables: the eleven standard formats, shown for reference
+// only, and the user format kept in the image.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace k900 {
+
+class CRadioImage;
+
+constexpr int kFiveToneDigitCount = 15;     // tones "0".."9", "A".."E"
+constexpr int kStandardFormatCount = 11;    // "ZVEI1" .. "NATEL"
+constexpr int kUserToneFrequencies = 7845;  // 15 x 2 bytes, whole hertz as 4 BCD digits
+constexpr int kUserTonePeriods = 7875;      // 15 x 2 bytes, big-endian
+constexpr int kUserTonePeriodHigh = 7905;   // Tone Period (ms) = 7905 x 256 + 8577
+constexpr int kUserTonePeriodLow = 8577;
+constexpr int kUserBetweenSeqLow = 7906;    // Between Seq (ms) = 7908 x 256 + 7906
+constexpr int kUserTolerance = 7907;        // index into the tolerance list
+constexpr int kUserBetweenSeqHigh = 7908;
+
+constexpr int kUserToneMinHz = 300;
+constexpr int kUserToneMaxHz = 3000;
+constexpr int kMaxTonePeriodMs = 1000;
+constexpr int kMaxBetweenSeqMs = 300;
+
+// A standard format as the dialog shows it: texts, "-" where it has no value.
+struct StandardToneTable {
+    const char* name;
+    std::array<const char*, kFiveToneDigitCount> tones;
+    const char* tonePeriod;
+    const char* betweenSeq;
+    const char* tolerance;
+};
+const std::array<StandardToneTable, kStandardFormatCount>& StandardToneTables();
+
+struct UserToneFormat {
+    std::array<std::string, kFiveToneDigitCount> tones;  // empty: no tone stored
+    int tonePeriod = 0;   // ms
+    int betweenSeq = 0;   // ms
+    int tolerance = 0;    // list index
+    friend bool operator==(const UserToneFormat&, const UserToneFormat&) = default;
+};
+
+UserToneFormat ReadUserToneFormat(const CRadioImage& image);
+// Every tone with its period, Tone Period and Between Seq split into their
+// bytes, and the tolerance index.
+void WriteUserToneFormat(CRadioImage& image, const UserToneFormat& format);
+
+// The number a digits-only box holds; an empty box is 0.
+int BoxNumber(const std::string& text);
+
+// The first tone outside 300 ~ 3000 Hz, with the value it is corrected to.
+struct ToneCorrection {
+    int tone = 0;
+    std::string corrected;
+};
+std::optional<ToneCorrection> FirstToneOutOfRange(const std::array<std::string, kFiveToneDigitCount>& tones);
+
+// A box value above its limit becomes the limit; anything else stays.
+std::string ClampBox(const std::string& text, int limit);
+
+std::vector<std::string> UserToleranceList();  // 0.5 .. 5.0
+
+}  // namespace k900
