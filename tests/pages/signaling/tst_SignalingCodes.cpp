@@ -6,24 +6,13 @@
 #include "pages/signaling/FiveToneCodes.h"
 #include "pages/signaling/TwoToneCodes.h"
 #include "pages/signaling/UserTones.h"
+#include "tests/fixtures/ImageBytes.h"
 
 #include <QtTest>
 
 using namespace k900;
 
-namespace {
-
-QByteArray Bytes(const CRadioImage& img, int offset, int count)
-{
-    return QByteArray(reinterpret_cast<const char*>(img.ImageData()) + offset, count);
-}
-
-void Put(CRadioImage& img, int offset, const QByteArray& bytes)
-{
-    img.CopyIn(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 0, offset, static_cast<int>(bytes.size()));
-}
-
-}  // namespace
+using namespace k900::test;
 
 class TestSignalingCodes : public QObject {
     Q_OBJECT
