@@ -1,0 +1,42 @@
+// The report canvas on a QPainter: printer, preview and PDF writer.
+#pragma once
+
+#include "PageMetrics.h"
+#include "ReportCanvas.h"
+
+#include <QFont>
+
+class QPainter;
+class QPaintDevice;
+
+namespace k900 {
+
+// The report's fonts for a device: "Tahoma" where it is installed, else a
+// sans-serif font of the machine, sized so that a line of text is the given
+// height in device pixels.
+class CReportFonts {
+public:
+    CReportFonts(const PageMetrics& m, QPaintDevice* device);
+    const QFont& Font(ReportFont role) const { return fonts_[static_cast<int>(role)]; }
+    static QString Family();
+
+private:
+    QFont fonts_[4];
+};
+
+class CQtReportCanvas : public CReportCanvas {
+public:
+    CQtReportCanvas(QPainter& painter, const CReportFonts& fonts);
+
+    ReportFont SelectFont(ReportFont font) override;
+    void DrawText(const std::string& text, const Box& box, TextStyle style) override;
+    void DrawRect(const Box& box) override;
+    void DrawLine(int x1, int y1, int x2, int y2) override;
+
+private:
+    QPainter& painter_;
+    const CReportFonts& fonts_;
+    ReportFont current_ = ReportFont::Thin;
+};
+
+}  // namespace k900

@@ -1,0 +1,41 @@
+// Boxes of the option and signaling pages: lengths in line units below the
+// page header, all integer arithmetic.
+#pragma once
+
+#include "PageMetrics.h"
+#include "ReportCanvas.h"
+
+#include <cstdio>
+#include <string>
+
+namespace k900 {
+
+struct SectionGeometry {
+    int x0, x1, xm, y0, yb, u;
+
+    SectionGeometry(const PageMetrics& m, int ybExtra)
+        : x0(m.W / 16), x1(m.W * 15 / 16), xm(m.W / 2), y0(m.H / 6), yb(m.H / 6 + ybExtra), u(m.u)
+    {
+    }
+    // n line units, a fraction truncated after the multiplication.
+    int U(double n) const { return static_cast<int>(n * u); }
+    // From x a to b, rows c..d: y0 + c u down to yb + d u.
+    Box Rows(int a, int b, double c, double d) const { return {a, y0 + U(c), b, yb + U(d)}; }
+    // From x a to b, rows c..d counted from yb.
+    Box RowsFromYb(int a, int b, double c, double d) const { return {a, yb + U(c), b, yb + U(d)}; }
+};
+
+inline std::string OnOffText(bool on)
+{
+    return on ? "ON" : "OFF";
+}
+
+template <typename... Args>
+std::string Printf(const char* format, Args... args)
+{
+    char buf[160];
+    std::snprintf(buf, sizeof buf, format, args...);
+    return buf;
+}
+
+}  // namespace k900

@@ -1,0 +1,241 @@
+#include "SignalingSections.h"
+
+#include "SectionGeometry.h"
+#include "image/RadioImage.h"
+
+#include <vector>
+
+namespace k900 {
+
+namespace {
+
+std::string TimeOrOff(const char* label, const char* format, int raw, double value)
+{
+    return raw == 0 ? std::string(label) + ": OFF" : Printf(format, value);
+}
+
+// A table: its rectangle, the heads in the first two rows, and the cells of
+// each row centred between the column edges.
+struct Table {
+    const SectionGeometry& g;
+    std::vector<int> edges;  // x of every column edge, left to right
+    double headRow;          // first row of the head (two rows high)
+    double lastRow;          // last row of the rectangle
+
+    void DrawFrame(CReportCanvas& c, const std::vector<const char*>& heads) const
+    {
+        c.DrawRect(g.Rows(edges.front(), edges.back(), headRow, lastRow));
+        for (std::size_t i = 0; i < heads.size(); ++i)
+            c.DrawText(heads[i], g.Rows(edges[i], edges[i + 1], headRow, headRow + 1), TextStyle::Center);
+    }
+    void DrawRow(CReportCanvas& c, double top, double bottom, const std::vector<std::string>& cells) const
+    {
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            c.DrawText(cells[i], g.Rows(edges[i], edges[i + 1], top, bottom), TextStyle::Center);
+        const int y = g.y0 + g.U(top);
+        c.DrawLine(edges.front(), y, edges.back(), y);
+    }
+    void DrawColumnRules(CReportCanvas& c) const
+    {
+        const int top = g.y0 + g.U(headRow), bottom = g.yb + g.U(lastRow);
+        for (std::size_t i = 1; i + 1 < edges.size(); ++i) c.DrawLine(edges[i], top, edges[i], bottom);
+    }
+};
+
+void Title(CReportCanvas& c, const SectionGeometry& g, int left, int right, double a, double b, const char* text)
+{
+    c.DrawText(text, g.Rows(left, right, a, b), TextStyle::Left);
+}
+
+}  // namespace
+
+void PrintDtmfSection(CReportCanvas& c, const CRadioImage& image, const PageMetrics& m)
+{
+    const SectionGeometry g(m, m.h12);
+    const int u = g.u;
+    auto bit = [&](int offset, int b) { return (image.ReadByte(offset) >> b) & 1; };
+    const ReportFont previous = c.SelectFont(ReportFont::Medium);
+
+    Title(c, g, g.x0, g.x1, 0, 0,
+          bit(6711, 2) ? "DTMF Signaling Operation: Selcall" : "DTMF Signaling Operation: ANI");
+    c.DrawRect(g.Rows(g.x0, g.x1 / 2, 3, 20));
+    Title(c, g, g.x0 + u / 2, g.x1 / 2, 3, 4, "Selcall Action");
+    c.DrawRect(g.Rows(g.xm, g.x1, 3, 20));
+    Title(c, g, g.xm + u / 2, g.x1, 3, 4, "Option");
+    Title(c, g, g.x0, g.x1 / 2, 23, 24, "TX Code List");
+    Title(c, g, g.x0, g.x1 / 2, 46, 47, "RX Code List");
+
+    c.SelectFont(ReportFont::Thin);
+    auto left = [&](double a, double b, const std::string& text) {
+        c.DrawText(text, g.Rows(g.x0 + u / 2, g.x1 / 2, a, b), TextStyle::TopLeft);
+    };
+    left(6, 7, "LED Blink: " + OnOffText(bit(6712, 0)));
+    left(8, 9, "ICON Blink: " + OnOffText(bit(6712, 1)));
+    left(10, 11, "Alert Tone: " + OnOffText(bit(6712, 2)));
+    left(12, 13, "Squelch: " + OnOffText(bit(6712, 3)));
+    left(14, 15, "Transponder: " + OnOffText(bit(6711, 1)));
+
+    auto right = [&](double a, double b, const std::string& text, int from, int to) {
+        c.DrawText(text, g.Rows(from, to, a, b), TextStyle::TopLeft);
+    };
+    const int r0 = g.xm + u / 2, r1 = g.x1;
+    const int b6713 = image.ReadByte(6713), b6714 = image.ReadByte(6714);
+    const int b6718 = image.ReadByte(6718), b6719 = image.ReadByte(6719);
+    right(6, 7, TimeOrOff("First Tone Delay Time", "First Tone Delay Time: %0.2f sec", b6713, b6713 * 0.05), r0, r1);
+    right(8, 9, TimeOrOff("First Tone Time", "First Tone Time: %0.2f sec", b6714, b6714 * 0.05), r0, r1);
+    right(10, 11, Printf("TX Hold Time: %0.2f sec", 0.5 + image.ReadByte(6715) * 0.1), r0, r1);
+    right(12, 13, Printf("Mark Time: %0.2f sec", 0.05 + image.ReadByte(6716) * 0.01), r0, r1);
+    right(14, 15, Printf("Space Time: %0.2f sec", 0.05 + image.ReadByte(6717) * 0.01), r0, r1);
+    right(16, 17, b6718 == 0 ? std::string("Auto Reset Time: OFF") : Printf("Auto Reset Time: %d sec", b6718), r0,
+          3 * g.x1 / 4);
+    right(16, 17, b6719 == 0 ? std::string("Remind Time: OFF") : Printf("Remind Time: %d sec", b6719), 3 * g.x1 / 4,
+          r1);
+    right(18, 19, "Side Tone: " + OnOffText(bit(6711, 0)), r0, r1);
+
+    const Table tx{g, {g.x0, g.x0 + 4 * u, g.x0 + 20 * u, g.x1 / 2}, 26, 43};
+    tx.DrawFrame(c, {"NO", "CODE", "TEXT"});
+    for (int k = 0; k < 8; ++k) {
+        const int entry = 6720 + 24 * k;
+        const std::string code = image.ReadDtmfDigits(entry, 16);
+        tx.DrawRow(c, 2 * k + 28, 2 * k + 29,
+                   {std::to_string(k + 1), code, code.empty() ? std::string() : image.ReadText(entry + 16, 8)});
+    }
+    tx.DrawColumnRules(c);
+
+    const int h = g.x1 / 2;
+    const Table rx{g, {g.x0, g.x0 + 4 * u, g.x0 + 20 * u, h, h + 5 * u, h + 10 * u, h + 15 * u, h + 20 * u, h + 25 * u},
+                   49, 66};
+    rx.DrawFrame(c, {"NO", "CODE", "TEXT", "LED", "ICON", "ALERT", "STUN", "REVIVE"});
+    for (int k = 0; k < 8; ++k) {
+        const int entry = 6912 + 25 * k;
+        const std::string code = image.ReadDtmfDigits(entry, 16);
+        std::vector<std::string> cells = {std::to_string(k + 1), code};
+        if (!code.empty()) {
+            cells.push_back(image.ReadText(entry + 16, 8));
+            for (int b : {0, 1, 2, 4, 5}) cells.push_back(OnOffText(bit(entry + 24, b)));
+        }
+        rx.DrawRow(c, 2 * k + 51, 2 * k + 52, cells);
+    }
+    rx.DrawColumnRules(c);
+    c.SelectFont(previous);
+}
+
+void Print2ToneSection(CReportCanvas& c, const CRadioImage& image, const ReportInputs& in, const PageMetrics& m)
+{
+    const SectionGeometry g(m, m.u);
+    const int u = g.u;
+    const ReportFont previous = c.SelectFont(ReportFont::Medium);
+    c.DrawRect(g.Rows(g.x0, g.x1 / 2, 3, 14));
+    Title(c, g, g.x0 + u / 2, g.x1 / 2, 3, 4, "Option");
+    Title(c, g, g.x0, g.x1 / 2, 17, 18, "TX Code List");
+    Title(c, g, g.x0, g.x1 / 2, 40, 41, "RX Code List");
+    Title(c, g, g.x0, g.x1 / 2, 53, 54, "RX Code List - Action");
+
+    c.SelectFont(ReportFont::Thin);
+    auto option = [&](double a, double b, const std::string& text) {
+        c.DrawText(text, g.Rows(g.x0 + u / 2, g.x1 / 2, a, b), TextStyle::TopLeft);
+    };
+    const int b7112 = image.ReadByte(7112), b7113 = image.ReadByte(7113), b7114 = image.ReadByte(7114);
+    option(6, 7, "2-Tone Code Squelch Option: " + OnOffText((image.ReadByte(89) >> 7) & 1));
+    option(8, 9, TimeOrOff("First Tone Delay Time", "First Tone Delay Time: %0.2f sec", b7112, b7112 * 0.05));
+    option(10, 11, b7113 == 0 ? std::string("Auto Reset Time: OFF") : Printf("Auto Reset Time: %d sec", b7113));
+    option(12, 13, b7114 == 0 ? std::string("Remind Time: OFF") : Printf("Remind Time: %d sec", b7114));
+
+    const int x0 = g.x0;
+    const std::vector<const char*> heads = {"NO", "FREQUENCY 1", "FREQUENCY 2", "DURATION 1",
+                                            "DURATION 2", "GAP TIME", "TEXT", "TOLERANCE"};
+    const Table tx{g, {x0, x0 + 4 * u, x0 + 12 * u, x0 + 20 * u, x0 + 28 * u, x0 + 36 * u, x0 + 44 * u, x0 + 52 * u},
+                   20, 37};
+    tx.DrawFrame(c, {heads.begin(), heads.end() - 1});
+    for (int k = 0; k < 8; ++k) {
+        const TwoToneReportRow& r = in.twoToneTx[k];
+        std::vector<std::string> cells = {std::to_string(k + 1), r.freq1};
+        if (!r.freq1.empty()) cells.insert(cells.end(), {r.freq2, r.dur1, r.dur2, r.gap, r.text});
+        tx.DrawRow(c, 2 * k + 22, 2 * k + 23, cells);
+    }
+    tx.DrawColumnRules(c);
+
+    static const char* const kRxLabels[3] = {"S", "G", "I"};
+    Table rx = tx;
+    rx.edges.push_back(x0 + 60 * u);
+    rx.headRow = 43;
+    rx.lastRow = 50;
+    rx.DrawFrame(c, heads);
+    for (int k = 0; k < 3; ++k) {
+        const TwoToneReportRow& r = in.twoToneRx[k];
+        std::vector<std::string> cells = {kRxLabels[k], r.freq1};
+        if (!r.freq1.empty()) cells.insert(cells.end(), {r.freq2, r.dur1, r.dur2, r.gap, r.text, r.tolerance});
+        rx.DrawRow(c, 2 * k + 45, 2 * k + 46, cells);
+    }
+    rx.DrawColumnRules(c);
+
+    const Table action{g, {x0, x0 + 4 * u, x0 + 10 * u, x0 + 16 * u, x0 + 22 * u, x0 + 28 * u, x0 + 34 * u}, 57, 64};
+    action.DrawFrame(c, {"NO", "LED", "ICON", "ALERT", "STUN", "REVIVE"});
+    for (int k = 0; k < 3; ++k) {
+        const TwoToneReportRow& r = in.twoToneRx[k];
+        std::vector<std::string> cells = {kRxLabels[k]};
+        if (!r.freq1.empty()) cells.insert(cells.end(), {r.led, r.icon, r.alert, r.stun, r.revive});
+        action.DrawRow(c, 2 * k + 59, 2 * k + 60, cells);
+    }
+    action.DrawColumnRules(c);
+    c.SelectFont(previous);
+}
+
+void Print5ToneSection(CReportCanvas& c, const CRadioImage& image, const ReportInputs& in, const PageMetrics& m)
+{
+    const SectionGeometry g(m, m.h12);
+    const int u = g.u;
+    const ReportFont previous = c.SelectFont(ReportFont::Medium);
+    Title(c, g, g.x0, g.x1, 0, 0,
+          in.fiveToneSelcall ? "5-Tone Signaling Operation: Selcall" : "5-Tone Signaling Operation: ANI");
+    c.DrawRect(g.Rows(g.x0, g.x1 / 2, 3, 15));
+    Title(c, g, g.x0 + u / 2, g.x1 / 2, 3, 4, "Selcall Action");
+    c.DrawRect(g.Rows(g.xm, g.x1, 3, 15));
+    Title(c, g, g.xm + u / 2, g.x1, 3, 4, "Option");
+    Title(c, g, g.x0, g.x1 / 2, 23, 24, "TX Code List");
+    Title(c, g, g.x0, g.x1 / 2, 62, 63, "RX Code List");
+
+    c.SelectFont(ReportFont::Thin);
+    auto text = [&](int from, int to, double a, double b, const std::string& s) {
+        c.DrawText(s, g.Rows(from, to, a, b), TextStyle::TopLeft);
+    };
+    const int l0 = g.x0 + u / 2, l1 = g.x1 / 2;
+    text(l0, l1, 6, 7, "LED Blink: " + OnOffText(in.fiveToneLedBlink));
+    text(l0, l1, 8, 9, "ICON Blink: " + OnOffText(in.fiveToneIconBlink));
+    text(l0, l1, 10, 11, "Alert Tone: " + OnOffText(in.fiveToneAlertTone));
+    text(l0, l1, 12, 13, "Squelch: " + OnOffText(in.fiveToneSquelch));
+    const int b7322 = image.ReadByte(7322), b7323 = image.ReadByte(7323), b7324 = image.ReadByte(7324);
+    text(g.xm + u / 2, g.x1, 6, 7,
+         TimeOrOff("First Tone Delay Time", "First Tone Delay Time: %0.2f sec", b7322, b7322 * 0.05));
+    text(g.xm + u / 2, 3 * g.x1 / 4, 8, 9,
+         b7323 == 0 ? std::string("Auto Reset Time: OFF") : Printf("Auto Reset Time: %d sec", b7323));
+    text(g.xm + u / 2, 3 * g.x1 / 4, 10, 11,
+         b7324 == 0 ? std::string("Remind Time: OFF") : Printf("Remind Time: %d sec", b7324));
+
+    const int x0 = g.x0;
+    const Table tx{g, {x0, x0 + 2 * u, x0 + 10 * u, x0 + 18 * u, x0 + 26 * u}, 26, 59};
+    tx.DrawFrame(c, {"NO", "CODE", "TEXT", "EDITABLE DIGIT"});
+    for (int k = 0; k < 16; ++k) {
+        const FiveToneReportRow& r = in.fiveToneTx[k];
+        std::vector<std::string> cells = {std::to_string(k + 1), r.code};
+        if (!r.code.empty()) cells.insert(cells.end(), {r.text, r.editableDigit});
+        tx.DrawRow(c, k + 28, k + 28, cells);
+    }
+    tx.DrawColumnRules(c);
+
+    const Table rx{g,
+                   {x0, x0 + 2 * u, x0 + 10 * u, x0 + 18 * u, x0 + 24 * u, x0 + 30 * u, x0 + 36 * u, x0 + 42 * u,
+                    x0 + 48 * u},
+                   65, 74};
+    rx.DrawFrame(c, {"NO", "CODE", "TEXT", "LED", "ICON", "ALERT", "STUN", "REVIVE"});
+    for (int k = 0; k < 8; ++k) {
+        const FiveToneReportRow& r = in.fiveToneRx[k];
+        std::vector<std::string> cells = {std::to_string(k + 1), r.code};
+        if (!r.code.empty()) cells.insert(cells.end(), {r.text, r.led, r.icon, r.alert, r.stun, r.revive});
+        rx.DrawRow(c, k + 67, k + 67, cells);
+    }
+    rx.DrawColumnRules(c);
+    c.SelectFont(previous);
+}
+
+}  // namespace k900

@@ -1,0 +1,307 @@
+// The report's layout, recorded on a canvas: which text in which box, which
+// lines and rectangles.
+#include "image/RadioImage.h"
+#include "report/ConfigurationReport.h"
+#include "tests/fixtures/RecordingCanvas.h"
+
+#include <QtTest>
+
+#include <map>
+#include <set>
+
+using namespace k900;
+using namespace k900::test;
+
+namespace {
+
+// A4 at 1200 dpi, as the PDF writer lays it out.
+const PageMetrics kA4 = PageMetrics::For(9583, 13699, 1200);
+
+ReportInputs Inputs()
+{
+    ReportInputs in;
+    in.modelText = "QV30DB";
+    in.bandText = "136~174 MHz";
+    in.dateText = "2012-05-31 Thu";
+    return in;
+}
+
+// Every slot number drawn in the "No." column on the channel pages, by group.
+std::map<int, std::vector<int>> SlotsDrawn(const CConfigurationReport& report)
+{
+    std::map<int, std::vector<int>> drawn;
+    for (int page = 1; page <= report.ChannelPageCount(); ++page) {
+        CRecordingCanvas canvas;
+        report.DrawPage(canvas, page);
+        int group = 0;
+        for (const DrawnText& t : canvas.texts) {
+            if (t.text.rfind("Group ", 0) == 0) group = std::atoi(t.text.c_str() + 6);
+            else if (group && t.font == ReportFont::Thin && t.style == TextStyle::Center && !t.text.empty() &&
+                     std::isdigit(static_cast<unsigned char>(t.text[0])) && t.box.right < kA4.W / 16)
+                drawn[group].push_back(std::atoi(t.text.c_str()));
+        }
+    }
+    return drawn;
+}
+
+}  // namespace
+
+class TestReport : public QObject {
+    Q_OBJECT
+private slots:
+    void metrics()
+    {
+        QCOMPARE(kA4.u, 133);
+        QCOMPARE(kA4.h12, 200);
+        QCOMPARE(kA4.h24, 400);
+        QCOMPARE(kA4.L, 77);  // (13699 * 5 / 6) / 146 - 1
+    }
+
+    void newConfigurationHasFivePages()
+    {
+        CRadioImage image;
+        image.MakeNew(kQV30DB);
+        const ReportInputs in = Inputs();
+        const CConfigurationReport report(image, in, kA4);
+        QCOMPARE(report.PageCount(), 5);
+        const char* titles[] = {"Channel Information", "System Option and Key Setting", "DTMF", "2-Tone", "5-Tone"};
+        for (int page = 1; page <= 5; ++page) QCOMPARE(report.PageTitle(page), std::string(titles[page - 1]));
+
+        CRecordingCanvas canvas;
+        report.DrawPage(canvas, 1);
+        const DrawnText* title = canvas.Find("Channel Information");
+        QVERIFY(title);
+        QCOMPARE(title->font, ReportFont::Title);
+        QCOMPARE(title->box, (Box{kA4.W / 16, kA4.H / 16, 15 * kA4.W / 16, kA4.H / 16 + kA4.h24}));
+        QVERIFY(canvas.Find("Model: QV30DB"));
+        QVERIFY(canvas.Find("Frequency: 136~174 MHz"));
+        const DrawnText* date = canvas.Find("Date: 2012-05-31 Thu");
+        QVERIFY(date);
+        QCOMPARE(date->style, TextStyle::Right);
+        const DrawnText* footer = canvas.Find("1 / 5");
+        QVERIFY(footer);
+        QCOMPARE(footer->box, (Box{0, kA4.H - kA4.u, kA4.W, kA4.H}));
+
+        const DrawnText* group = canvas.Find("Group 1: [GROUP 1] ");
+        QVERIFY(group);
+        QCOMPARE(group->font, ReportFont::Bold);
+        for (const char* head : {"No.", "RX FREQ.", "RX TONE", "TX FREQ.", "TX TONE", "W/N", "P", "LIST", "LB",
+                                 "CH. NAME", "BCLO", "M. I", "SCR.", "Signaling", "Ch. ID"})
+            QVERIFY2(canvas.Find(head) && canvas.Find(head)->font == ReportFont::Bold, head);
+        QCOMPARE(SlotsDrawn(report)[1], (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+        // One table: its rectangle, a line under each of the 16 empty rows and
+        // the 16 column rules.
+        QCOMPARE(int(canvas.rects.size()), 1);
+        QCOMPARE(int(canvas.lines.size()), 16 + 16);
+
+        CRecordingCanvas last;
+        report.DrawPage(last, 5);
+        QVERIFY(last.Find("5 / 5"));
+        QVERIFY(last.Find("5-Tone"));
+    }
+
+    void groupsSplitOverPagesWithNothingLostOrRepeated()
+    {
+        CRadioImage image;
+        image.SetGroupCapacity(1, 1);
+        image.SetGroupCapacity(3, 12);  // group 2 does not exist
+        image.WriteGroupName(3, "THIRD");
+        PageMetrics small = kA4;
+        small.L = 10;
+        const ReportInputs in = Inputs();
+        const CConfigurationReport report(image, in, small);
+        QCOMPARE(report.ChannelPages(), (std::vector<ChannelPageStart>{{1, 1}, {3, 1}, {3, 7}}));
+        QCOMPARE(report.PageCount(), 7);
+        const auto drawn = SlotsDrawn(report);
+        QCOMPARE(drawn.at(1), std::vector<int>{1});
+        QCOMPARE(drawn.at(3), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+        for (int page = 2; page <= 3; ++page) {
+            CRecordingCanvas canvas;
+            report.DrawPage(canvas, page);
+            QCOMPARE(canvas.Count("Group 3: [THIRD] "), 1);
+            QCOMPARE(canvas.Count("CH. NAME"), 1);
+        }
+    }
+
+    void everySlotOfAFullRadioIsPrinted()
+    {
+        // 255 drawn on pages that hold two drawn each: far more than 16 pages.
+        CRadioImage image;
+        for (int g = 1; g <= 15; ++g) image.SetGroupCapacity(g, 16);
+        image.SetGroupCapacity(16, 15);
+        PageMetrics tiny = kA4;
+        tiny.L = 6;
+        const ReportInputs in = Inputs();
+        const CConfigurationReport report(image, in, tiny);
+        QVERIFY(report.ChannelPageCount() > 100);
+        const auto drawn = SlotsDrawn(report);
+        for (int g = 1; g <= 16; ++g) {
+            std::vector<int> expected(g == 16 ? 15 : 16);
+            std::iota(expected.begin(), expected.end(), 1);
+            QCOMPARE(drawn.at(g), expected);
+        }
+    }
+
+    void channelCells()
+    {
+        CRadioImage image;
+        image.MakeNew(kQV30DB);
+        auto channel = [&](int c, const char* frequency) {
+            image.WriteFrequency(0, c, true, frequency);
+            image.WriteFrequency(0, c, false, frequency);
+            image.WriteChannelName(0, c, "CH " + std::to_string(c + 1));
+        };
+        channel(0, "146.52000");
+        image.SetChannelFlag(0, 0, kFlagLowPower, 1);
+        image.SetChannelFlag(0, 0, kFlagMediumPower, 1);  // medium power prints as low
+        image.SetChannelFlag(0, 0, kFlagNarrow, 1);
+        image.WriteToneCode(0, 0, true, 12);
+        channel(1, "150.00000");
+        image.SetChannelFlag(0, 1, kFlagSignaling, 2);
+        image.SetChannelFlag(0, 1, kFlag2ToneGroup, 1);
+        image.SetChannelFlag(0, 1, kFlag2ToneIndividual, 1);
+        image.WritePackedDigits(image.ChannelRecordOffset(0, 1) + kRecChannelId, "999", 8, false);
+        channel(2, "160.00000");
+        image.SetChannelFlag(0, 2, kFlagSignaling, 1);
+        image.WritePackedDigits(image.ChannelRecordOffset(0, 2) + kRecChannelId, "123", 8, false);
+        image.SetScanBit(0, 2, true);
+        channel(3, "161.00000");
+        image.SetChannelFlag(0, 3, kFlagSignaling, 8);
+        image.WritePackedDigits(image.ChannelRecordOffset(0, 3) + kRecChannelId, "4567", 8, false);
+        image.WriteFrequency(0, 3, false, "");  // no TX frequency
+
+        const ReportInputs in = Inputs();
+        const CConfigurationReport report(image, in, kA4);
+        CRecordingCanvas canvas;
+        report.DrawPage(canvas, 1);
+        auto rowOf = [&](const char* frequency) { return canvas.Row(canvas.Find(frequency)->box); };
+        QCOMPARE(rowOf("146.52000"), (std::vector<std::string>{"1", "146.52000", "CTCSS: 100.0", "146.52000", "OFF",
+                                                                "N", "L", "X", "X", "CH 1", "X", "X", "X", "None", ""}));
+        QCOMPARE(rowOf("150.00000")[13], std::string("2-Tone: G  I "));
+        QCOMPARE(rowOf("150.00000")[14], std::string());  // a 2-tone channel shows no ID
+        QCOMPARE(rowOf("160.00000")[7], std::string("O"));
+        QCOMPARE(rowOf("160.00000")[13], std::string("DTMF"));
+        QCOMPARE(rowOf("160.00000")[14], std::string("123"));
+        const auto fiveTone = rowOf("161.00000");
+        QCOMPARE(fiveTone[3], std::string());
+        QCOMPARE(fiveTone[13], std::string("5-Tone: CCIR1"));
+        QCOMPARE(fiveTone[14], std::string("4567"));
+    }
+
+    void optionsSection()
+    {
+        CRadioImage image;
+        image.MakeNew(kQV30DB);
+        image.WriteText(15, "  KORVA ", 8);
+        image.WriteByte(51, 1);
+        image.WriteByte(52, 7);
+        image.WriteByte(53, 5);
+        image.WriteByte(30, 0x01);
+        image.WriteByte(4, 0x04);       // backlight AUTO
+        image.WriteByte(145, 0xDF);     // every item but MIC Sense (bit 5)
+        image.WriteByte(5, 1);
+        image.WriteByte(3, 0x02);       // penalty timer on
+        image.WriteByte(27, 3);
+        image.WriteByte(54, 59);
+        image.WriteByte(147, 8 << 3);   // PTT ID 5-tone CCIR1
+        image.WritePackedDigits(106, "123", 16, false);
+        image.WriteByte(122, 0x01 | 0x04);
+        for (int k = 0; k < 12; ++k) image.WriteByte(123 + k, static_cast<std::uint8_t>(k % 2 ? 0 : 20 + k));
+        ReportInputs in = Inputs();
+        in.keyFunctionNames[0] = "None";
+        in.keyFunctionNames[20] = "Backlight";
+        in.keyFunctionNames[30] = "Channel Down";
+        in.emergencyGroup = 2;
+        in.emergencyChannel = 5;
+        const CConfigurationReport report(image, in, kA4);
+        CRecordingCanvas canvas;
+        report.DrawPage(canvas, 2);
+        for (const char* line : {"Start Logo:   KORVA           Password: OFF, ", "Priority Group/Channel: None",
+                                  "Scan Speed Time: 0.10 sec", "Scan Delay Time: 4.00 sec", "Lookback Time: 3.0 sec",
+                                  "Emergency Channel Type: Fixed Channel", "Emergency Group/Channel: 2 / 5",
+                                  "Emergency Effect: ON", "* Backlight: AUTO", "     - Duration: 1 sec",
+                                  "   MIC Sense: 2", "* Beep: OFF",
+                                  "     - Penalty Timer: ON      Penalty Time: 20 sec",
+                                  "Channel Display Option: Group/Channel No.", "The Length of Group Name: 1",
+                                  "PTT ID: 5-Tone, 123 (BOT)", " - Check Interval: 1800 sec",
+                                  "Rotary Selector: Group Selection", "Keypad: DTMF(Keypad Auto TX", "Monitor: OFF"})
+            QVERIFY2(canvas.Find(line), line);
+        QCOMPARE(canvas.Find("SCAN")->font, ReportFont::Medium);
+        QCOMPARE(canvas.Find("Scan Speed Time: 0.10 sec")->font, ReportFont::Thin);
+        QCOMPARE(int(canvas.rects.size()), 7);
+        // Key table: P1 short key code 20, long key 0; DOWN short key 30.
+        QCOMPARE(canvas.Row(canvas.Find("P1")->box), (std::vector<std::string>{"P1", "Backlight", "None"}));
+        QCOMPARE(canvas.Row(canvas.Find("DOWN")->box), (std::vector<std::string>{"DOWN", "Channel Down", "None"}));
+
+        image.WriteByte(kModelByte, kQV30DA);
+        canvas.Clear();
+        report.DrawPage(canvas, 2);
+        QVERIFY(canvas.Find(" - Check Interval: 300 sec"));
+    }
+
+    void dtmfSection()
+    {
+        CRadioImage image;
+        image.MakeNew(kQV30DA);
+        image.WriteByte(6711, 0x04);
+        image.WriteByte(6712, 0x08);
+        image.WriteByte(6716, 5);
+        image.WriteByte(6717, 5);
+        const int rx3 = 6912 + 25 * 2;
+        image.WriteDtmfDigits(rx3, "12", 16);
+        image.WriteText(rx3 + 16, "BASE", 8);
+        image.WriteByte(rx3 + 24, 0x01 | 0x10);  // LED and Stun
+        const ReportInputs in = Inputs();
+        const CConfigurationReport report(image, in, kA4);
+        CRecordingCanvas canvas;
+        report.DrawPage(canvas, 3);
+        for (const char* line : {"DTMF Signaling Operation: Selcall", "Squelch: ON", "TX Hold Time: 0.50 sec",
+                                 "Mark Time: 0.10 sec", "Space Time: 0.10 sec", "Auto Reset Time: OFF",
+                                 "First Tone Delay Time: OFF"})
+            QVERIFY2(canvas.Find(line), line);
+        QCOMPARE(canvas.Row(canvas.Find("12")->box),
+                 (std::vector<std::string>{"3", "12", "BASE", "ON", "OFF", "OFF", "ON", "OFF"}));
+        for (int k = 1; k <= 8; ++k) QCOMPARE(canvas.Count(std::to_string(k)), 2);  // both tables numbered
+    }
+
+    void twoAndFiveToneSections()
+    {
+        CRadioImage image;
+        image.MakeNew(kQV30DA);
+        ReportInputs in = Inputs();
+        in.twoToneRx[0] = {"1000.0", "", "0.5", "", "", "HOME", "3.0", "ON", "OFF", "ON", "OFF", "OFF"};
+        in.twoToneTx[1] = {"", "ignored", "", "", "", "", "", "", "", "", "", ""};
+        in.fiveToneSelcall = false;
+        in.fiveToneSquelch = true;
+        in.fiveToneTx[0] = {"12345", "ONE", "00011", "", "", "", "", ""};
+        in.fiveToneRx[7] = {"1234E678", "EIGHT", "", "ON", "ON", "OFF", "OFF", "OFF"};
+        in.fiveToneRx[8] = {"99999", "NINE", "", "ON", "ON", "ON", "ON", "ON"};
+        const CConfigurationReport report(image, in, kA4);
+
+        CRecordingCanvas twoTone;
+        report.DrawPage(twoTone, 4);
+        const auto rows = twoTone.texts;
+        int sRows = 0;
+        for (const DrawnText& t : rows) sRows += t.text == "S";
+        QCOMPARE(sRows, 2);  // in the RX table and in the action table
+        const DrawnText* freq = twoTone.Find("1000.0");
+        QVERIFY(freq);
+        QCOMPARE(twoTone.Row(freq->box), (std::vector<std::string>{"S", "1000.0", "", "0.5", "", "", "HOME", "3.0"}));
+        QVERIFY(!twoTone.Find("ignored"));
+        QVERIFY(twoTone.Find("2-Tone Code Squelch Option: OFF"));
+        QVERIFY(twoTone.Find("RX Code List - Action"));
+
+        CRecordingCanvas fiveTone;
+        report.DrawPage(fiveTone, 5);
+        QVERIFY(fiveTone.Find("5-Tone Signaling Operation: ANI"));
+        QVERIFY(fiveTone.Find("Squelch: ON"));
+        QVERIFY(fiveTone.Find("LED Blink: OFF"));
+        QCOMPARE(fiveTone.Row(fiveTone.Find("12345")->box), (std::vector<std::string>{"1", "12345", "ONE", "00011"}));
+        QCOMPARE(fiveTone.Row(fiveTone.Find("1234E678")->box),
+                 (std::vector<std::string>{"8", "1234E678", "EIGHT", "ON", "ON", "OFF", "OFF", "OFF"}));
+        QVERIFY(!fiveTone.Find("99999"));  // the report shows the first eight RX codes
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReport)
+#include "tst_Report.moc"
