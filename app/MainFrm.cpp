@@ -3,6 +3,7 @@
 #include "LockKeys.h"
 #include "Profile.h"
 #include "QV30DAView.h"
+#include "ReportCommands.h"
 #include "Resource.h"
 #include "ToolbarIcons.h"
 #include "image/Models.h"
@@ -84,6 +85,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 
     CreatePages();
     m_view = new CQV30DAView(*this, this);
+    m_reports = std::make_unique<CReportCommands>(*this);
     setCentralWidget(m_view);
     m_view->OnInitialUpdate();
 
@@ -152,13 +154,16 @@ void CMainFrame::CreateMenus()
     m_fileMenu->addSeparator();
     a = AddAction(m_fileMenu, cmd::kPrint, QStringLiteral("&Print..."), QStringLiteral("Print the active document\nPrint"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    a->setEnabled(false);  // the report comes with its own module
+    connect(a, &QAction::triggered, this, [this] { m_reports->OnFilePrint(); });
     a = AddAction(m_fileMenu, cmd::kPrintPreview, QStringLiteral("Print Pre&view"),
                   QStringLiteral("Display full pages\nPrint Preview"));
-    a->setEnabled(false);
+    connect(a, &QAction::triggered, this, [this] { m_reports->OnFilePrintPreview(); });
     a = AddAction(m_fileMenu, cmd::kPrintSetup, QStringLiteral("P&rint Setup..."),
                   QStringLiteral("Change the printer and printing options\nPrint Setup"));
-    a->setEnabled(false);
+    connect(a, &QAction::triggered, this, [this] { m_reports->OnFilePrintSetup(); });
+    a = AddAction(m_fileMenu, cmd::kExportPdf, QStringLiteral("Export PDF..."),
+                  QStringLiteral("Write the report to a PDF file\nExport PDF"));
+    connect(a, &QAction::triggered, this, [this] { m_reports->OnFileExportPdf(); });
     m_fileMenu->addSeparator();
     m_recentPlaceholder = AddAction(m_fileMenu, cmd::kRecentFirst, QStringLiteral("Recent File"));
     m_recentPlaceholder->setEnabled(false);

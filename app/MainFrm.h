@@ -10,6 +10,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 
 class QLabel;
 class QMenu;
@@ -18,6 +19,7 @@ class QTimer;
 namespace k900 {
 
 class CQV30DAView;
+class CReportCommands;
 class CTabPage;
 
 class CMainFrame : public QMainWindow, public CPageHost {
@@ -76,6 +78,7 @@ private:
 
     std::array<CTabPage*, 7> m_pages{};
     CQV30DAView* m_view = nullptr;
+    std::unique_ptr<CReportCommands> m_reports;
     CRecentFileList m_recentFiles;
     std::map<int, QAction*> m_actions;
     QMenu* m_fileMenu = nullptr;

@@ -12,7 +12,9 @@ QFont MakeFont(const QString& family, int lineHeight, int weight, QPaintDevice* 
 {
     QFont font(family);
     font.setStyleHint(QFont::SansSerif);
-    font.setWeight(weight >= 700 ? QFont::Bold : QFont::Thin);
+    // The light weight asked for prints as plain text where the font has no
+    // thin face; a font that has one would print too faint to read.
+    font.setWeight(weight >= 700 ? QFont::Bold : QFont::Normal);
     // The height is that of a whole line (ascent and descent), as the
     // report's layout counts it; find the pixel size that gives it.
     font.setPixelSize(1000);
@@ -68,9 +70,20 @@ void CQtReportCanvas::DrawText(const std::string& text, const Box& box, TextStyl
     case TextStyle::TopLeft: flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine; break;
     }
     const QRect rect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1));
+    const QString s = QString::fromLatin1(text.data(), static_cast<int>(text.size()));
     painter_.save();
     painter_.setClipRect(rect);
-    painter_.drawText(rect, flags, QString::fromLatin1(text.data(), static_cast<int>(text.size())));
+    if (style != TextStyle::Wrap) {
+        // A line wider than its box is narrowed to fit rather than cut off:
+        // the installed font may run wider than the one the layout was made for.
+        const int width = QFontMetrics(painter_.font(), painter_.device()).horizontalAdvance(s);
+        if (width > rect.width() && rect.width() > 0) {
+            QFont narrow = painter_.font();
+            narrow.setStretch(std::max(40, rect.width() * 100 / width));
+            painter_.setFont(narrow);
+        }
+    }
+    painter_.drawText(rect, flags, s);
     painter_.restore();
 }
 

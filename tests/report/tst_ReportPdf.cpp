@@ -12,16 +12,6 @@
 using namespace k900;
 using namespace k900::test;
 
-namespace {
-
-int PdfPageCount(const QByteArray& pdf)
-{
-    return int(pdf.count(QByteArrayLiteral("/Type /Page\n")) + pdf.count(QByteArrayLiteral("/Type /Page ")) +
-               pdf.count(QByteArrayLiteral("/Type /Page/")) + pdf.count(QByteArrayLiteral("/Type/Page\n")));
-}
-
-}  // namespace
-
 class TestReportPdf : public QObject {
     Q_OBJECT
 private slots:
