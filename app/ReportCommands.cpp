@@ -3,6 +3,7 @@
 #include "MainFrm.h"
 #include "QV30DAView.h"
 #include "image/RadioImage.h"
+#include "pages/ReportValues.h"
 #include "report/ReportPrinter.h"
 #include "ui/UiServices.h"
 
@@ -28,6 +29,7 @@ ReportInputs CReportCommands::GatherInputs() const
     in.modelText = view.ModelText().toStdString();
     in.bandText = view.BandText().toStdString();
     in.dateText = DatePaneText().toStdString();
+    FillReportValuesFromImage(m_frame.Image(), in);
     if (IOption1Links* option1 = m_frame.Option1()) {
         const ChannelRef priority = option1->PriorityChannel();
         const ChannelRef emergency = option1->EmergencyChannel();
