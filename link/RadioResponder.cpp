@@ -1,0 +1,105 @@
+#include "RadioResponder.h"
+
+#include <algorithm>
+
+namespace k900 {
+
+namespace {
+
+// Middle of each tuning value's range on the 136~174 MHz models, and the
+// 400~470 MHz ones; rows 6 and 7 are not edited and get a slope.
+struct AlignmentDefaults {
+    std::uint8_t dcs, variation, ctcss100, ctcss173, ctcss225;
+    std::uint8_t maxDevN, maxDevS, powerHigh, powerMiddle, powerLow;
+};
+constexpr AlignmentDefaults kVhf{115, 32, 118, 108, 95, 75, 154, 36, 50, 14};
+constexpr AlignmentDefaults kUhf{126, 37, 107, 103, 135, 89, 187, 48, 50, 15};
+
+}  // namespace
+
+CRadioResponder::CRadioResponder()
+{
+    MakeNew(kQV30DA, 0x19);
+}
+
+void CRadioResponder::MakeNew(int model, std::uint8_t firmware)
+{
+    CRadioImage image;
+    image.MakeNew(model);
+    image.WriteByte(kFirmwareByte, firmware);
+    std::copy_n(image.ImageData(), kImageSize, memory.begin());
+
+    const bool vhf = model == kQV30DA || model == kQV30DB || model == kQV30NA;
+    const AlignmentDefaults& d = vhf ? kVhf : kUhf;
+    std::uint8_t* block = memory.data() + kImageSize;
+    auto row = [&](int r, int middle) {
+        // A gentle curve across the 16 points around the middle value.
+        for (int p = 0; p < 16; ++p) block[16 * r + p] = static_cast<std::uint8_t>(middle - 8 + p);
+    };
+    row(0, 60);
+    block[1] = d.dcs;
+    block[2] = d.variation;
+    block[13] = d.ctcss100;
+    block[14] = d.ctcss173;
+    block[15] = d.ctcss225;
+    row(1, d.maxDevS);
+    row(2, d.maxDevN);
+    row(3, d.powerHigh);
+    row(4, model == kQV30NA || model == kQU30NA ? d.powerLow + 6 : d.powerMiddle);
+    row(5, d.powerLow);
+    row(6, 128);
+    row(7, 140);
+}
+
+void CRadioResponder::Feed(const std::uint8_t* bytes, int count, const Emit& emit)
+{
+    if (faults.silent) return;
+    for (int i = 0; i < count; ++i) {
+        const std::uint8_t b = bytes[i];
+        emit(&b, 1, 0);
+        if (m_count == 0 && b != START_BYTE) continue;
+        m_frame[static_cast<std::size_t>(m_count++)] = b;
+        if (m_count < 3) continue;
+        const int size = m_frame[2] + 2;
+        if (m_count < size) continue;
+        if (b == END_BYTE) Answer(m_frame.data(), size, emit);
+        m_count = 0;
+    }
+}
+
+void CRadioResponder::Answer(const std::uint8_t* frame, int size, const Emit& emit)
+{
+    const FrameView view = ParseFrame(frame, size);
+    if (onFrame) onFrame(view);
+    if (view.command == kCmdEnd) {
+        ++m_endFrames;
+        return;
+    }
+    const int k = ++m_frames;
+    if (faults.drop.count(k)) return;
+
+    FrameBytes answer;
+    const bool request = view.command == kCmdIdentify || view.command == kCmdRead;
+    const bool write = view.command == kCmdData;
+    if ((request && !faults.wrong.count(k)) || (write && faults.wrong.count(k))) {
+        const int first = std::clamp(view.start, 0, kMemorySize - 1);
+        int last = std::clamp(view.end, first, kMemorySize - 1);
+        last = std::min(last, first + kMaxFrameData - 1);
+        if (faults.oversize.count(k)) last = std::min(last + 1, kMemorySize - 1);
+        answer = BuildFrame(kCmdData, view.start, view.end, memory.data() + first, last - first + 1);
+    } else if (write) {
+        const int first = std::clamp(view.start, 0, kMemorySize);
+        const int n = std::min(view.dataSize, kMemorySize - first);
+        std::copy_n(view.data, std::max(n, 0), memory.begin() + first);
+        answer = BuildRequestFrame(kCmdAck, view.start, view.end);
+    } else if (request) {
+        answer = BuildRequestFrame(kCmdAck, view.start, view.end);
+    } else {
+        return;   // not a command the radio knows
+    }
+    if (faults.corrupt.count(k)) answer.back() = 0x00;
+    const auto late = faults.lateMs.find(k);
+    emit(answer.data(), static_cast<int>(answer.size()), late == faults.lateMs.end() ? 0 : late->second);
+}
+
+}  // namespace k900

@@ -1,0 +1,64 @@
+// The radio's side of the cable protocol, without any port: returns every
+// byte it receives (the half-duplex line does), answers identification and
+// read requests from its memory (the 9600-byte image and the 128-byte
+// alignment block behind it), stores write frames and acknowledges them.
+// It can misbehave on purpose, for tests: drop, corrupt, delay or replace
+// the answer to a given frame. The virtual radio puts it on a pseudo-terminal;
+// tests put it behind a scripted line.
+#pragma once
+
+#include "Frame.h"
+#include "image/RadioImage.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+
+namespace k900 {
+
+class CRadioResponder {
+public:
+    static constexpr int kMemorySize = kImageSize + kAlignmentSize;
+
+    struct Faults {
+        std::set<int> drop;          // no answer to these frames
+        std::set<int> corrupt;       // answer whose end byte is not BC
+        std::set<int> wrong;         // a data answer where an acknowledge is due, and the reverse
+        std::set<int> oversize;      // a data answer with one byte more than asked for
+        std::map<int, int> lateMs;   // answer after this delay
+        bool silent = false;         // no echo, no answer: nothing on the line
+    };
+
+    // bytes to put on the line after delayMs (0: at once, behind the echo).
+    using Emit = std::function<void(const std::uint8_t* bytes, int count, int delayMs)>;
+
+    CRadioResponder();
+
+    // A new radio of this model and firmware: a new configuration and a
+    // plausible alignment block.
+    void MakeNew(int model, std::uint8_t firmware);
+
+    void Feed(const std::uint8_t* bytes, int count, const Emit& emit);
+
+    std::array<std::uint8_t, kMemorySize> memory{};
+    Faults faults;
+
+    // Frames received that are not end frames, over the radio's life (1-based
+    // numbering of the faults).
+    int FramesReceived() const { return m_frames; }
+    int EndFramesReceived() const { return m_endFrames; }
+    // Every frame received, in order, for tests that look at the line.
+    std::function<void(const FrameView&)> onFrame;
+
+private:
+    void Answer(const std::uint8_t* frame, int size, const Emit& emit);
+
+    std::array<std::uint8_t, 300> m_frame{};
+    int m_count = 0;
+    int m_frames = 0;
+    int m_endFrames = 0;
+};
+
+}  // namespace k900

@@ -1,0 +1,152 @@
+// The radio sessions as one state machine, apart from any window: the write,
+// read and alignment-read sessions of the Program Window and the alignment
+// write of the Alignment Window. It takes events (data arrived, a timer fired,
+// a button) and emits effects through ISessionHost (frames to send, timers,
+// log and status texts, progress, messages, the end). It keeps no clock: the
+// host runs the timers, so tests drive time by hand.
+#pragma once
+
+#include "CommQueue.h"
+#include "Frame.h"
+#include "image/RadioImage.h"
+
+#include <array>
+#include <functional>
+#include <string>
+
+namespace k900 {
+
+// Timer ids.
+constexpr int kPauseTimer = 1;       // "let n ms pass" between an answer and the next frame
+constexpr int kAnswerTimer = 11;     // write and read answers: 100 ms, 1000 ms after the first
+constexpr int kAlignmentTimer = 13;  // alignment read's first answer; alignment write answers
+
+constexpr int kFirstAnswerTimeoutMs = 100;
+constexpr int kAnswerTimeoutMs = 1000;
+constexpr int kRetriesBeforeFirstAnswer = 50;
+constexpr int kRetriesAfterAnswer = 5;
+constexpr std::uint8_t kMinAlignmentFirmware = 0x19;
+
+enum class SessionKind { Idle = -1, Identify = 0, Write = 1, Read = 2 };
+
+enum class SessionOutcome {
+    Written,           // the whole image went to the radio
+    ReadDone,          // the radio's image replaced the program's
+    AlignmentRead,     // alignment block, model and firmware are in the image
+    AlignmentWritten,  // the alignment block went to the radio
+    ReadRefused,       // a complete read whose bytes cannot be a configuration
+    ModelMismatch,
+    Failed,            // no answer after the retries
+    Cancelled,         // the window closed while the session ran
+};
+
+class ISessionHost {
+public:
+    virtual ~ISessionHost() = default;
+    // Opens the selected port at 19200 baud; 0 or the errno of the failure.
+    virtual int OpenLink() = 0;
+    virtual void CloseLink() = 0;
+    virtual void Send(const FrameBytes& frame) = 0;
+    // Starts (or restarts) timer id to fire once after ms.
+    virtual void StartTimer(int id, int ms) = 0;
+    virtual void StopTimer(int id) = 0;
+    virtual void SetLog(const std::string& text) = 0;
+    virtual void AppendLog(const std::string& text) = 0;
+    virtual void SetStatus(const std::string& text) = 0;
+    // A message box with the error icon and OK.
+    virtual void ShowError(const std::string& text, const std::string& caption) = 0;
+    virtual void SetButtonsEnabled(bool enabled) = 0;
+    virtual void ProgressChanged() = 0;
+    virtual void Finished(SessionOutcome outcome) = 0;
+};
+
+class CRadioSession {
+public:
+    CRadioSession(CRadioImage& image, CCommQueue& queue, ISessionHost& host);
+
+    // Each returns false when the session did not start (it has said why).
+    bool StartWrite();
+    bool StartRead();
+    bool StartAlignmentRead();
+    // Refuses firmware below 1.19; then runs prepare (the window applies its
+    // adjustments to the block), opens the port and writes the block.
+    bool StartAlignmentWrite(const std::function<void()>& prepare = {});
+
+    // The receive thread said that data arrived.
+    void OnDataArrived();
+    void OnTimer(int id);
+    // The window closes: a running session ends first (end frame, port closed).
+    void Cancel();
+
+    bool Running() const { return m_op != Op::None; }
+    SessionKind Kind() const { return m_kind; }
+    bool AlignmentReading() const { return m_op == Op::AlignmentRead; }
+    int AnswerCounter() const { return m_answers; }
+    int PlannedCount() const { return m_planned; }
+    int ChannelEnd() const { return m_channelEnd; }
+    // The right end of the progress bar (12 .. 330) and its colour.
+    int ProgressX() const;
+    bool ProgressIsWrite() const { return m_op == Op::Write; }
+
+    static std::string ModelSentence(int model);
+
+private:
+    enum class Op { None, Write, Read, AlignmentRead, AlignmentWrite };
+    struct Block {
+        int start = 0;
+        int end = -1;
+    };
+
+    bool Open();
+    void Begin(Op op, SessionKind kind, int timer);
+    void SendRequest(Block block);
+    void SendWriteBlock(Block block);
+    void SendFirstFrame();
+    void SendFrameAfter(int answers);
+    void HandleFrame();
+    void HandleDropped();
+    void OnPauseOver();
+    void OnAnswerTimeout(int timer);
+    void OnAlignmentReadTimeout();
+    void ContinueRead();
+    void ContinueIdentify();
+    void ContinueAlignmentRead();
+    void WrongFrame();
+    void EndSession();
+    void EndAlignmentWrite();
+    void Finish(SessionOutcome outcome);
+    void Pause(int ms);
+
+    CRadioImage& m_image;
+    CCommQueue& m_queue;
+    ISessionHost& m_host;
+
+    Op m_op = Op::None;
+    SessionKind m_kind = SessionKind::Idle;
+    int m_answers = 0;
+    int m_planned = 0;
+    int m_channelEnd = 0;
+    int m_timeouts = 0;
+    bool m_linkOpen = false;
+    CFrameBuffer m_buffer;
+    Block m_request;                 // the range the last request asked for
+
+    bool m_pausing = false;
+    bool m_dataWhilePausing = false;
+    std::uint8_t m_answerModel = 0;  // model byte of the identification answer
+    std::uint8_t m_firmwareAnswer = 0;
+
+    // A read is gathered here and replaces the image only when it is complete
+    // and can be a configuration.
+    std::array<std::uint8_t, kImageSize> m_incoming{};
+    std::array<std::uint8_t, kAlignmentSize> m_incomingAlignment{};
+};
+
+// How many blocks of 32 bytes cover first..last.
+int BlockCount(int first, int last);
+
+// The text below "Failed to open COM port." when the port was refused for
+// lack of permission (EACCES, EPERM); empty for other errors.
+std::string PortAccessHint(int error);
+
+}  // namespace k900

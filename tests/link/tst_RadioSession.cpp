@@ -1,0 +1,418 @@
+#include "ScriptedLine.h"
+
+#include <QtTest>
+
+#include <cerrno>
+
+using namespace k900;
+using k900::test::CScriptedLine;
+
+namespace {
+
+// A configuration of the model whose groups hold n channel slots in all, with
+// every byte of the image that a session moves set to a pattern.
+void MakeConfiguration(CRadioImage& image, int model, int n, std::uint8_t seed)
+{
+    image.MakeNew(model);
+    for (int i = kChannelArea; i < kImageSize; ++i) image.WriteByte(i, static_cast<std::uint8_t>(i * 7 + seed));
+    for (int g = 1; g <= kGroupCount; ++g) {
+        image.SetGroupCapacity(g, 0);
+        image.SetGroupUsed(g, 0);
+    }
+    for (int g = 1; n > 0; ++g) {
+        const int capacity = std::min(n, 200);
+        image.SetGroupCapacity(g, capacity);
+        image.SetGroupUsed(g, 1);
+        n -= capacity;
+    }
+}
+
+bool SameBytes(const std::uint8_t* a, const std::uint8_t* b, int first, int last)
+{
+    return std::equal(a + first, a + last + 1, b + first);
+}
+
+QByteArray Range(const FrameView& f)
+{
+    return QByteArray::number(f.start) + ".." + QByteArray::number(f.end);
+}
+
+}  // namespace
+
+class TestRadioSession : public QObject {
+    Q_OBJECT
+private slots:
+    void writeSendsTheImageInBlocks_data()
+    {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<int>("dataFrames");
+        QTest::addColumn<QByteArray>("lastBlock");
+        QTest::newRow("16 channels") << 16 << 115 << QByteArray("720..735");
+        QTest::newRow("no channel") << 0 << 102 << QByteArray("9591..9599");
+        QTest::newRow("255 channels") << 255 << 302 << QByteArray("6704..6710");
+    }
+    void writeSendsTheImageInBlocks()
+    {
+        QFETCH(int, n);
+        QFETCH(int, dataFrames);
+        QFETCH(QByteArray, lastBlock);
+        CRadioImage image;
+        MakeConfiguration(image, kQV30DB, n, 3);
+        CScriptedLine line(image);
+        line.radio.MakeNew(kQV30DB, 0x19);
+
+        QVERIFY(line.session.StartWrite());
+        QVERIFY(!line.buttonsEnabled);
+        line.Run();
+        QCOMPARE(line.outcome, SessionOutcome::Written);
+
+        const auto identify = line.SentFrames(kCmdIdentify);
+        QCOMPARE(int(identify.size()), 1);
+        QCOMPARE(Range(identify[0]), QByteArray("0..31"));
+        const auto writes = line.SentFrames(kCmdData);
+        QCOMPARE(int(writes.size()), dataFrames);
+        QCOMPARE(Range(writes.front()), QByteArray("0..31"));
+        QCOMPARE(Range(writes[11]), QByteArray("6711..6742"));
+        QCOMPARE(Range(writes.back()), lastBlock);
+        QCOMPARE(line.radio.EndFramesReceived(), 1);
+        QCOMPARE(int(image.ReadByte(kTotalChannelsByte)), n);
+
+        const std::uint8_t* radio = line.radio.memory.data();
+        QVERIFY(SameBytes(radio, image.ImageData(), 0, kChannelArea - 1 + kChannelRecordSize * n));
+        QVERIFY(SameBytes(radio, image.ImageData(), 6711, kImageSize - 1));
+        QCOMPARE(QString::fromStdString(line.log),
+                 QStringLiteral("Start to write\r\nSending data to the transceiver\r\nEnd of writing"));
+        QCOMPARE(line.statuses, (std::vector<std::string>{"Writing...", "Ready"}));
+        QVERIFY(!line.linkOpen);
+        QVERIFY(line.buttonsEnabled);
+        QVERIFY(line.errors.empty());
+    }
+
+    void writeClearsSessionBytesAndMirrorsTheHeader()
+    {
+        CRadioImage image;
+        MakeConfiguration(image, kQV30DA, 16, 0);
+        image.WriteByte(2, 0xFF);
+        image.WriteByte(88, 0x55);
+        image.WriteByte(89, 0xFF);
+        image.WriteByte(CRadioImage::GroupEntryOffset(5) + 2, 9);
+        CScriptedLine line(image);
+        line.radio.MakeNew(kQV30DA, 0x19);
+        QVERIFY(line.session.StartWrite());
+        line.Run();
+        QCOMPARE(int(image.ReadByte(2)), 0xBF);
+        QCOMPARE(int(image.ReadByte(88)), 0);
+        QCOMPARE(int(image.ReadByte(89)), 0xFE);
+        QCOMPARE(int(image.ReadByte(CRadioImage::GroupEntryOffset(5) + 2)), 0);
+        QCOMPARE(int(line.radio.memory[8192]), 0xFF);   // bytes 2..9 were mirrored before the clearing
+    }
+
+    void writeRefusals()
+    {
+        CRadioImage image;
+        MakeConfiguration(image, kQV30DA, 16, 0);
+        image.SetGroupUsed(1, 0);
+        CScriptedLine line(image);
+        QVERIFY(!line.session.StartWrite());
+        QCOMPARE(line.opens, 0);
+        QCOMPARE(line.errors.at(0), std::make_pair(std::string("The empty group exists."), std::string("Error")));
+    }
+
+    void portRefused_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("hint");
+        QTest::newRow("missing") << ENOENT << false;
+        QTest::newRow("in use") << EBUSY << false;
+        QTest::newRow("no permission") << EACCES << true;
+        QTest::newRow("not permitted") << EPERM << true;
+    }
+    void portRefused()
+    {
+        QFETCH(int, error);
+        QFETCH(bool, hint);
+        CRadioImage image;
+        MakeConfiguration(image, kQV30DA, 16, 0);
+        CScriptedLine line(image);
+        line.openError = error;
+        QVERIFY(!line.session.StartRead());
+        QVERIFY(line.sent.empty());
+        const std::string text = line.errors.at(0).first;
+        QCOMPARE(line.errors.at(0).second, std::string("Error"));
+        QVERIFY(text.rfind("Failed to open COM port.", 0) == 0);
+        QCOMPARE(text.find("sudo usermod -aG dialout $USER") != std::string::npos, hint);
+        if (!hint) QCOMPARE(text, std::string("Failed to open COM port."));
+    }
+
+    void modelMismatchWritesNothing()
+    {
+        CRadioImage image;
+        MakeConfiguration(image, kQV30DA, 16, 0);
+        CScriptedLine line(image);
+        line.radio.MakeNew(kQU30DB, 0x19);
+        QVERIFY(line.session.StartWrite());
+        line.Run();
+        QCOMPARE(line.outcome, SessionOutcome::ModelMismatch);
+        QVERIFY(line.SentFrames(kCmdData).empty());
+        QCOMPARE(QString::fromStdString(line.log),
+                 QStringLiteral("Start to write\r\nFail to program. The transceiver is QU30DB."));
+        QCOMPARE(line.errors.at(0),
+                 std::make_pair(std::string("Please check model information."), std::string("Model Check Error")));
+        QCOMPARE(line.radio.EndFramesReceived(), 1);
+        QVERIFY(!line.linkOpen);
+    }
+
+    void wrongFrameThenTimeoutRepeatsTheOwedBlock()
+    {
+        CRadioImage image;
+        MakeConfiguration(image, kQV30DA, 16, 5);
+        CScriptedLine line(image);
+        line.radio.MakeNew(kQV30DA, 0x19);
+        line.radio.faults.wrong = {20};   // a data answer to the 19th write frame
+        QVERIFY(line.session.StartWrite());
+        line.Run();
+        QCOMPARE(line.outcome, SessionOutcome::Written);
+        const auto writes = line.SentFrames(kCmdData);
+        QCOMPARE(int(writes.size()), 116);
+        QCOMPARE(Range(writes[18]), Range(writes[19]));   // sent again after the time-out
+        QVERIFY(line.now >= 1000);
+        QVERIFY(QString::fromStdString(line.log).contains(QStringLiteral("\r\nRetry..")));
+        QVERIFY(SameBytes(line.radio.memory.data(), image.ImageData(), 0, 735));
+        QVERIFY(SameBytes(line.radio.memory.data(), image.ImageData(), 6711, kImageSize - 1));
+    }
+
+    void noAnswerGivesConnectionError()
+    {
+        CRadioImage image;
+        MakeConfiguration(image, kQV30DA, 16, 0);
+        CScriptedLine line(image);
+        line.radio.faults.silent = true;
+        QVERIFY(line.session.StartWrite());
+        line.Run();
+        QCOMPARE(line.outcome, SessionOutcome::Failed);
+        QCOMPARE(int(line.SentFrames(kCmdIdentify).size()), 51);
+        QCOMPARE(line.now, 5100LL);
+        const std::string expected = "Start to write\r\nConnecting.." + std::string(49, '.') + "\r\nFailed to program";
+        QCOMPARE(line.log, expected);
+        QCOMPARE(line.errors.at(0), std::make_pair(std::string("Please check COM port setting and the line condition."),
+                                                   std::string("Connection Error")));
+        QCOMPARE(line.statuses.back(), std::string("Ready"));
+        QVERIFY(!line.linkOpen);
+        QVERIFY(line.buttonsEnabled);
+    }
+
+    void afterAnAnswerFiveRetries()
+    {
+        CRadioImage image;
+        MakeConfiguration(image, kQV30DA, 16, 0);
+        CScriptedLine line(image);
+        line.radio.MakeNew(kQV30DA, 0x19);
+        for (int k = 4; k < 100; ++k) line.radio.faults.drop.insert(k);
+        QVERIFY(line.session.StartWrite());
+        line.Run();
+        QCOMPARE(line.outcome, SessionOutcome::Failed);
+        const QString log = QString::fromStdString(line.log);
+        QVERIFY(log.startsWith(QStringLiteral("Start to write\r\nSending data to the transceiver\r\nRetry....")));
+        QVERIFY(log.endsWith(QStringLiteral("...\r\nFailed to program")));
+    }
+
+    void readGathersTheRadioImage()
+    {
+        CRadioImage image;
+        MakeConfiguration(image, kQV30DA, 16, 1);
+        CRadioImage radioImage;
+        MakeConfiguration(radioImage, kQV30DA, 40, 9);
+        radioImage.WriteByte(kTotalChannelsByte, 40);
+        CScriptedLine line(image);
+        std::copy_n(radioImage.ImageData(), kImageSize, line.radio.memory.begin());
+        const std::vector<std::uint8_t> before(image.ImageData(), image.ImageData() + kImageSize);
+
+        QVERIFY(line.session.StartRead());
+        // Nothing of the radio's reaches the image before the read is complete.
+        line.Run(50);
+        QVERIFY(!line.outcome);
+        QVERIFY(std::equal(before.begin(), before.end(), image.ImageData()));
+        line.Run();
+        QCOMPARE(line.outcome, SessionOutcome::ReadDone);
+
+        const auto requests = line.SentFrames(kCmdRead);
+        QCOMPARE(Range(requests.front()), QByteArray("128..159"));
+        QCOMPARE(Range(requests[1]), QByteArray("0..31"));
+        QCOMPARE(Range(requests[11]), QByteArray("320..351"));
+        QCOMPARE(Range(requests[12]), QByteArray("6656..6687"));
+        QCOMPARE(int(requests.size()), 1 + 11 + 92 + 32);   // 40 channels: 1000 bytes, 32 blocks
+        QCOMPARE(Range(requests.back()), QByteArray("1328..1335"));
+        const std::uint8_t* radio = line.radio.memory.data();
+        QVERIFY(SameBytes(radio, image.ImageData(), 0, 1335));
+        QVERIFY(SameBytes(radio, image.ImageData(), 6656, kImageSize - 1));
+        QVERIFY(SameBytes(before.data(), image.ImageData(), 1336, 6655));   // slots beyond N are not read
+        QCOMPARE(QString::fromStdString(line.log),
+                 QStringLiteral("Start to read\r\nReceiving data from the transceiver\r\nEnd of reading"));
+        QCOMPARE(line.statuses, (std::vector<std::string>{"Reading...", "Ready"}));
+    }
+
+    void failedReadLeavesTheImage_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("radio stops answering") << "silent" << int(SessionOutcome::Failed);
+        QTest::newRow("damaged group table") << "damaged" << int(SessionOutcome::ReadRefused);
+        QTest::newRow("window closed") << "cancel" << int(SessionOutcome::Cancelled);
+    }
+    void failedReadLeavesTheImage()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, outcome);
+        CRadioImage image;
+        MakeConfiguration(image, kQV30DA, 16, 1);
+        CScriptedLine line(image);
+        line.radio.MakeNew(kQV30DB, 0x19);
+        if (how == QLatin1String("silent"))
+            for (int k = 60; k < 200; ++k) line.radio.faults.drop.insert(k);
+        if (how == QLatin1String("damaged")) line.radio.memory[CRadioImage::GroupEntryOffset(2)] = 250;
+        const std::vector<std::uint8_t> before(image.ImageData(), image.ImageData() + kImageSize);
+
+        QVERIFY(line.session.StartRead());
+        if (how == QLatin1String("cancel")) {
+            line.Run(50);
+            line.session.Cancel();
+        } else {
+            line.Run();
+        }
+        QCOMPARE(int(*line.outcome), outcome);
+        QVERIFY(std::equal(before.begin(), before.end(), image.ImageData()));
+        QCOMPARE(line.radio.EndFramesReceived(), 1);
+        QVERIFY(!line.linkOpen);
+        QVERIFY(line.buttonsEnabled);
+        if (how == QLatin1String("damaged")) QCOMPARE(line.errors.at(0).second, std::string("Error"));
+    }
+
+    // The radio sends 33 bytes for the last block 9568..9599: taking them
+    // would write past the image. The answer is dropped and asked for again.
+    void oversizeAnswerIsDropped()
+    {
+        CRadioImage image;
+        MakeConfiguration(image, kQV30DA, 16, 1);
+        CScriptedLine line(image);
+        line.radio.MakeNew(kQV30DA, 0x19);
+        line.radio.memory[kImageSize] = 0xEE;
+        line.radio.faults.oversize = {1 + 11 + 92};
+        QVERIFY(line.session.StartRead());
+        line.Run();
+        QCOMPARE(line.outcome, SessionOutcome::ReadDone);
+        QVERIFY(SameBytes(line.radio.memory.data(), image.ImageData(), 6656, kImageSize - 1));
+        QVERIFY(line.now >= 1000);
+    }
+
+    void alignmentReadFetchesBlockModelAndFirmware()
+    {
+        CRadioImage image;
+        MakeConfiguration(image, kQV30DA, 16, 1);
+        CScriptedLine line(image);
+        line.radio.MakeNew(kQV30NA, 0x21);
+        QVERIFY(line.session.StartAlignmentRead());
+        QVERIFY(line.session.AlignmentReading());
+        line.Run();
+        QCOMPARE(line.outcome, SessionOutcome::AlignmentRead);
+        QByteArray ranges;
+        for (const FrameView& f : line.SentFrames(kCmdRead)) ranges += Range(f) + ' ';
+        QCOMPARE(ranges, QByteArray("9600..9631 9632..9663 9664..9695 9696..9727 0..31 "));
+        QVERIFY(std::equal(image.alignment.begin(), image.alignment.end(), line.radio.memory.begin() + kImageSize));
+        QCOMPARE(int(image.radioModel), int(kQV30NA));
+        QCOMPARE(int(image.radioFirmware), 0x21);
+        QCOMPARE(line.now, 500LL);   // 100 ms after each answer
+        QVERIFY(!line.session.AlignmentReading());
+    }
+
+    void alignmentReadWithoutAnswerThenReadWorks()
+    {
+        CRadioImage image;
+        MakeConfiguration(image, kQV30DA, 16, 1);
+        CScriptedLine line(image);
+        line.radio.faults.silent = true;
+        QVERIFY(line.session.StartAlignmentRead());
+        line.Run();
+        QCOMPARE(line.outcome, SessionOutcome::Failed);
+        QCOMPARE(line.now, 100LL);
+        QCOMPARE(line.errors.at(0).second, std::string("Connection Error"));
+        line.radio.faults.silent = false;
+        line.radio.MakeNew(kQV30DA, 0x19);
+        QVERIFY(line.session.StartRead());
+        line.Run();
+        QCOMPARE(line.outcome, SessionOutcome::ReadDone);
+    }
+
+    void alignmentWriteChecksFirmware_data()
+    {
+        QTest::addColumn<int>("firmware");
+        QTest::addColumn<bool>("writes");
+        QTest::newRow("1.18") << 0x18 << false;
+        QTest::newRow("1.19") << 0x19 << true;
+        QTest::newRow("1.20") << 0x20 << true;
+    }
+    void alignmentWriteChecksFirmware()
+    {
+        QFETCH(int, firmware);
+        QFETCH(bool, writes);
+        CRadioImage image;
+        CScriptedLine line(image);
+        image.radioFirmware = static_cast<std::uint8_t>(firmware);
+        for (int i = 0; i < kAlignmentSize; ++i) image.alignment[i] = static_cast<std::uint8_t>(200 - i);
+        bool prepared = false;
+        QCOMPARE(line.session.StartAlignmentWrite([&] { prepared = true; }), writes);
+        QCOMPARE(prepared, writes);
+        if (!writes) {
+            QCOMPARE(line.errors.at(0), std::make_pair(std::string("Firmware version must be 1.19 or higher."),
+                                                       std::string("Error")));
+            QCOMPARE(line.opens, 0);
+            return;
+        }
+        QVERIFY(!line.buttonsEnabled);
+        line.Run();
+        QCOMPARE(line.outcome, SessionOutcome::AlignmentWritten);
+        const auto frames = line.SentFrames(kCmdData);
+        QCOMPARE(int(frames.size()), 4);
+        for (int k = 0; k < 4; ++k) {
+            QCOMPARE(frames[k].start, 9600 + 32 * k);
+            QCOMPARE(frames[k].end, 9631 + 32 * k);
+        }
+        QCOMPARE(int(line.sent.front().size()), 42);
+        QVERIFY(std::equal(image.alignment.begin(), image.alignment.end(), line.radio.memory.begin() + kImageSize));
+        QCOMPARE(line.radio.EndFramesReceived(), 1);
+        QVERIFY(line.now >= 2000);   // the radio settles before Write comes back
+        QVERIFY(line.buttonsEnabled);
+    }
+
+    // A lost acknowledge after the first no longer leaves Write disabled for good.
+    void alignmentWriteTimesOutAfterFirstAcknowledge()
+    {
+        CRadioImage image;
+        CScriptedLine line(image);
+        image.radioFirmware = 0x19;
+        for (int k = 2; k < 100; ++k) line.radio.faults.drop.insert(k);
+        QVERIFY(line.session.StartAlignmentWrite());
+        line.Run();
+        QCOMPARE(line.outcome, SessionOutcome::Failed);
+        QCOMPARE(line.errors.at(0), std::make_pair(std::string("Please check COM port setting and the line condition."),
+                                                   std::string("Connection Error")));
+        QVERIFY(line.buttonsEnabled);
+        QVERIFY(!line.linkOpen);
+        QVERIFY(line.session.StartAlignmentWrite());   // and it can be tried again
+    }
+
+    void lostAlignmentAcknowledgeIsRetried()
+    {
+        CRadioImage image;
+        CScriptedLine line(image);
+        image.radioFirmware = 0x19;
+        image.alignment.fill(0x42);
+        line.radio.faults.drop = {3};
+        QVERIFY(line.session.StartAlignmentWrite());
+        line.Run();
+        QCOMPARE(line.outcome, SessionOutcome::AlignmentWritten);
+        QVERIFY(std::equal(image.alignment.begin(), image.alignment.end(), line.radio.memory.begin() + kImageSize));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestRadioSession)
+#include "tst_RadioSession.moc"
