@@ -24,12 +24,21 @@ CRadioResponder::CRadioResponder()
 
 void CRadioResponder::MakeNew(int model, std::uint8_t firmware)
 {
+    const bool vhf = model == kQV30DA || model == kQV30DB || model == kQV30NA;
+    // A radio that has been programmed once: four channels in group 1.
     CRadioImage image;
     image.MakeNew(model);
     image.WriteByte(kFirmwareByte, firmware);
+    for (int ch = 0; ch < 4; ++ch) {
+        const std::string frequency = (vhf ? "1460" : "4400") + std::to_string(ch) + "000";
+        image.WriteFrequency(0, ch, true, frequency);
+        image.WriteFrequency(0, ch, false, frequency);
+        image.WriteChannelName(0, ch, "CH " + std::to_string(ch + 1));
+    }
+    image.SetGroupUsed(1, 4);
+    image.WriteByte(kTotalChannelsByte, static_cast<std::uint8_t>(image.TotalCapacity()));
     std::copy_n(image.ImageData(), kImageSize, memory.begin());
 
-    const bool vhf = model == kQV30DA || model == kQV30DB || model == kQV30NA;
     const AlignmentDefaults& d = vhf ? kVhf : kUhf;
     std::uint8_t* block = memory.data() + kImageSize;
     auto row = [&](int r, int middle) {
@@ -56,7 +65,7 @@ void CRadioResponder::Feed(const std::uint8_t* bytes, int count, const Emit& emi
     if (faults.silent) return;
     for (int i = 0; i < count; ++i) {
         const std::uint8_t b = bytes[i];
-        emit(&b, 1, 0);
+        emit(&b, 1, 0, false);
         if (m_count == 0 && b != START_BYTE) continue;
         m_frame[static_cast<std::size_t>(m_count++)] = b;
         if (m_count < 3) continue;
@@ -99,7 +108,7 @@ void CRadioResponder::Answer(const std::uint8_t* frame, int size, const Emit& em
     }
     if (faults.corrupt.count(k)) answer.back() = 0x00;
     const auto late = faults.lateMs.find(k);
-    emit(answer.data(), static_cast<int>(answer.size()), late == faults.lateMs.end() ? 0 : late->second);
+    emit(answer.data(), static_cast<int>(answer.size()), late == faults.lateMs.end() ? 0 : late->second, true);
 }
 
 }  // namespace k900

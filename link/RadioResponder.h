@@ -31,8 +31,9 @@ public:
         bool silent = false;         // no echo, no answer: nothing on the line
     };
 
-    // bytes to put on the line after delayMs (0: at once, behind the echo).
-    using Emit = std::function<void(const std::uint8_t* bytes, int count, int delayMs)>;
+    // Bytes to put on the line after delayMs (0: at once, behind the echo);
+    // answer is false for the returned copy of the program's bytes.
+    using Emit = std::function<void(const std::uint8_t* bytes, int count, int delayMs, bool answer)>;
 
     CRadioResponder();
 

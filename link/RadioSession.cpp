@@ -302,10 +302,14 @@ void CRadioSession::HandleFrame()
         WrongFrame();
         return;
     }
+    // An answer must fit the block that was asked for. During a read it must
+    // also name that block: an answer that comes late, after its request was
+    // sent again, would otherwise be stored one block further on.
     const int requested = m_request.end - m_request.start + 1;
-    const bool oversize = frame.command == kCmdData && frame.dataSize > requested &&
-                          (m_op == Op::Read || m_op == Op::AlignmentRead);
-    if (oversize) {
+    const bool data = frame.command == kCmdData;
+    const bool oversize = data && frame.dataSize > requested && (m_op == Op::Read || m_op == Op::AlignmentRead);
+    const bool misplaced = data && m_op == Op::Read && (frame.start != m_request.start || frame.end != m_request.end);
+    if (oversize || misplaced) {
         HandleDropped();
         return;
     }

@@ -15,7 +15,7 @@ void CScriptedLine::Send(const FrameBytes& frame)
 {
     sent.push_back(frame);
     if (!linkOpen) return;
-    radio.Feed(frame.data(), static_cast<int>(frame.size()), [this](const std::uint8_t* bytes, int count, int delayMs) {
+    radio.Feed(frame.data(), static_cast<int>(frame.size()), [this](const std::uint8_t* bytes, int count, int delayMs, bool) {
         const long long at = now + delayMs;
         if (delayMs == 0 && !line.empty() && line.back().at == at) {
             line.back().bytes.insert(line.back().bytes.end(), bytes, bytes + count);
@@ -31,12 +31,14 @@ void CScriptedLine::Run(long long limitMs)
     while (!outcome && now <= limitMs) {
         // Whatever reaches the port next: bytes on the line or a timer.
         long long next = limitMs + 1;
-        for (const Pending& p : line) next = std::min(next, p.at);
+        for (const Pending& p : line) next = std::min(next, std::max(p.at, stallUntil));
         for (const auto& t : timers) next = std::min(next, t.second);
         if (next > limitMs) break;
         now = std::max(now, next);
 
-        const auto arrived = std::find_if(line.begin(), line.end(), [this](const Pending& p) { return p.at <= now; });
+        const auto arrived = std::find_if(line.begin(), line.end(), [this](const Pending& p) {
+            return std::max(p.at, stallUntil) <= now;
+        });
         if (arrived != line.end()) {
             const std::vector<std::uint8_t> bytes = arrived->bytes;
             line.erase(arrived);

@@ -26,6 +26,7 @@ public:
     bool linkOpen = false;
     int opens = 0;
     long long now = 0;   // ms on the fake clock
+    long long stallUntil = 0;   // nothing reaches the queue before then (a busy receiver)
     std::vector<FrameBytes> sent;
     std::string log;
     std::vector<std::string> statuses;

@@ -304,6 +304,26 @@ private slots:
         QVERIFY(line.now >= 1000);
     }
 
+    // The receiver is held up past the first time-out: the request was sent
+    // again and its answer comes twice. The second one must not be taken for
+    // the next block.
+    void lateFirstAnswerIsNotStoredOneBlockOn()
+    {
+        CRadioImage image;
+        MakeConfiguration(image, kQV30DA, 16, 1);
+        CScriptedLine line(image);
+        CRadioImage radioImage;
+        MakeConfiguration(radioImage, kQV30DB, 16, 7);
+        radioImage.WriteByte(kTotalChannelsByte, 16);
+        std::copy_n(radioImage.ImageData(), kImageSize, line.radio.memory.begin());
+        line.stallUntil = 120;
+        QVERIFY(line.session.StartRead());
+        line.Run();
+        QCOMPARE(line.outcome, SessionOutcome::ReadDone);
+        QVERIFY(SameBytes(line.radio.memory.data(), image.ImageData(), 0, 735));
+        QVERIFY(SameBytes(line.radio.memory.data(), image.ImageData(), 6656, kImageSize - 1));
+    }
+
     void alignmentReadFetchesBlockModelAndFirmware()
     {
         CRadioImage image;

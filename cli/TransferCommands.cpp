@@ -1,0 +1,180 @@
+// read, write, align-read, align-write: one session on the port, driven by
+// the same session machine as the windows; the log and a progress indicator
+// go to standard error.
+#include "Commands.h"
+
+#include "image/Models.h"
+#include "image/RadioImage.h"
+#include "link/RadioFiles.h"
+#include "link/SessionRunner.h"
+
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace k900::cli {
+
+namespace {
+
+// The window's log texts start lines with "\r\n".
+std::string TerminalText(std::string text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != '\r') out += c;
+    return out;
+}
+
+class CConsoleSession {
+public:
+    CConsoleSession(CRadioImage& image, const std::string& port) : m_runner(image, port)
+    {
+        m_runner.onLog = [this](const std::string& text) {
+            EndProgressLine();
+            std::fputs(TerminalText(text).c_str(), stderr);
+            m_lineOpen = !text.empty() && text.back() != '\n';
+        };
+        m_runner.onError = [this](const std::string& text, const std::string& caption) {
+            EndProgressLine();
+            if (m_lineOpen) std::fputc('\n', stderr);
+            m_lineOpen = false;
+            std::fprintf(stderr, "k900: %s: %s\n", caption.c_str(), text.c_str());
+        };
+        m_runner.onProgress = [this](int answers, int planned) {
+            if (!m_tty || planned <= 0) return;
+            if (m_lineOpen) std::fputc('\n', stderr);
+            m_lineOpen = false;
+            const int width = 40;
+            const int filled = std::min(width, answers * width / planned);
+            std::fprintf(stderr, "\r[%.*s%*s] %d/%d", filled, "########################################",
+                         width - filled, "", answers, planned);
+            m_progressShown = true;
+        };
+    }
+
+    bool Run(CSessionRunner::Kind kind)
+    {
+        const CSessionRunner::Result result = m_runner.Run(kind);
+        EndProgressLine();
+        if (m_lineOpen) std::fputc('\n', stderr);
+        m_lineOpen = false;
+        return result == CSessionRunner::Result::Done;
+    }
+
+private:
+    void EndProgressLine()
+    {
+        if (!m_progressShown) return;
+        std::fputs("\r\033[K", stderr);
+        m_progressShown = false;
+    }
+
+    CSessionRunner m_runner;
+    bool m_tty = ::isatty(STDERR_FILENO) != 0;
+    bool m_lineOpen = false;
+    bool m_progressShown = false;
+};
+
+bool NeedPort(const Args& args, std::string& port)
+{
+    port = args.Value("--port");
+    if (port.empty()) PrintError("--port PATH is missing");
+    return !port.empty();
+}
+
+bool SaveFile(const std::string& path, const std::uint8_t* data, std::size_t size)
+{
+    const FileResult saved = WriteFileReplacing(path, data, size);
+    if (!saved.ok) PrintError("Fail to save! " + path + ": " + std::strerror(saved.error));
+    return saved.ok;
+}
+
+std::string OpenFailure(const std::string& path, const FileResult& result)
+{
+    std::string text = "Fail to open this file! " + path;
+    if (!result.reason.empty()) text += ": " + result.reason;
+    else if (result.error) text += std::string(": ") + std::strerror(result.error);
+    return text;
+}
+
+}  // namespace
+
+int RunRead(const Args& args)
+{
+    std::string port;
+    const std::string output = args.Value("--output");
+    if (!NeedPort(args, port)) return kExitUsage;
+    if (output.empty()) {
+        PrintError("--output FILE.qvd is missing");
+        return kExitUsage;
+    }
+    CRadioImage image;
+    CConsoleSession session(image, port);
+    if (!session.Run(CSessionRunner::Kind::Read)) return kExitFailed;
+    return SaveFile(output, image.ImageData(), kImageSize) ? kExitOk : kExitFailed;
+}
+
+int RunWrite(const Args& args)
+{
+    std::string port;
+    if (!NeedPort(args, port)) return kExitUsage;
+    if (args.positional.size() != 1) {
+        PrintError("give one FILE.qvd to write");
+        return kExitUsage;
+    }
+    CRadioImage image;
+    const FileResult file = ReadImageFile(args.positional[0], image);
+    if (!file.ok) {
+        PrintError(OpenFailure(args.positional[0], file));
+        return kExitFailed;
+    }
+    CConsoleSession session(image, port);
+    return session.Run(CSessionRunner::Kind::Write) ? kExitOk : kExitFailed;
+}
+
+int RunAlignRead(const Args& args)
+{
+    std::string port;
+    const std::string output = args.Value("--output");
+    if (!NeedPort(args, port)) return kExitUsage;
+    if (output.empty()) {
+        PrintError("--output FILE.qva is missing");
+        return kExitUsage;
+    }
+    CRadioImage image;
+    CConsoleSession session(image, port);
+    if (!session.Run(CSessionRunner::Kind::AlignmentRead)) return kExitFailed;
+    std::fprintf(stderr, "Model %s, firmware 1.%x\n", ModelName(image.radioModel).c_str(),
+                 image.radioFirmware);
+    return SaveFile(output, image.alignment.data(), kAlignmentSize) ? kExitOk : kExitFailed;
+}
+
+int RunAlignWrite(const Args& args)
+{
+    std::string port;
+    if (!NeedPort(args, port)) return kExitUsage;
+    if (args.positional.size() != 1) {
+        PrintError("give one FILE.qva to write");
+        return kExitUsage;
+    }
+    std::array<std::uint8_t, kAlignmentSize> block{};
+    const FileResult file = ReadAlignmentFile(args.positional[0], block);
+    if (!file.ok) {
+        PrintError(OpenFailure(args.positional[0], file));
+        return kExitFailed;
+    }
+    // The firmware check needs the radio's firmware byte: an alignment read
+    // first, as the Program Window does before the Alignment Window opens.
+    CRadioImage image;
+    {
+        CConsoleSession read(image, port);
+        if (!read.Run(CSessionRunner::Kind::AlignmentRead)) return kExitFailed;
+    }
+    image.alignment = block;
+    CConsoleSession write(image, port);
+    if (!write.Run(CSessionRunner::Kind::AlignmentWrite)) return kExitFailed;
+    std::fprintf(stderr, "Alignment written\n");
+    return kExitOk;
+}
+
+}  // namespace k900::cli

@@ -1,0 +1,94 @@
+// k900: the programmer on the command line, and the virtual radio.
+#include "Commands.h"
+
+#include <cstdio>
+#include <algorithm>
+#include <cstring>
+
+namespace k900::cli {
+
+namespace {
+
+const Command kCommands[] = {
+    {"radio-sim", "[--model N] [--firmware HEX] [--load FILE.qvd] [--save FILE.qvd] [--pace] [--name NAME]\n"
+                  "          [--drop K] [--corrupt K] [--late K:MS] [--quiet]",
+     "serve the cable protocol as a radio on a pseudo-terminal", {"--pace", "--quiet"}, RunRadioSim},
+    {"read", "--port PATH --output FILE.qvd", "read a radio's configuration into a data file", {}, RunRead},
+    {"write", "--port PATH FILE.qvd", "write a data file to a radio", {}, RunWrite},
+    {"align-read", "--port PATH --output FILE.qva", "read a radio's alignment block into an alignment file", {},
+     RunAlignRead},
+    {"align-write", "--port PATH FILE.qva", "write an alignment file to a radio", {}, RunAlignWrite},
+};
+
+void PrintUsage(std::FILE* to)
+{
+    std::fprintf(to, "usage: k900 COMMAND [ARGUMENTS]\n\ncommands:\n");
+    for (const Command& c : kCommands) std::fprintf(to, "  %-12s %s\n", c.name, c.summary);
+    std::fprintf(to, "\n");
+    for (const Command& c : kCommands) std::fprintf(to, "k900 %s %s\n", c.name, c.usage);
+}
+
+}  // namespace
+
+std::string Args::Value(const std::string& name, const std::string& fallback) const
+{
+    const auto it = options.find(name);
+    return it == options.end() || it->second.empty() ? fallback : it->second.back();
+}
+
+bool ParseArgs(int argc, char** argv, const std::vector<std::string>& flags, Args& args, std::string& error)
+{
+    for (int i = 0; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.size() < 3 || a.compare(0, 2, "--") != 0) {
+            args.positional.push_back(a);
+            continue;
+        }
+        const auto eq = a.find('=');
+        if (eq != std::string::npos) {
+            args.options[a.substr(0, eq)].push_back(a.substr(eq + 1));
+        } else if (a == "--help" || std::find(flags.begin(), flags.end(), a) != flags.end()) {
+            args.options[a].push_back("1");
+        } else if (i + 1 < argc) {
+            args.options[a].push_back(argv[++i]);
+        } else {
+            error = "option " + a + " needs a value";
+            return false;
+        }
+    }
+    return true;
+}
+
+void PrintError(const std::string& text)
+{
+    std::fprintf(stderr, "k900: %s\n", text.c_str());
+}
+
+}  // namespace k900::cli
+
+int main(int argc, char** argv)
+{
+    using namespace k900::cli;
+    if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help")) {
+        PrintUsage(argc < 2 ? stderr : stdout);
+        return argc < 2 ? kExitUsage : kExitOk;
+    }
+    for (const Command& c : kCommands) {
+        if (std::strcmp(argv[1], c.name) != 0) continue;
+        Args args;
+        std::string error;
+        if (!ParseArgs(argc - 2, argv + 2, c.flags, args, error)) {
+            PrintError(error);
+            std::fprintf(stderr, "usage: k900 %s %s\n", c.name, c.usage);
+            return kExitUsage;
+        }
+        if (args.Has("--help")) {
+            std::printf("usage: k900 %s %s\n%s\n", c.name, c.usage, c.summary);
+            return kExitOk;
+        }
+        return c.run(args);
+    }
+    PrintError(std::string("unknown command ") + argv[1]);
+    PrintUsage(stderr);
+    return kExitUsage;
+}
