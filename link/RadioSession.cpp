@@ -533,25 +533,22 @@ void CRadioSession::OnAlignmentReadTimeout()
 void CRadioSession::EndSession()
 {
     if (m_linkOpen) m_host.Send(BuildEndFrame());
-    m_host.StopTimer(kAnswerTimer);
-    m_host.StopTimer(kAlignmentTimer);
-    m_host.StopTimer(kPauseTimer);
-    m_pausing = false;
-    m_answers = 0;
+    CloseDown();
     m_planned = 0;
-    m_buffer.Clear();
-    m_queue.Reset();
-    if (m_linkOpen) m_host.CloseLink();
-    m_linkOpen = false;
-    m_host.SetButtonsEnabled(true);
     m_host.SetStatus("Ready");
     m_host.ProgressChanged();
 }
 
-// The alignment write gives up: no end frame, as after a first frame that
-// was never answered.
+// The alignment write gives up without an end frame, as after a first frame
+// that was never answered.
 void CRadioSession::EndAlignmentWrite()
 {
+    CloseDown();
+}
+
+void CRadioSession::CloseDown()
+{
+    m_host.StopTimer(kAnswerTimer);
     m_host.StopTimer(kAlignmentTimer);
     m_host.StopTimer(kPauseTimer);
     m_pausing = false;

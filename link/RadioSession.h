@@ -114,6 +114,7 @@ private:
     void WrongFrame();
     void EndSession();
     void EndAlignmentWrite();
+    void CloseDown();
     void Finish(SessionOutcome outcome);
     void Pause(int ms);
 
