@@ -1,0 +1,473 @@
+#include "ChannelDlg.h"
+
+#include "AdditionalOption.h"
+#include "ChannelArea.h"
+#include "ChannelRecord.h"
+#include "GroupDlg.h"
+#include "SubaudioTone.h"
+#include "image/Models.h"
+#include "image/RadioImage.h"
+#include "ui/GridEditor.h"
+#include "ui/MSFlexGrid.h"
+#include "ui/UiServices.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace k900 {
+
+namespace {
+
+constexpr int kOptionByte2 = 2;
+constexpr std::uint8_t kSeveralGroupsBit = 0x02;
+
+constexpr int kFrequencyLength = 9;
+const QColor kPriorityColor(176, 176, 255);
+const QColor kEmergencyColor(255, 192, 192);
+
+struct ColumnSpec {
+    const char* title;
+    int twips;
+};
+constexpr ColumnSpec kColumns[kChannelColumns] = {
+    {"", 500},        {"RX Freq.", 1000}, {"RX Sub-audio", 1200}, {"TX Freq.", 1000}, {"TX Sub-audio", 1200},
+    {"Space", 600},   {"Power", 600},     {"SL", 600},            {"LB", 600},        {"Name", 1000},
+    {"Signaling", 1000}, {"BCLO", 600},   {"M.IDLE", 600},        {"SCR", 600},
+};
+
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+QString On(bool on)
+{
+    return on ? QStringLiteral("ON") : QStringLiteral("OFF");
+}
+
+}  // namespace
+
+CChannelDlg::CChannelDlg(CPageHost& host, QWidget* parent) : CTabPage(parent), m_host(host)
+{
+    setObjectName(QStringLiteral("channelPage"));
+    m_groupCombo = new QComboBox;
+    m_groupCombo->setObjectName(QStringLiteral("groupCombo"));
+    m_groupName = new QLineEdit;
+    m_groupName->setReadOnly(true);
+    m_groupName->setMaximumWidth(120);
+    m_groupButton = new QPushButton(QStringLiteral("Group"));
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Group No")));
+    top->addWidget(m_groupCombo);
+    top->addSpacing(16);
+    top->addWidget(new QLabel(QStringLiteral("Group Name")));
+    top->addWidget(m_groupName);
+    top->addSpacing(16);
+    top->addWidget(m_groupButton);
+    top->addStretch();
+
+    m_grid = new CMSFlexGrid;
+    m_grid->setObjectName(QStringLiteral("channelGrid"));
+    m_grid->SetCols(kChannelColumns);
+    for (int c = 0; c < kChannelColumns; ++c) m_grid->SetColWidth(c, kColumns[c].twips);
+    m_grid->SetWheelRule(2, 18);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_grid, 1);
+
+    m_overlay = new QLineEdit;
+    m_overlay->setObjectName(QStringLiteral("overlayEdit"));
+    m_editor = new CGridEditor(*m_grid);
+    m_editor->AddEditor(*m_overlay);
+    m_editor->SetTypedFilter([](int, int col, QChar& ch) {
+        if (col == kColRxFreq || col == kColTxFreq) return ch.isDigit();
+        return col == kColName;
+    });
+    connect(m_editor, &CGridEditor::CellAction, this, &CChannelDlg::OnCellAction);
+    connect(m_editor, &CGridEditor::Commit, this,
+            [this](QLineEdit*, int row, int col, const QString& text) { CommitEntry(row, col, text); });
+    connect(m_grid, &CMSFlexGrid::EnterCell, this, &CChannelDlg::UpdateStatusLine);
+    connect(m_groupCombo, &QComboBox::activated, this,
+            [this](int index) { SelectGroup(m_groupCombo->itemText(index).toInt()); });
+    connect(m_groupButton, &QPushButton::clicked, this, &CChannelDlg::OnGroupButton);
+
+    m_groupDlg = new CGroupDlg(host.Image(), this);
+    m_subaudio = new CSubaudioTone(*this, this);
+    m_signaling = new CAdditionalOption(*this, this);
+
+    SetDefaults();
+}
+
+CRadioImage& CChannelDlg::Image() const
+{
+    return m_host.Image();
+}
+
+int CChannelDlg::Capacity() const
+{
+    return Image().GroupCapacity(m_group);
+}
+
+// --- page protocol ---------------------------------------------------------------
+
+void CChannelDlg::SetDefaults()
+{
+    m_group = 1;
+    m_editor->SetKeyMarker(CGridEditor::kNoKey);
+    m_groupCombo->clear();
+    m_groupCombo->addItem(QStringLiteral("1"));
+    m_groupCombo->setCurrentIndex(0);
+    m_groupName->setText(Q(Image().ReadGroupName(1)));
+    Layout();
+}
+
+void CChannelDlg::LoadFromImage()
+{
+    SetDefaults();
+    FillGroupCombo();
+    Fill();
+}
+
+void CChannelDlg::RebuildGrid()
+{
+    Layout();
+    Fill();
+}
+
+void CChannelDlg::RefreshSignalingColumn()
+{
+    for (int row = 1; row <= Capacity(); ++row)
+        if (!m_grid->TextMatrix(row, kColRxFreq).isEmpty())
+            m_grid->SetTextMatrix(row, kColSignaling,
+                                  Q(SignalingText(Image().ReadFlagByte(GroupIndex(), row - 1, false) >> 4)));
+}
+
+// --- layout and fill ---------------------------------------------------------------
+
+void CChannelDlg::Layout()
+{
+    const int capacity = Capacity();
+    m_grid->Clear();
+    m_grid->SetRows(capacity + 1);
+    for (int row = 1; row <= capacity; ++row) m_grid->SetTextMatrix(row, kColLabel, QString::number(row));
+    for (int c = 0; c < kChannelColumns; ++c) {
+        m_grid->SetTextMatrix(0, c, QString::fromLatin1(kColumns[c].title));
+        m_grid->SetColAlignment(c, kFlexCenterTop);
+    }
+    m_grid->SetRow(1);
+    m_grid->SetCol(1);
+}
+
+void CChannelDlg::Fill()
+{
+    CRadioImage& image = Image();
+    const int model = image.ReadByte(kModelByte);
+    for (int row = 1; row <= Capacity(); ++row) {
+        const ChannelCells cells = DecodeChannel(image, GroupIndex(), row - 1);
+        if (cells[kColRxFreq].empty()) continue;
+        for (int c = kColRxFreq; c < kChannelColumns; ++c) m_grid->SetTextMatrix(row, c, Q(cells[c]));
+        image.WriteRecordByte(GroupIndex(), row - 1, kRecFlagsA,
+                              NormaliseModelBit(model, image.ReadFlagByte(GroupIndex(), row - 1, true)));
+    }
+    if (IOption1Links* option1 = m_host.Option1()) {
+        const ChannelRef priority = option1->PriorityChannel();
+        if (priority.group == m_group) MarkRow(priority.channel, QStringLiteral("P "), kPriorityColor);
+        const ChannelRef emergency = option1->EmergencyChannel();
+        if (option1->EmergencyIsFixedChannel() && emergency.group == m_group)
+            MarkRow(emergency.channel, QStringLiteral("E "), kEmergencyColor);
+    }
+    m_grid->SetRow(1);
+    m_grid->SetCol(1);
+    m_groupName->setText(Q(image.ReadGroupName(m_group)));
+}
+
+void CChannelDlg::MarkRow(int row, const QString& prefix, const QColor& color)
+{
+    if (row < 1 || row > Capacity()) return;
+    m_grid->SetTextMatrix(row, kColLabel, prefix + QString::number(row));
+    m_grid->SetRow(row);
+    for (int c = kColRxFreq; c < kChannelColumns; ++c) {
+        m_grid->SetCol(c);
+        m_grid->SetCellBackColor(color);
+    }
+}
+
+void CChannelDlg::FillGroupCombo()
+{
+    m_groupCombo->clear();
+    for (int g = 1; g <= kGroupCount; ++g)
+        if (Image().GroupCapacity(g) != 0) m_groupCombo->addItem(QString::number(g));
+    m_groupCombo->setCurrentIndex(m_groupCombo->findText(QString::number(m_group)));
+}
+
+void CChannelDlg::SelectGroup(int groupNumber)
+{
+    if (groupNumber < 1 || groupNumber > kGroupCount) return;
+    m_group = groupNumber;
+    m_groupCombo->setCurrentIndex(m_groupCombo->findText(QString::number(m_group)));
+    RebuildGrid();
+}
+
+// --- group configuration -----------------------------------------------------------
+
+void CChannelDlg::OnGroupButton()
+{
+    CRadioImage& image = Image();
+    CRadioImage before;
+    before.CopyIn(image.ImageData(), 0, 0, kImageSize);
+    const GroupCapacities oldCapacities = ReadCapacities(image);
+
+    m_groupDlg->Prepare();
+    Ui().RunModal(*m_groupDlg);
+
+    RepackChannelArea(image, before, oldCapacities);
+    if (Capacity() == 0) m_group = 1;
+    FillGroupCombo();
+    RebuildGrid();
+    image.SetFlag(kOptionByte2, kSeveralGroupsBit, m_groupCombo->count() > 1);
+}
+
+// --- status line -------------------------------------------------------------------
+
+void CChannelDlg::UpdateStatusLine()
+{
+    const int row = m_grid->Row();
+    QString text;
+    if (row >= 1 && row <= Capacity())
+        text = Q(ChannelStatusText(Image(), GroupIndex(), row - 1,
+                                   m_grid->TextMatrix(row, kColSignaling).toStdString()));
+    m_host.SetStatusText(text);
+}
+
+// --- cell actions ------------------------------------------------------------------
+
+bool CChannelDlg::IsPriorityChannel(int row) const
+{
+    const IOption1Links* option1 = m_host.Option1();
+    return option1 && option1->PriorityChannel() == ChannelRef{m_group, row};
+}
+
+void CChannelDlg::Toggle(int row, int col, int flag)
+{
+    const QString text = m_grid->TextMatrix(row, col);
+    if (text != QLatin1String("ON") && text != QLatin1String("OFF")) return;
+    const bool on = text == QLatin1String("OFF");
+    m_grid->SetTextMatrix(row, col, On(on));
+    Image().SetChannelFlag(GroupIndex(), row - 1, flag, on);
+}
+
+void CChannelDlg::OnCellAction(int row, int col)
+{
+    if (row < 1 || row > Capacity()) return;
+    CRadioImage& image = Image();
+    const int gi = GroupIndex();
+    const int ci = row - 1;
+    const int model = image.ReadByte(kModelByte);
+    const bool deleteKey = m_editor->KeyMarker() == CGridEditor::kDeleteKey;
+    const bool plain = m_editor->KeyMarker() == CGridEditor::kNoKey;
+    const QString text = m_grid->TextMatrix(row, col);
+    const auto freqFilter = [](QChar& ch) { return ch.isDigit() || ch == QLatin1Char('.'); };
+
+    switch (col) {
+    case kColRxFreq:
+        if (deleteKey) {
+            if (text.isEmpty()) break;
+            if (IMemoryChannelLinks* memory = m_host.MemoryChannels(); memory && memory->IsMemoryChannel(m_group, row))
+                ShowMessage(this,
+                            QStringLiteral("This channel is registerd in Memory Channel.\r\n"
+                                           "Delete this channel in Memory Channel first."),
+                            QStringLiteral("Warning"), MsgIcon::Warning);
+            else
+                DeleteChannel(row);
+            break;
+        }
+        m_editor->OpenEdit(*m_overlay, kFrequencyLength, freqFilter);
+        break;
+    case kColTxFreq:
+        if (!deleteKey) m_editor->OpenEdit(*m_overlay, kFrequencyLength, freqFilter);
+        break;
+    case kColName:
+        if (!deleteKey && !m_grid->TextMatrix(row, kColRxFreq).isEmpty()) m_editor->OpenEdit(*m_overlay, kNameWidth);
+        break;
+    case kColRxTone:
+    case kColTxTone: {
+        const bool rx = col == kColRxTone;
+        if (m_grid->TextMatrix(row, rx ? kColRxFreq : kColTxFreq).isEmpty()) break;
+        if (deleteKey) {
+            m_grid->SetTextMatrix(row, col, QStringLiteral("OFF"));
+            image.WriteToneCode(gi, ci, rx, 0);
+            image.SetChannelFlag(gi, ci, rx ? kFlagRxInverted : kFlagTxInverted, 0);
+        } else if (plain) {
+            m_subaudio->Prepare();
+            Ui().RunModal(*m_subaudio);
+        }
+        break;
+    }
+    case kColSpace:
+        if (!plain || (text != QLatin1String("W") && text != QLatin1String("N"))) break;
+        m_grid->SetTextMatrix(row, col, text == QLatin1String("W") ? QStringLiteral("N") : QStringLiteral("W"));
+        image.SetChannelFlag(gi, ci, kFlagNarrow, text == QLatin1String("W"));
+        break;
+    case kColPower:
+        if (!plain || text.isEmpty()) break;
+        image.WriteRecordByte(gi, ci, kRecFlagsA, NextPower(model, text.toStdString(), image.ReadFlagByte(gi, ci, true)));
+        m_grid->SetTextMatrix(row, col, Q(PowerText(model, image.ReadFlagByte(gi, ci, true))));
+        break;
+    case kColScan:
+        if (!plain || (text != QLatin1String("ON") && text != QLatin1String("OFF"))) break;
+        m_grid->SetTextMatrix(row, col, On(text == QLatin1String("OFF")));
+        image.SetScanBit(gi, ci, text == QLatin1String("OFF"));
+        break;
+    case kColLookback:
+        if (!plain) break;
+        if (text == QLatin1String("OFF") && IsPriorityChannel(row)) {
+            ShowMessage(this, QStringLiteral("This channel is priority channel."), QStringLiteral("Error"));
+            break;
+        }
+        Toggle(row, col, kFlagLookback);
+        break;
+    case kColSignaling:
+        if (!plain) break;
+        if (m_grid->TextMatrix(row, kColRxFreq).isEmpty()) {
+            ShowMessage(this, QStringLiteral("There is no channel data"), AppTitle());
+            break;
+        }
+        m_signaling->Prepare();
+        Ui().RunModal(*m_signaling);
+        break;
+    case kColBclo:
+        if (plain) Toggle(row, col, kFlagBclo);
+        break;
+    case kColMIdle:
+        if (plain) Toggle(row, col, kFlagMIdle);
+        break;
+    case kColScr:
+        if (plain) Toggle(row, col, kFlagScr);
+        break;
+    default: break;
+    }
+}
+
+// --- entries and deletion ----------------------------------------------------------
+
+void CChannelDlg::CommitEntry(int row, int col, const QString& text)
+{
+    if (row < 1 || row > Capacity()) return;
+    CRadioImage& image = Image();
+    const int gi = GroupIndex();
+    const int ci = row - 1;
+    if (col == kColName) {
+        m_grid->SetTextMatrix(row, col, text.left(kNameWidth));
+        image.WriteChannelName(gi, ci, text.left(kNameWidth).toStdString());
+        return;
+    }
+    if (col != kColRxFreq && col != kColTxFreq) return;
+    const bool rx = col == kColRxFreq;
+    const int other = rx ? kColTxFreq : kColRxFreq;
+
+    if (text.isEmpty()) {
+        if (!rx) {
+            m_grid->SetTextMatrix(row, kColTxFreq, {});
+            image.WriteFrequency(gi, ci, false, "");
+        } else if (!m_grid->TextMatrix(row, kColRxFreq).isEmpty()) {
+            DeleteChannel(row);
+        }
+        return;
+    }
+
+    const int model = image.ReadByte(kModelByte);
+    const double mhz = ParseFrequency(text.toStdString());
+    const int step = FrequencyStepCode(model, mhz);
+    if (step < 0) {
+        ShowMessage(this, QStringLiteral("The frequency is out of range."), QStringLiteral("Error"), MsgIcon::Error);
+        return;
+    }
+    const QString value = QString::asprintf("%3.5lf", mhz);
+    // The channel exists once its RX frequency does.
+    const bool newChannel = m_grid->TextMatrix(row, kColRxFreq).isEmpty();
+    m_grid->SetTextMatrix(row, col, value);
+    image.WriteFrequency(gi, ci, rx, value.toStdString());
+    image.WriteStepCode(gi, ci, rx, step);
+    if (m_grid->TextMatrix(row, other).isEmpty()) {
+        m_grid->SetTextMatrix(row, other, value);
+        image.WriteFrequency(gi, ci, !rx, value.toStdString());
+        image.WriteStepCode(gi, ci, !rx, step);
+    }
+    if (newChannel) image.SetGroupUsed(m_group, image.GroupUsed(m_group) + 1);
+
+    // Defaults of a new channel, for every cell still empty.
+    const auto fill = [&](int c, const QString& t) {
+        if (!m_grid->TextMatrix(row, c).isEmpty()) return false;
+        m_grid->SetTextMatrix(row, c, t);
+        return true;
+    };
+    const bool narrowModel = IsNarrowModel(model);
+    fill(kColTxTone, QStringLiteral("OFF"));
+    fill(kColRxTone, QStringLiteral("OFF"));
+    if (fill(kColPower, narrowModel ? QStringLiteral("L") : QStringLiteral("H")) && narrowModel)
+        image.SetChannelFlag(gi, ci, kFlagLowPower, 1);
+    if (fill(kColSpace, narrowModel ? QStringLiteral("N") : QStringLiteral("W")) && narrowModel)
+        image.SetChannelFlag(gi, ci, kFlagNarrow, 1);
+    if (fill(kColScan, QStringLiteral("ON"))) image.SetScanBit(gi, ci, true);
+    fill(kColLookback, QStringLiteral("OFF"));
+    const QString name = QStringLiteral("CH %1").arg(row);
+    if (fill(kColName, name)) image.WriteChannelName(gi, ci, name.toStdString());
+    if (fill(kColSignaling, QStringLiteral("None"))) image.SetChannelFlag(gi, ci, kFlagSignaling, 0);
+    for (int c : {kColBclo, kColMIdle, kColScr}) fill(c, QStringLiteral("OFF"));
+    image.WriteRecordByte(gi, ci, kRecFlagsA, NormaliseModelBit(model, image.ReadFlagByte(gi, ci, true)));
+}
+
+bool CChannelDlg::DeleteChannel(int row)
+{
+    if (row < 1 || row > Capacity()) return false;
+    const ChannelRef here{m_group, row};
+    if (const IOption1Links* option1 = m_host.Option1()) {
+        if (option1->EmergencyChannel() == here) {
+            ShowMessage(this, QStringLiteral("This channel is emergency channel."), AppTitle());
+            return false;
+        }
+        if (option1->PriorityChannel() == here) {
+            ShowMessage(this, QStringLiteral("This channel is priority channel."), QStringLiteral("Error"));
+            return false;
+        }
+    }
+    for (int c = kColRxFreq; c < kChannelColumns; ++c) m_grid->SetTextMatrix(row, c, {});
+    CRadioImage& image = Image();
+    const int rec = image.ChannelRecordOffset(GroupIndex(), row - 1);
+    if (rec >= 0) image.ClearRange(rec, rec + kChannelRecordSize - 1);
+    if (image.GroupUsed(m_group) > 0) image.SetGroupUsed(m_group, image.GroupUsed(m_group) - 1);
+    return true;
+}
+
+bool CChannelDlg::AutoFill(const AutoEntryParams& params)
+{
+    if (params.first < 1 || params.last > Capacity() || params.first > params.last) return false;
+    CRadioImage& image = Image();
+    const int model = image.ReadByte(kModelByte);
+    Band band;
+    const double top = ModelBand(model, band) ? band.highMHz : 470.0;
+    double f = params.startMHz;
+    for (int row = params.first; row <= params.last; ++row) {
+        if (!m_grid->TextMatrix(row, kColRxFreq).isEmpty()) DeleteChannel(row);
+        m_grid->SetRow(row);
+        m_grid->SetCol(kColRxFreq);
+        CommitEntry(row, kColRxFreq, QString::asprintf("%0.5f", f));
+        // A frequency the check refused leaves the row without a channel.
+        if (!m_grid->TextMatrix(row, kColRxFreq).isEmpty()) {
+            m_grid->SetTextMatrix(row, kColSpace, params.spacing);
+            m_grid->SetTextMatrix(row, kColPower, params.power);
+            image.SetChannelFlag(GroupIndex(), row - 1, kFlagNarrow, params.spacing == QLatin1String("N"));
+            image.SetChannelFlag(GroupIndex(), row - 1, kFlagLowPower, params.power == QLatin1String("L"));
+        }
+        f += params.intervalMHz;
+        if (f > top) f = params.startMHz;
+    }
+    return true;
+}
+
+}  // namespace k900

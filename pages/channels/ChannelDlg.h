@@ -1,0 +1,94 @@
+// The Channel tab: the channels of one group in a grid, edited in place.
+// Unlike the other pages it writes every change into the image at once.
+#pragma once
+
+#include "pages/PageHost.h"
+#include "ui/TabPage.h"
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+
+namespace k900 {
+
+class CAdditionalOption;
+class CGridEditor;
+class CGroupDlg;
+class CMSFlexGrid;
+class CRadioImage;
+class CSubaudioTone;
+
+// What Auto Channel Entry asks the page to enter.
+struct AutoEntryParams {
+    int first = 1;
+    int last = 1;
+    double startMHz = 0;
+    double intervalMHz = 0;
+    QString spacing;  // "N" or "W"
+    QString power;    // "L" or "H"
+};
+
+class CChannelDlg : public CTabPage, public IChannelPageLinks {
+    Q_OBJECT
+public:
+    explicit CChannelDlg(CPageHost& host, QWidget* parent = nullptr);
+
+    void SetDefaults() override;
+    void LoadFromImage() override;
+    void RebuildGrid() override;
+    void RefreshSignalingColumn() override;
+
+    CPageHost& Host() const { return m_host; }
+    CRadioImage& Image() const;
+    int CurrentGroup() const { return m_group; }
+    CMSFlexGrid& Grid() const { return *m_grid; }
+    // The status line for the grid's current row.
+    void UpdateStatusLine();
+
+    // The group combo's choice.
+    void SelectGroup(int groupNumber);
+    // The "Group" button: the Group Configuration dialog, then the re-pack.
+    void OnGroupButton();
+    // The commit of a frequency or name typed into a cell.
+    void CommitEntry(int row, int col, const QString& text);
+    // Deletes the channel of a row of the current group; false when refused.
+    bool DeleteChannel(int row);
+    // Enters a range of channels of the current group; false (and nothing
+    // written) when the range is not within the group.
+    bool AutoFill(const AutoEntryParams& params);
+
+    // Controls, for tests.
+    QComboBox* GroupCombo() const { return m_groupCombo; }
+    QLineEdit* GroupNameEdit() const { return m_groupName; }
+    QPushButton* GroupButton() const { return m_groupButton; }
+    QLineEdit* OverlayEdit() const { return m_overlay; }
+    CGridEditor& Editor() const { return *m_editor; }
+    CGroupDlg& GroupDialog() const { return *m_groupDlg; }
+    CSubaudioTone& SubaudioDialog() const { return *m_subaudio; }
+    CAdditionalOption& SignalingDialog() const { return *m_signaling; }
+
+private:
+    void Layout();
+    void Fill();
+    void FillGroupCombo();
+    void MarkRow(int row, const QString& prefix, const QColor& color);
+    void OnCellAction(int row, int col);
+    void Toggle(int row, int col, int flag);
+    int GroupIndex() const { return m_group - 1; }
+    int Capacity() const;
+    bool IsPriorityChannel(int row) const;
+
+    CPageHost& m_host;
+    int m_group = 1;
+    QComboBox* m_groupCombo = nullptr;
+    QLineEdit* m_groupName = nullptr;
+    QPushButton* m_groupButton = nullptr;
+    CMSFlexGrid* m_grid = nullptr;
+    QLineEdit* m_overlay = nullptr;
+    CGridEditor* m_editor = nullptr;
+    CGroupDlg* m_groupDlg = nullptr;
+    CSubaudioTone* m_subaudio = nullptr;
+    CAdditionalOption* m_signaling = nullptr;
+};
+
+}  // namespace k900
