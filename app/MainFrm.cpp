@@ -9,6 +9,8 @@
 #include "image/Models.h"
 #include "image/RadioImage.h"
 #include "link/PortList.h"
+#include "pages/channels/AutoChannelEntry.h"
+#include "pages/channels/ChannelDlg.h"
 #include "ui/TabPage.h"
 #include "ui/UiServices.h"
 
@@ -115,6 +117,9 @@ CMainFrame::~CMainFrame()
 void CMainFrame::CreatePages()
 {
     // Each editor page object is made here and handed to the view's tabs.
+    m_channelPage = new CChannelDlg(*this);
+    m_pages[0] = m_channelPage;
+    m_autoChannelEntry = new CAutoChannelEntry(*m_channelPage, this);
 }
 
 // --- actions, menus, toolbar, status bar -------------------------------------
@@ -389,6 +394,8 @@ void CMainFrame::OnHelp()
 void CMainFrame::OnAutoChannelEntry()
 {
     if (!IsNarrowModel(Image().ReadByte(kModelByte))) return;
+    m_autoChannelEntry->Prepare();
+    Ui().RunModal(*m_autoChannelEntry);
 }
 
 // --- CPageHost ---------------------------------------------------------------
@@ -415,7 +422,7 @@ IMemoryChannelLinks* CMainFrame::MemoryChannels()
 
 IChannelPageLinks* CMainFrame::ChannelPage()
 {
-    return nullptr;
+    return m_channelPage;
 }
 
 // --- window ------------------------------------------------------------------

@@ -18,6 +18,8 @@ class QTimer;
 
 namespace k900 {
 
+class CAutoChannelEntry;
+class CChannelDlg;
 class CQV30DAView;
 class CReportCommands;
 class CTabPage;
@@ -77,6 +79,8 @@ private:
     void UpdateIndicators();
 
     std::array<CTabPage*, 7> m_pages{};
+    CChannelDlg* m_channelPage = nullptr;
+    CAutoChannelEntry* m_autoChannelEntry = nullptr;
     CQV30DAView* m_view = nullptr;
     std::unique_ptr<CReportCommands> m_reports;
     CRecentFileList m_recentFiles;

@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kTwipsPerInch = 1440;
 constexpr int kWheelNotch = 120;
+constexpr double kGridPointSize = 8.0;
 
 Qt::Alignment ToQt(int flex)
 {
@@ -64,6 +65,11 @@ CMSFlexGrid::CMSFlexGrid(QWidget* parent) : QTableWidget(parent)
     setTabKeyNavigation(false);
     setWordWrap(false);
     setCornerButtonEnabled(false);
+    setTextElideMode(Qt::ElideNone);
+    // Grids are laid out in twips for an 8-point font.
+    QFont small = font();
+    if (small.pointSizeF() > kGridPointSize) small.setPointSizeF(kGridPointSize);
+    setFont(small);
 
     const int rowHeight = fontMetrics().height() + 4;
     for (QHeaderView* header : {horizontalHeader(), verticalHeader()}) {
