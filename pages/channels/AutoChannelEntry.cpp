@@ -21,8 +21,6 @@ namespace k900 {
 
 namespace {
 
-constexpr long long kStepHz[] = {6250, 5000, 3125, 2500};
-
 bool VhfModel(int model)
 {
     return model == kQV30DA || model == kQV30DB || model == kQV30NA;
@@ -125,10 +123,7 @@ void CAutoChannelEntry::CheckInterval()
 {
     double khz = 0;
     m_interval->Value(khz);
-    const long long hz = static_cast<long long>(khz * 1000.0);
-    bool onStep = false;
-    for (long long step : kStepHz) onStep = onStep || hz % step == 0;
-    if (onStep && m_interval->IsValid()) {
+    if (StepCodeOfHz(static_cast<long long>(khz * 1000.0)) >= 0 && m_interval->IsValid()) {
         m_interval->setText(QString::asprintf("%4.1f", khz));
         return;
     }

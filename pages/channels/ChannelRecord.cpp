@@ -24,7 +24,11 @@ int FrequencyStepCode(int model, double mhz)
 {
     Band band;
     if (ModelBand(model, band) && (mhz < band.lowMHz || mhz > band.highMHz)) return -1;
-    const long long hz = static_cast<long long>(mhz * 1000000.0);
+    return StepCodeOfHz(static_cast<long long>(mhz * 1000000.0));
+}
+
+int StepCodeOfHz(long long hz)
+{
     for (int code = 0; code < 4; ++code)
         if (hz % kStepHz[code] == 0) return code;
     return -1;

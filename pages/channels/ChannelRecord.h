@@ -35,6 +35,8 @@ constexpr int kChannelIdDigits = 8;
 // The step code (0 6.25, 1 5, 2 3.125, 3 2.5 kHz) that a frequency in MHz is a
 // multiple of, or -1 when it is outside the model's band or on no step.
 int FrequencyStepCode(int model, double mhz);
+// The step code that a number of hertz is a multiple of, or -1.
+int StepCodeOfHz(long long hz);
 // A frequency text as the C library reads a number: leading digits and one
 // point, the rest ignored.
 double ParseFrequency(const std::string& text);
