@@ -101,9 +101,4 @@ void CommitDtmfCode(DtmfCode& row, const std::string& code, bool rx, int rowNumb
     row.code = code;
 }
 
-void CommitDtmfText(DtmfCode& row, const std::string& text)
-{
-    if (!text.empty()) row.text = text;
-}
-
 }  // namespace k900

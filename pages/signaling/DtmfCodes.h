@@ -75,10 +75,9 @@ std::vector<std::string> DtmfMarkSpaceList();      // 0.05 .. 0.30
 // Characters a DTMF code can hold; lower-case a-d count as A-D.
 bool IsDtmfCodeChar(char c);
 
-// An edited code or label committed to its row (row number 1..8). A new code
+// An edited code committed to its row (row number 1..8). A new code
 // in a row without a label names it "DTMF <row>" and, in the RX list, puts the
 // flags to "OFF". An empty text changes nothing.
 void CommitDtmfCode(DtmfCode& row, const std::string& code, bool rx, int rowNumber);
-void CommitDtmfText(DtmfCode& row, const std::string& text);
 
 }  // namespace k900

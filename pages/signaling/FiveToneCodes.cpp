@@ -90,11 +90,6 @@ void CommitFiveToneCode(FiveToneCode& row, const std::string& code, bool rx, int
     row.code = code;
 }
 
-void CommitFiveToneText(FiveToneCode& row, const std::string& text)
-{
-    if (!text.empty()) row.text = text;
-}
-
 std::vector<std::string> FiveToneFirstToneTimeList()
 {
     return StepList(true, 1, 20, 50.0, "%0.0f");

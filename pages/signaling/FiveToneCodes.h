@@ -70,13 +70,12 @@ std::string EditableDigitText(const CRadioImage& image, int txRow, std::size_t d
 // Characters a 5-tone code can hold; lower-case a-e count as A-E.
 bool IsFiveToneCodeChar(char c);
 
-// An edited code or label committed to its row (1-based). A new code in a
+// An edited code committed to its row (1-based). A new code in a
 // row without a label names it "5TONE <row>" and, in the RX list, puts the
 // flags to "OFF"; a TX row's Editable Digit cell follows the mask for the
 // code's length. An empty text changes nothing.
 void CommitFiveToneCode(FiveToneCode& row, const std::string& code, bool rx, int rowNumber,
                         const CRadioImage& image);
-void CommitFiveToneText(FiveToneCode& row, const std::string& text);
 
 std::vector<std::string> FiveToneFirstToneTimeList();  // "OFF", 50 .. 1000
 std::vector<std::string> FiveToneDisplayTypeList();    // "Code", "Text"

@@ -1,0 +1,43 @@
+#include "SelcallActionGroup.h"
+
+#include "SignalingPage.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+
+namespace k900 {
+
+CSelcallActionGroup::CSelcallActionGroup(const QString& title, const QString& squelchLabel, QWidget* parent)
+    : QGroupBox(title, parent)
+{
+    auto* form = new QGridLayout(this);
+    // The code squelch setting is kept and saved but not offered.
+    m_squelch = AddListRow(*form, 0, squelchLabel, OffOnList());
+    m_squelch->hide();
+    form->itemAtPosition(0, 0)->widget()->hide();
+    m_led = AddListRow(*form, 1, QStringLiteral("LED Blinking"), OffOnList());
+    m_icon = AddListRow(*form, 2, QStringLiteral("ICON Blinking"), OffOnList());
+    m_alert = AddListRow(*form, 3, QStringLiteral("Alert Tone"), OffOnList());
+}
+
+SelcallAction CSelcallActionGroup::Value() const
+{
+    return {m_led->currentIndex() == 1, m_icon->currentIndex() == 1, m_alert->currentIndex() == 1,
+            m_squelch->currentIndex() == 1};
+}
+
+void CSelcallActionGroup::SetValue(const SelcallAction& action)
+{
+    m_led->setCurrentIndex(action.led ? 1 : 0);
+    m_icon->setCurrentIndex(action.icon ? 1 : 0);
+    m_alert->setCurrentIndex(action.alert ? 1 : 0);
+    m_squelch->setCurrentIndex(action.codeSquelch ? 1 : 0);
+}
+
+void CSelcallActionGroup::FollowSignalingOperation(bool selcall)
+{
+    for (QComboBox* list : {m_led, m_icon, m_alert, m_squelch}) list->setEnabled(selcall);
+}
+
+}  // namespace k900

@@ -1,0 +1,84 @@
+#include "SignalingPage.h"
+
+#include "ui/MSFlexGrid.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QScrollBar>
+
+namespace k900 {
+
+CSignalingPage::CSignalingPage(CPageHost& host, QWidget* parent) : CTabPage(parent), m_host(host) {}
+
+QStringList ToQStringList(const std::vector<std::string>& texts)
+{
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& t : texts) list << QString::fromStdString(t);
+    return list;
+}
+
+QComboBox* MakeDropList(const std::vector<std::string>& items, QWidget* parent)
+{
+    auto* list = new QComboBox(parent);
+    list->addItems(ToQStringList(items));
+    list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return list;
+}
+
+QComboBox* AddListRow(QGridLayout& form, int row, const QString& label, const std::vector<std::string>& items)
+{
+    QComboBox* list = MakeDropList(items, form.parentWidget());
+    auto* text = new QLabel(label, form.parentWidget());
+    text->setBuddy(list);
+    form.addWidget(text, row, 0);
+    form.addWidget(list, row, 1);
+    return list;
+}
+
+std::uint8_t ListIndex(const QComboBox& list)
+{
+    return static_cast<std::uint8_t>(list.currentIndex());
+}
+
+void SelectIndex(QComboBox& list, int index)
+{
+    // An index beyond the list leaves it without a selection.
+    list.setCurrentIndex(index < list.count() ? index : -1);
+}
+
+void SetUpCodeGrid(CMSFlexGrid& grid, int rows, const std::vector<int>& widths, int visibleRows)
+{
+    grid.SetCols(static_cast<int>(widths.size()));
+    grid.SetRows(rows);
+    int width = 2 * grid.frameWidth();
+    for (int c = 0; c < static_cast<int>(widths.size()); ++c) {
+        grid.SetColWidth(c, widths[static_cast<std::size_t>(c)]);
+        grid.SetColAlignment(c, kFlexCenterTop);
+        width += CMSFlexGrid::TwipsToPixels(widths[static_cast<std::size_t>(c)], grid.logicalDpiX());
+    }
+    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    if (visibleRows < rows - 1) width += grid.verticalScrollBar()->sizeHint().width();
+    else grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int height = 2 * grid.frameWidth() + grid.horizontalHeader()->height() +
+                       visibleRows * grid.verticalHeader()->defaultSectionSize();
+    grid.setFixedSize(width, height);
+}
+
+void WriteGridHeaders(CMSFlexGrid& grid, const QStringList& titles, const QStringList& rowLabels)
+{
+    grid.Clear();
+    for (int c = 0; c < titles.size(); ++c) grid.SetTextMatrix(0, c + 1, titles[c]);
+    for (int r = 0; r < rowLabels.size(); ++r) grid.SetTextMatrix(r + 1, 0, rowLabels[r]);
+}
+
+QStringList RowNumbers(int count)
+{
+    QStringList labels;
+    for (int n = 1; n <= count; ++n) labels << QString::number(n);
+    return labels;
+}
+
+}  // namespace k900
