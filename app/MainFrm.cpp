@@ -9,6 +9,7 @@
 #include "image/Models.h"
 #include "image/RadioImage.h"
 #include "link/PortList.h"
+#include "report/ConfigurationReport.h"
 #include "pages/channels/AutoChannelEntry.h"
 #include "pages/channels/ChannelDlg.h"
 #include "pages/signaling/2ToneDlg.h"
@@ -32,7 +33,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include <ctime>
 
 namespace k900 {
 
@@ -54,10 +54,7 @@ QStringList PresentPorts()
 
 QString DatePaneText()
 {
-    char buf[64];
-    const std::time_t now = std::time(nullptr);
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %a", std::localtime(&now));
-    return QString::fromLocal8Bit(buf);
+    return QString::fromLocal8Bit(CurrentDateText().c_str());
 }
 
 CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)

@@ -38,6 +38,7 @@ int RunRead(const Args& args);
 int RunWrite(const Args& args);
 int RunAlignRead(const Args& args);
 int RunAlignWrite(const Args& args);
+int RunReport(const Args& args);
 
 // "k900: <text>" on standard error.
 void PrintError(const std::string& text);

@@ -18,6 +18,7 @@ const Command kCommands[] = {
     {"align-read", "--port PATH --output FILE.qva", "read a radio's alignment block into an alignment file", {},
      RunAlignRead},
     {"align-write", "--port PATH FILE.qva", "write an alignment file to a radio", {}, RunAlignWrite},
+    {"report", "FILE.qvd --output FILE.pdf", "write the configuration report of a data file as PDF", {}, RunReport},
 };
 
 void PrintUsage(std::FILE* to)

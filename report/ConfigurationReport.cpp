@@ -4,8 +4,19 @@
 #include "SignalingSections.h"
 
 #include <cstdio>
+#include <ctime>
 
 namespace k900 {
+
+std::string CurrentDateText()
+{
+    char buf[64];
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %a", &local);
+    return buf;
+}
 
 CConfigurationReport::CConfigurationReport(const CRadioImage& image, const ReportInputs& inputs,
                                            const PageMetrics& metrics)

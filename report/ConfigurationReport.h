@@ -15,6 +15,10 @@ namespace k900 {
 
 class CRadioImage;
 
+// The local date and time as the report's header and the status bar show it:
+// "%Y-%m-%d %a".
+std::string CurrentDateText();
+
 class CConfigurationReport {
 public:
     CConfigurationReport(const CRadioImage& image, const ReportInputs& inputs, const PageMetrics& metrics);
