@@ -4,6 +4,9 @@
 #include "app/QV30DAView.h"
 #include "app/Resource.h"
 #include "app/SingleInstance.h"
+#include "pages/channels/AutoChannelEntry.h"
+#include "pages/channels/ChannelDlg.h"
+#include "ui/MSFlexGrid.h"
 #include "image/RadioImage.h"
 #include "tests/fixtures/ScriptedUi.h"
 #include "tests/fixtures/TestFiles.h"
@@ -12,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -341,6 +345,40 @@ private slots:
 
         View().SignalingBox(0)->click();  // on again: no question
         QCOMPARE(int(img.ReadByte(147)), 0x03);
+    }
+
+    void channelTabAndAutoChannelEntry()
+    {
+        auto* page = qobject_cast<CChannelDlg*>(frame->PageObjects()[0]);
+        QVERIFY(page);
+        QCOMPARE(View().Tabs()->widget(0), page);
+        QCOMPARE(frame->ChannelPage(), static_cast<IChannelPageLinks*>(page));
+        Trigger(cmd::kAutoChannelEntry);  // QV30DB: nothing
+        QVERIFY(ui->modalTitles.isEmpty());
+
+        QByteArray file = DataFile(kQV30NA);
+        file[336 + 12] = 0x10;
+        file[147] = 0x01;
+        const QString path = Path(QStringLiteral("narrow.qvd"));
+        WriteAll(path, file);
+        ui->openPaths << path;
+        Trigger(cmd::kOpen);
+        QCOMPARE(page->Grid().TextMatrix(1, 1), QStringLiteral("146.52000"));
+        QCOMPARE(page->Grid().TextMatrix(1, 10), QStringLiteral("DTMF"));
+
+        // Switching DTMF off shows at once in the channel grid.
+        ui->answers << MsgAnswer::Yes;
+        View().SignalingBox(0)->click();
+        QCOMPARE(page->Grid().TextMatrix(1, 10), QStringLiteral("None"));
+
+        ui->modalHandlers << [](QDialog& dialog) {
+            static_cast<CAutoChannelEntry&>(dialog).OkButton()->click();
+            return dialog.result();
+        };
+        Trigger(cmd::kAutoChannelEntry);
+        QCOMPARE(ui->modalTitles, QStringList{QString()});
+        QCOMPARE(page->Grid().TextMatrix(16, 1), QStringLiteral("136.21250"));
+        QCOMPARE(RadioImage().GroupUsed(1), 16);
     }
 
     void ctrlZAndCtrlXSwitchTabs()

@@ -10,6 +10,7 @@
 #include "tests/fixtures/ScriptedUi.h"
 #include "ui/MSFlexGrid.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QList>
 #include <QtTest>
@@ -17,6 +18,16 @@
 #include <memory>
 
 namespace k900::test {
+
+// Shows a window and makes it the active one, so that focus changes happen.
+inline void ShowActive(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == &window; }))
+        qWarning("%s is not the active window", window.metaObject()->className());
+}
 
 struct FakeOption1 : IOption1Links {
     ChannelRef priority;
@@ -46,9 +57,7 @@ struct ChannelFixture {
         page = std::make_unique<CChannelDlg>(host);
         host.channelPage = page.get();
         page->resize(1000, 500);
-        page->show();
-        page->activateWindow();
-        if (!QTest::qWaitForWindowActive(page.get())) qWarning("page window not active");
+        ShowActive(*page);
         page->LoadFromImage();
     }
 

@@ -43,8 +43,7 @@ void RunGroupDialog(ChannelFixture& f, const std::function<void(CGroupDlg&)>& wo
 {
     f.ui.modalHandlers << [work](QDialog& dialog) {
         auto& dlg = static_cast<CGroupDlg&>(dialog);
-        dlg.show();
-        if (!QTest::qWaitForWindowActive(&dlg)) qWarning("group dialog not active");
+        ShowActive(dlg);
         work(dlg);
         dlg.hide();
         return int(QDialog::Accepted);
