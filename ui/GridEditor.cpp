@@ -57,7 +57,7 @@ void CGridEditor::Place(QWidget& editor)
     if (m_open && m_open != &editor) Finish();
     m_row = m_grid.Row();
     m_col = m_grid.Col();
-    m_grid.scrollToItem(m_grid.currentItem());
+    m_grid.scrollTo(m_grid.currentIndex());
     QRect rect = m_grid.CellRect(m_row, m_col);
     rect.setHeight(std::max(rect.height(), editor.minimumSizeHint().height()));
     editor.setGeometry(rect);

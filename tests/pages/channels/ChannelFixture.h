@@ -15,6 +15,7 @@
 #include <QList>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 namespace k900::test {
@@ -62,6 +63,19 @@ struct ChannelFixture {
     }
 
     CRadioImage& Image() { return host.image; }
+
+    // Answers the next modal dialog: shows it active and lets `work` use it.
+    template <class Dialog>
+    void OnNextDialog(std::function<void(Dialog&)> work)
+    {
+        ui.modalHandlers << [work](QDialog& dialog) {
+            auto& dlg = static_cast<Dialog&>(dialog);
+            ShowActive(dlg);
+            work(dlg);
+            dlg.hide();
+            return dlg.result();
+        };
+    }
     CMSFlexGrid& Grid() { return page->Grid(); }
     QString Cell(int row, int col) { return Grid().TextMatrix(row, col); }
     QByteArray Record(int row, int group = 1)

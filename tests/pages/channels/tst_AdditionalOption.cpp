@@ -15,13 +15,7 @@ namespace {
 
 void RunOptionDialog(ChannelFixture& f, int row, const std::function<void(CAdditionalOption&)>& work)
 {
-    f.ui.modalHandlers << [work](QDialog& dialog) {
-        auto& dlg = static_cast<CAdditionalOption&>(dialog);
-        ShowActive(dlg);
-        work(dlg);
-        dlg.hide();
-        return dlg.result();
-    };
+    f.OnNextDialog<CAdditionalOption>(work);
     f.DoubleClick(row, kColSignaling);
     QVERIFY(f.ui.modalHandlers.isEmpty());
 }

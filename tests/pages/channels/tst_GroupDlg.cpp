@@ -41,13 +41,7 @@ void PressDelete(CGroupDlg& dlg, int row, int col)
 // Runs the Group button with the dialog worked by `work`.
 void RunGroupDialog(ChannelFixture& f, const std::function<void(CGroupDlg&)>& work)
 {
-    f.ui.modalHandlers << [work](QDialog& dialog) {
-        auto& dlg = static_cast<CGroupDlg&>(dialog);
-        ShowActive(dlg);
-        work(dlg);
-        dlg.hide();
-        return int(QDialog::Accepted);
-    };
+    f.OnNextDialog<CGroupDlg>(work);
     f.page->OnGroupButton();
     QVERIFY(f.ui.modalHandlers.isEmpty());
 }

@@ -19,13 +19,7 @@ namespace {
 // Opens the dialog on a sub-audio cell of row 1 and hands it to `work`.
 void RunToneDialog(ChannelFixture& f, int col, const std::function<void(CSubaudioTone&)>& work)
 {
-    f.ui.modalHandlers << [work](QDialog& dialog) {
-        auto& dlg = static_cast<CSubaudioTone&>(dialog);
-        ShowActive(dlg);
-        work(dlg);
-        dlg.hide();
-        return dlg.result();
-    };
+    f.OnNextDialog<CSubaudioTone>(work);
     f.DoubleClick(1, col);
     QCOMPARE(f.ui.modalTitles, QStringList{QStringLiteral("Sub-audio Tone Setting")});
 }
