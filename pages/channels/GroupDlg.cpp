@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace k900 {
@@ -47,6 +48,7 @@ CGroupDlg::CGroupDlg(CRadioImage& image, QWidget* parent) : QDialog(parent), m_i
 
     m_capacityEdit = new QLineEdit;
     m_capacityEdit->setAlignment(Qt::AlignCenter);
+    m_capacityEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
     m_nameEdit = new QLineEdit;
     m_nameEdit->setAlignment(Qt::AlignCenter);
     m_editor = new CGridEditor(*m_grid);
