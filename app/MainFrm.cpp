@@ -2,6 +2,7 @@
 
 #include "LockKeys.h"
 #include "Profile.h"
+#include "ProgressDlg.h"
 #include "QV30DAView.h"
 #include "ReportCommands.h"
 #include "Resource.h"
@@ -234,8 +235,6 @@ void CMainFrame::CreateToolBar()
     connect(Action(cmd::kViewToolbar), &QAction::toggled, bar, &QWidget::setVisible);
     connect(bar, &QToolBar::visibilityChanged, Action(cmd::kViewToolbar), &QAction::setChecked);
 
-    // Sessions are not part of this build yet.
-    for (int id : {cmd::kProgram, cmd::kWrite, cmd::kRead}) Action(id)->setEnabled(false);
 }
 
 void CMainFrame::CreateStatusBar()
@@ -373,6 +372,8 @@ void CMainFrame::PollPorts()
 void CMainFrame::OnProgram()
 {
     m_view->SavePages();
+    CProgressDlg dialog(*this, this);
+    Ui().RunModal(dialog);
 }
 
 void CMainFrame::OnHelp()

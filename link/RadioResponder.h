@@ -11,6 +11,7 @@
 #include "image/RadioImage.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -58,8 +59,8 @@ private:
 
     std::array<std::uint8_t, 300> m_frame{};
     int m_count = 0;
-    int m_frames = 0;
-    int m_endFrames = 0;
+    std::atomic<int> m_frames{0};
+    std::atomic<int> m_endFrames{0};
 };
 
 }  // namespace k900

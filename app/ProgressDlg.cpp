@@ -1,0 +1,147 @@
+#include "ProgressDlg.h"
+
+#include "MainFrm.h"
+#include "QV30DAView.h"
+#include "alignment/AsicDlg.h"
+#include "image/RadioImage.h"
+#include "qtlink/QtSession.h"
+#include "ui/UiServices.h"
+
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace k900 {
+
+namespace {
+
+// Dialog 150 is 225 x 130 dialog units in Tahoma 8.
+constexpr int kWidth = 338;
+constexpr int kHeight = 212;
+// The progress bar, in pixels.
+const QRect kBarFrame(QPoint(10, 152), QPoint(329, 162));
+constexpr int kBarLeft = 12;
+constexpr int kBarTop = 154;
+constexpr int kBarBottom = 160;
+const QColor kBarBackground(240, 240, 255);
+const QColor kWriteColour(250, 50, 10);
+const QColor kReadColour(210, 250, 100);
+
+}  // namespace
+
+CProgressDlg::CProgressDlg(CMainFrame& frame, QWidget* parent) : QDialog(parent), m_frame(frame)
+{
+    setWindowTitle(QStringLiteral("Program Window"));
+    setObjectName(QStringLiteral("dialog150"));
+    setFont(QFont(QStringLiteral("Tahoma"), 8));
+    setFixedSize(kWidth, kHeight);
+
+    m_logEdit = new QPlainTextEdit(this);
+    m_logEdit->setObjectName(QStringLiteral("log1076"));
+    m_logEdit->setReadOnly(true);
+    m_logEdit->setGeometry(10, 10, 318, 132);
+
+    auto button = [this](const QString& text, const char* name, int x) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(x, 174, 74, 26);
+        b->setAutoDefault(false);
+        return b;
+    };
+    m_write = button(QStringLiteral("Write"), "write1078", 10);
+    m_read = button(QStringLiteral("Read"), "read1077", 91);
+    m_alignment = button(QStringLiteral("Alignment"), "alignment1360", 172);
+    m_close = button(QStringLiteral("Close"), "close2", 254);
+    connect(m_write, &QPushButton::clicked, this, &CProgressDlg::OnWrite);
+    connect(m_read, &QPushButton::clicked, this, &CProgressDlg::OnRead);
+    connect(m_alignment, &QPushButton::clicked, this, &CProgressDlg::OnAlignment);
+    connect(m_close, &QPushButton::clicked, this, &CProgressDlg::reject);
+
+    m_session = std::make_unique<CQtSession>(m_frame.Image(), kProgramWindowMessage, this);
+    m_session->portName = [this] { return m_frame.SelectedPortName(); };
+    m_session->onLog = [this](const QString& text, bool replace) { AppendLog(text, replace); };
+    m_session->onStatus = [this](const QString& text) { m_frame.SetStatusText(text); };
+    m_session->onButtons = [this](bool enabled) { EnableButtons(enabled); };
+    m_session->onProgress = [this] { update(); };
+    m_session->onFinished = [this](SessionOutcome outcome) { OnFinished(outcome); };
+}
+
+CProgressDlg::~CProgressDlg()
+{
+    m_session->Session().Cancel();
+}
+
+CRadioSession& CProgressDlg::Session()
+{
+    return m_session->Session();
+}
+
+void CProgressDlg::OnWrite()
+{
+    m_session->Session().StartWrite();
+}
+
+void CProgressDlg::OnRead()
+{
+    m_session->Session().StartRead();
+}
+
+void CProgressDlg::OnAlignment()
+{
+    m_session->Session().StartAlignmentRead();
+}
+
+void CProgressDlg::reject()
+{
+    m_session->Session().Cancel();
+    QDialog::reject();
+}
+
+void CProgressDlg::AppendLog(const QString& text, bool replace)
+{
+    if (replace) m_log = text;
+    else m_log += text;
+    QString shown = m_log;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_logEdit->setPlainText(shown);
+    m_logEdit->verticalScrollBar()->setValue(m_logEdit->verticalScrollBar()->maximum());
+}
+
+void CProgressDlg::EnableButtons(bool enabled)
+{
+    for (QPushButton* b : {m_write, m_read, m_close, m_alignment}) b->setEnabled(enabled);
+}
+
+void CProgressDlg::OnFinished(SessionOutcome outcome)
+{
+    if (outcome == SessionOutcome::ReadDone) {
+        m_frame.View()->SelectTab(0);
+        m_frame.View()->ReloadPages();
+        accept();
+    } else if (outcome == SessionOutcome::AlignmentRead) {
+        OpenAlignmentWindow();
+    }
+}
+
+void CProgressDlg::OpenAlignmentWindow()
+{
+    CAsicDlg alignment(m_frame.Image(), [this] { return m_frame.SelectedPortName(); }, this);
+    Ui().RunModal(alignment);
+}
+
+void CProgressDlg::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(Qt::black);
+    painter.setBrush(kBarBackground);
+    painter.drawRect(kBarFrame.adjusted(0, 0, -1, -1));
+    const CRadioSession& s = m_session->Session();
+    const int x = s.ProgressX();
+    if (x > kBarLeft)
+        painter.fillRect(QRect(QPoint(kBarLeft, kBarTop), QPoint(x - 1, kBarBottom - 1)),
+                         s.ProgressIsWrite() ? kWriteColour : kReadColour);
+}
+
+}  // namespace k900

@@ -1,0 +1,173 @@
+// The Program Window against the virtual radio on a pseudo-terminal, opened
+// through the main frame's commands.
+#include "app/MainFrm.h"
+#include "app/ProgressDlg.h"
+#include "app/QV30DAView.h"
+#include "app/Resource.h"
+#include "cli/VirtualRadio.h"
+#include "image/RadioImage.h"
+#include "qtlink/QtSession.h"
+#include "tests/fixtures/ScriptedUi.h"
+
+#include <QtTest>
+#include <QPushButton>
+
+#include <memory>
+
+using namespace k900;
+using namespace k900::test;
+
+class TestProgressDlg : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<CScriptedUi> ui;
+    std::unique_ptr<CMainFrame> frame;
+    std::unique_ptr<CVirtualRadio> radio;
+
+    // Runs the command; the Program Window is handed to work.
+    void Program(int command, const std::function<void(CProgressDlg&)>& work)
+    {
+        ui->modalHandlers << [work](QDialog& d) {
+            auto& dialog = dynamic_cast<CProgressDlg&>(d);
+            work(dialog);
+            return dialog.result();
+        };
+        frame->Action(command)->trigger();
+    }
+
+    void StartRadio(int model, bool pace = false)
+    {
+        radio = std::make_unique<CVirtualRadio>();
+        radio->responder.MakeNew(model, 0x19);
+        radio->pace = pace;
+        int error = 0;
+        QVERIFY(radio->Start(error));
+        frame->BuildComPortMenu({QString::fromStdString(radio->PortPath())});
+        frame->SelectPort(0);
+    }
+
+    // Group 1 with two channels, in the main frame's image.
+    static void SomeChannels()
+    {
+        CRadioImage& image = RadioImage();
+        image.WriteFrequency(0, 0, true, "146.52000");
+        image.WriteFrequency(0, 1, true, "147.00000");
+        image.WriteChannelName(0, 0, "CALL");
+        image.SetGroupUsed(1, 2);
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init()
+    {
+        ui = std::make_unique<CScriptedUi>();
+        frame = std::make_unique<CMainFrame>();
+        frame->show();
+    }
+
+    void cleanup()
+    {
+        frame.reset();
+        radio.reset();
+        ui.reset();
+    }
+
+    void commandsOpenTheProgramWindow_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("Program") << cmd::kProgram;
+        QTest::newRow("Write") << cmd::kWrite;
+        QTest::newRow("Read") << cmd::kRead;
+    }
+    void commandsOpenTheProgramWindow()
+    {
+        QFETCH(int, command);
+        QVERIFY(frame->Action(command)->isEnabled());
+        frame->Action(command)->trigger();
+        QCOMPARE(ui->modalTitles, QStringList{QStringLiteral("Program Window")});
+    }
+
+    void writeThenReadBack()
+    {
+        StartRadio(kQV30DB);
+        SomeChannels();
+        Program(cmd::kWrite, [this](CProgressDlg& d) {
+            d.WriteButton()->click();
+            QCOMPARE(frame->StatusText(), QStringLiteral("Writing..."));
+            QVERIFY(!d.ReadButton()->isEnabled() && !d.CloseButton()->isEnabled());
+            QTRY_VERIFY_WITH_TIMEOUT(!d.Session().Running(), 20000);
+            QCOMPARE(d.LogText(),
+                     QStringLiteral("Start to write\r\nSending data to the transceiver\r\nEnd of writing"));
+            QVERIFY(d.CloseButton()->isEnabled());
+            QVERIFY(!d.QtSession().Link().IsOpen());
+        });
+        QCOMPARE(frame->StatusText(), QStringLiteral("Ready"));
+        QVERIFY(ui->messages.isEmpty());
+        const auto memory = radio->Memory();
+        QVERIFY(std::equal(memory.begin(), memory.begin() + 336 + 25 * 16, RadioImage().ImageData()));
+
+        // Change the program's copy; the read brings the radio's back.
+        RadioImage().WriteChannelName(0, 0, "OTHER");
+        View().SelectTab(3);
+        Program(cmd::kRead, [](CProgressDlg& d) {
+            d.ReadButton()->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!d.Session().Running(), 20000);
+            QVERIFY(d.LogText().endsWith(QStringLiteral("\r\nEnd of reading")));
+        });
+        QCOMPARE(ui->modalTitles.size(), 2);
+        QCOMPARE(RadioImage().ReadChannelName(0, 0), std::string("CALL"));
+        QCOMPARE(View().CurrentTab(), 0);
+    }
+
+    void refusalsAndFailures_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("empty group") << "empty" << "The empty group exists." << "Error";
+        QTest::newRow("no port") << "noport" << "Failed to open COM port." << "Error";
+        QTest::newRow("another model") << "model" << "Please check model information." << "Model Check Error";
+    }
+    void refusalsAndFailures()
+    {
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        QFETCH(QString, caption);
+        StartRadio(setup == QLatin1String("model") ? kQU30DA : kQV30DB);
+        if (setup != QLatin1String("empty")) SomeChannels();
+        if (setup == QLatin1String("noport")) frame->BuildComPortMenu({QStringLiteral("/dev/k900-no-such-port")}), frame->SelectPort(0);
+        Program(cmd::kWrite, [](CProgressDlg& d) {
+            d.WriteButton()->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!d.Session().Running(), 10000);
+            QVERIFY(d.WriteButton()->isEnabled());
+        });
+        QCOMPARE(ui->messages.size(), 1);
+        QCOMPARE(ui->messages[0].text, message);
+        QCOMPARE(ui->messages[0].caption, caption);
+        QCOMPARE(ui->messages[0].icon, MsgIcon::Error);
+    }
+
+    // Escape or the window's close button while a write runs: the session
+    // ends first, with the end frame, and the port is closed.
+    void closingEndsTheSession()
+    {
+        StartRadio(kQV30DB, true);
+        SomeChannels();
+        Program(cmd::kWrite, [this](CProgressDlg& d) {
+            d.WriteButton()->click();
+            QTRY_VERIFY_WITH_TIMEOUT(d.LogText().contains(QStringLiteral("Sending data")), 10000);
+            QTest::keyClick(&d, Qt::Key_Escape);
+            QVERIFY(!d.Session().Running());
+            QVERIFY(!d.QtSession().Link().IsOpen());
+            QTRY_COMPARE(radio->responder.EndFramesReceived(), 1);
+        });
+        QCOMPARE(frame->StatusText(), QStringLiteral("Ready"));
+    }
+
+private:
+    CQV30DAView& View() { return *frame->View(); }
+};
+
+QTEST_MAIN(TestProgressDlg)
+#include "tst_ProgressDlg.moc"
