@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds optimised (as the programmer is), and runs every benchmark.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK900_BUILD_TESTS=OFF
+cmake --build build-bench --target bench_link
+build-bench/bench/bench_link
