@@ -14,6 +14,7 @@
 #include "pages/channels/AutoChannelEntry.h"
 #include "pages/channels/ChannelDlg.h"
 #include "pages/signaling/2ToneDlg.h"
+#include "pages/signaling/5ToneDlg.h"
 #include "pages/signaling/DTMFDlg.h"
 #include "ui/TabPage.h"
 #include "ui/UiServices.h"
@@ -122,6 +123,7 @@ void CMainFrame::CreatePages()
     m_autoChannelEntry = new CAutoChannelEntry(*m_channelPage, this);
     m_pages[CQV30DAView::kTabDtmf] = new CDTMFDlg(*this);
     m_pages[CQV30DAView::kTabTwoTone] = new C2ToneDlg(*this);
+    m_pages[CQV30DAView::kTabFiveTone] = new C5ToneDlg(*this);
 }
 
 // --- actions, menus, toolbar, status bar -------------------------------------

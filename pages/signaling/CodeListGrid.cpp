@@ -41,6 +41,20 @@ void CCodeListGrid::SetCell(int row, int col, const QString& text)
     m_grid->SetTextMatrix(row, col, text);
 }
 
+FlagCells CCodeListGrid::Flags(int row) const
+{
+    FlagCells flags;
+    if (HasFlags())
+        for (int i = 0; i < kFlagCount; ++i) flags[i] = Cell(row, m_layout.firstFlagColumn + i).toStdString();
+    return flags;
+}
+
+void CCodeListGrid::SetFlags(int row, const FlagCells& flags)
+{
+    if (!HasFlags()) return;
+    for (int i = 0; i < kFlagCount; ++i) SetCell(row, m_layout.firstFlagColumn + i, QString::fromStdString(flags[i]));
+}
+
 void CCodeListGrid::OnCellAction(int row, int col)
 {
     if (row < 1 || row > m_layout.rows || col < 1) return;
@@ -55,10 +69,9 @@ void CCodeListGrid::OnCellAction(int row, int col)
     } else if (col == kTextColumn) {
         m_editor->OpenEdit(*m_edit, kTextLength);
     } else if (HasFlags() && col >= m_layout.firstFlagColumn && col < m_layout.firstFlagColumn + kFlagCount) {
-        FlagCells flags;
-        for (int i = 0; i < kFlagCount; ++i) flags[i] = Cell(row, m_layout.firstFlagColumn + i).toStdString();
+        FlagCells flags = Flags(row);
         ToggleFlag(flags, col - m_layout.firstFlagColumn);
-        for (int i = 0; i < kFlagCount; ++i) SetCell(row, m_layout.firstFlagColumn + i, QString::fromStdString(flags[i]));
+        SetFlags(row, flags);
     } else if (otherColumn) {
         otherColumn(row, col);
     }

@@ -8,6 +8,8 @@
 // edit with it. Delete empties the row.
 #pragma once
 
+#include "SignalingCodes.h"
+
 #include <QObject>
 #include <QStringList>
 
@@ -51,6 +53,9 @@ public:
     void Reset();
     QString Cell(int row, int col) const;
     void SetCell(int row, int col, const QString& text);
+    // The five flag cells of an RX row.
+    FlagCells Flags(int row) const;
+    void SetFlags(int row, const FlagCells& flags);
 
     // Which characters a code takes, and as what (upper case).
     std::function<bool(QChar&)> codeChar;

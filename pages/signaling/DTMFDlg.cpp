@@ -136,8 +136,7 @@ DtmfCode CDTMFDlg::Row(const CCodeListGrid& list, int row) const
     DtmfCode code;
     code.code = list.Cell(row, CCodeListGrid::kCodeColumn).toStdString();
     code.text = list.Cell(row, CCodeListGrid::kTextColumn).toStdString();
-    if (list.HasFlags())
-        for (int i = 0; i < kFlagCount; ++i) code.flags[i] = list.Cell(row, list.FirstFlagColumn() + i).toStdString();
+    code.flags = list.Flags(row);
     return code;
 }
 
@@ -145,8 +144,7 @@ void CDTMFDlg::ShowRow(CCodeListGrid& list, int row, const DtmfCode& code)
 {
     list.SetCell(row, CCodeListGrid::kCodeColumn, QString::fromStdString(code.code));
     list.SetCell(row, CCodeListGrid::kTextColumn, QString::fromStdString(code.text));
-    if (list.HasFlags())
-        for (int i = 0; i < kFlagCount; ++i) list.SetCell(row, list.FirstFlagColumn() + i, QString::fromStdString(code.flags[i]));
+    list.SetFlags(row, code.flags);
 }
 
 DtmfCode CDTMFDlg::TxRow(int row) const

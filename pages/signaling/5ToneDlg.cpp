@@ -1,0 +1,197 @@
+#include "5ToneDlg.h"
+
+#include "5ToneEditableDigitDlg.h"
+#include "CodeListGrid.h"
+#include "SelcallActionGroup.h"
+#include "UserToneSetting.h"
+#include "image/RadioImage.h"
+#include "pages/PageHost.h"
+#include "ui/MSFlexGrid.h"
+#include "ui/UiServices.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace k900 {
+
+namespace {
+
+constexpr int kVisibleRows = 8;
+constexpr int kWheelRows = 2;
+
+bool TakeFiveToneChar(QChar& ch)
+{
+    if (ch.unicode() > 0x7F || !IsFiveToneCodeChar(static_cast<char>(ch.unicode()))) return false;
+    ch = ch.toUpper();
+    return true;
+}
+
+}  // namespace
+
+C5ToneDlg::C5ToneDlg(CPageHost& host, QWidget* parent) : CSignalingPage(host, parent)
+{
+    auto* left = new QGridLayout;
+    m_operation = AddListRow(*left, 0, QStringLiteral("Signaling Operation"), SignalingOperationList());
+    m_actions = new CSelcallActionGroup(QStringLiteral("  Selcall Action"), QStringLiteral("5-Tone Code Squelch"), this);
+    left->addWidget(m_actions, 1, 0, 1, 2);
+    m_firstToneTime = AddListRow(*left, 2, QStringLiteral("First Tone Time (ms)"), FiveToneFirstToneTimeList());
+    m_firstToneDelay = AddListRow(*left, 3, QStringLiteral("First Tone Delay Time (s)"), FirstToneDelayList());
+    m_autoReset = AddListRow(*left, 4, QStringLiteral("Auto Reset Time (s)"), SecondsList());
+    m_remind = AddListRow(*left, 5, QStringLiteral("Remind Time (s)"), SecondsList());
+    m_displayType = AddListRow(*left, 6, QStringLiteral("Code List Display Type"), FiveToneDisplayTypeList());
+    m_autoOpen = AddListRow(*left, 7, QStringLiteral("TX 5-Tone Auto Open (s)"), FiveToneAutoOpenList());
+    left->setRowStretch(8, 1);
+
+    CCodeListGrid::Layout tx;
+    tx.rows = kFiveToneTxCount;
+    tx.visibleRows = kVisibleRows;
+    tx.widths = {500, 1000, 1000, 1200};
+    tx.titles = {QStringLiteral("Code"), QStringLiteral("Text"), QStringLiteral("Editable Digit")};
+    tx.codeLength = kFiveToneCodeDigits;
+    m_tx = new CCodeListGrid(tx, this);
+    CCodeListGrid::Layout rx = tx;
+    rx.rows = kFiveToneRxCount;
+    rx.widths = {500, 1000, 1000, 800, 800, 800, 800, 800};
+    rx.titles = QStringList{QStringLiteral("Code"), QStringLiteral("Text"), QStringLiteral("LED"), QStringLiteral("Icon"),
+                            QStringLiteral("Alert"), QStringLiteral("Stun"), QStringLiteral("Revive")};
+    rx.firstFlagColumn = 3;
+    m_rx = new CCodeListGrid(rx, this);
+
+    for (CCodeListGrid* list : {m_tx, m_rx}) {
+        list->codeChar = TakeFiveToneChar;
+        list->codeCommitted = [this, list](int row, const QString& text) {
+            FiveToneCode code = Row(*list, row);
+            CommitFiveToneCode(code, text.toStdString(), list == m_rx, row, Host().Image());
+            ShowRow(*list, row, code);
+        };
+        list->Grid().SetWheelRule(kWheelRows);
+    }
+    m_tx->otherColumn = [this](int row, int col) {
+        if (col == kEditableDigitColumn) EditDigits(row);
+    };
+    // The mask lives in the image only: a deleted code takes it along at once.
+    m_tx->rowDeleted = [this](int row) { Host().Image().WriteByte(FiveToneMaskOffset(row), 0); };
+
+    m_userTone = new QPushButton(QStringLiteral("User Tone Setting"), this);
+    connect(m_userTone, &QPushButton::clicked, this, &C5ToneDlg::OpenUserToneSetting);
+
+    auto* lists = new QGridLayout;
+    lists->addWidget(new QLabel(QStringLiteral("TX Code List"), this), 0, 0, Qt::AlignRight | Qt::AlignTop);
+    lists->addWidget(&m_tx->Grid(), 0, 1, Qt::AlignLeft);
+    lists->addWidget(m_userTone, 0, 2, Qt::AlignTop);
+    lists->addWidget(new QLabel(QStringLiteral("RX Code List"), this), 1, 0, Qt::AlignRight | Qt::AlignTop);
+    lists->addWidget(&m_rx->Grid(), 1, 1, 1, 2, Qt::AlignLeft);
+    lists->setRowStretch(2, 1);
+    lists->setColumnStretch(3, 1);
+
+    auto* page = new QHBoxLayout(this);
+    page->addLayout(left);
+    page->addSpacing(24);
+    page->addLayout(lists, 1);
+
+    connect(m_operation, &QComboBox::currentIndexChanged, this,
+            [this](int index) { m_actions->FollowSignalingOperation(index == 1); });
+
+    SetDefaults();
+}
+
+void C5ToneDlg::SetDefaults()
+{
+    ShowSettings(FiveToneSettings{});
+    m_tx->Reset();
+    m_rx->Reset();
+}
+
+void C5ToneDlg::ShowSettings(const FiveToneSettings& s)
+{
+    m_operation->setCurrentIndex(s.selcall ? 1 : 0);
+    // A loaded "ANI" disables the Selcall Action lists just as choosing it does.
+    m_actions->FollowSignalingOperation(s.selcall);
+    m_actions->SetValue(s.action);
+    m_displayType->setCurrentIndex(s.displayText ? 1 : 0);
+    SelectIndex(*m_firstToneTime, s.firstToneTime);
+    SelectIndex(*m_firstToneDelay, s.firstToneDelay);
+    SelectIndex(*m_autoReset, s.autoReset);
+    SelectIndex(*m_remind, s.remind);
+    SelectIndex(*m_autoOpen, s.autoOpen);
+}
+
+FiveToneSettings C5ToneDlg::Settings() const
+{
+    FiveToneSettings s;
+    s.selcall = m_operation->currentIndex() == 1;
+    s.displayText = m_displayType->currentIndex() == 1;
+    s.action = m_actions->Value();
+    s.firstToneTime = ListIndex(*m_firstToneTime);
+    s.firstToneDelay = ListIndex(*m_firstToneDelay);
+    s.autoReset = ListIndex(*m_autoReset);
+    s.remind = ListIndex(*m_remind);
+    s.autoOpen = ListIndex(*m_autoOpen);
+    return s;
+}
+
+FiveToneCode C5ToneDlg::Row(const CCodeListGrid& list, int row) const
+{
+    FiveToneCode code;
+    code.code = list.Cell(row, CCodeListGrid::kCodeColumn).toStdString();
+    code.text = list.Cell(row, CCodeListGrid::kTextColumn).toStdString();
+    if (list.HasFlags()) code.flags = list.Flags(row);
+    else code.editable = list.Cell(row, kEditableDigitColumn).toStdString();
+    return code;
+}
+
+void C5ToneDlg::ShowRow(CCodeListGrid& list, int row, const FiveToneCode& code)
+{
+    list.SetCell(row, CCodeListGrid::kCodeColumn, QString::fromStdString(code.code));
+    list.SetCell(row, CCodeListGrid::kTextColumn, QString::fromStdString(code.text));
+    if (list.HasFlags()) list.SetFlags(row, code.flags);
+    else list.SetCell(row, kEditableDigitColumn, QString::fromStdString(code.editable));
+}
+
+FiveToneCode C5ToneDlg::TxRow(int row) const
+{
+    return Row(*m_tx, row);
+}
+
+FiveToneCode C5ToneDlg::RxRow(int row) const
+{
+    return Row(*m_rx, row);
+}
+
+void C5ToneDlg::LoadFromImage()
+{
+    const CRadioImage& image = Host().Image();
+    ShowSettings(ReadFiveToneSettings(image));
+    for (int k = 0; k < kFiveToneTxCount; ++k) ShowRow(*m_tx, k + 1, ReadFiveToneCode(image, false, k));
+    for (int k = 0; k < kFiveToneRxCount; ++k) ShowRow(*m_rx, k + 1, ReadFiveToneCode(image, true, k));
+}
+
+void C5ToneDlg::SaveToImage()
+{
+    CRadioImage& image = Host().Image();
+    WriteFiveToneSettings(image, Settings());
+    for (int k = 0; k < kFiveToneTxCount; ++k) WriteFiveToneCode(image, false, k, TxRow(k + 1));
+    for (int k = 0; k < kFiveToneRxCount; ++k) WriteFiveToneCode(image, true, k, RxRow(k + 1));
+}
+
+void C5ToneDlg::EditDigits(int row)
+{
+    const QString code = m_tx->Cell(row, CCodeListGrid::kCodeColumn);
+    C5ToneEditableDigitDlg dialog(Host().Image(), row, static_cast<int>(code.size()),
+                                  m_tx->Cell(row, kEditableDigitColumn), this);
+    if (Ui().RunModal(dialog) != QDialog::Accepted) return;
+    m_tx->SetCell(row, kEditableDigitColumn,
+                  QString::fromStdString(EditableDigitText(Host().Image(), row, static_cast<std::size_t>(code.size()))));
+}
+
+void C5ToneDlg::OpenUserToneSetting()
+{
+    CUserToneSetting dialog(Host().Image(), this);
+    Ui().RunModal(dialog);
+}
+
+}  // namespace k900

@@ -1,0 +1,180 @@
+#include "UserToneSetting.h"
+
+#include "SignalingPage.h"
+#include "ui/UiServices.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace k900 {
+
+namespace {
+
+constexpr int kToneBoxLength = 4;
+constexpr int kTonePeriodLength = 4;
+constexpr int kBetweenSeqLength = 3;
+constexpr int kTonesInFirstColumn = 8;
+
+QString ToneLabel(int tone)
+{
+    return QStringLiteral("Tone %1(Hz)").arg(QChar(QLatin1Char("0123456789ABCDE"[tone])));
+}
+
+// The fifteen tone boxes in two columns, then the three timing rows.
+void PlaceTones(QGridLayout& grid, const std::array<QLineEdit*, kFiveToneDigitCount>& boxes, int firstRow)
+{
+    for (int t = 0; t < kFiveToneDigitCount; ++t) {
+        const int row = firstRow + t % kTonesInFirstColumn;
+        const int col = t < kTonesInFirstColumn ? 0 : 2;
+        grid.addWidget(new QLabel(ToneLabel(t), grid.parentWidget()), row, col);
+        grid.addWidget(boxes[static_cast<std::size_t>(t)], row, col + 1);
+    }
+}
+
+void PlaceTiming(QGridLayout& grid, int firstRow, QWidget* period, QWidget* between, QWidget* tolerance)
+{
+    const QString labels[3] = {QStringLiteral("Tone Period(ms)"), QStringLiteral("Between Seq(ms)"),
+                               QStringLiteral("Tolerance(%)")};
+    QWidget* boxes[3] = {period, between, tolerance};
+    for (int i = 0; i < 3; ++i) {
+        grid.addWidget(new QLabel(labels[i], grid.parentWidget()), firstRow + i, 0);
+        grid.addWidget(boxes[i], firstRow + i, 1);
+    }
+}
+
+QLineEdit* DigitsBox(int maxLength, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setMaxLength(maxLength);
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), box));
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
+    return box;
+}
+
+QLineEdit* ShownBox(QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setEnabled(false);
+    box->setFixedWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
+    return box;
+}
+
+}  // namespace
+
+CUserToneSetting::CUserToneSetting(CRadioImage& image, QWidget* parent) : QDialog(parent), m_image(image)
+{
+    setWindowTitle(QStringLiteral("User Tone Setting"));
+
+    auto* standardSide = new QWidget(this);
+    auto* left = new QGridLayout(standardSide);
+    left->setContentsMargins(0, 0, 0, 0);
+    m_format = new QComboBox(standardSide);
+    for (const StandardToneTable& table : StandardToneTables()) m_format->addItem(QString::fromLatin1(table.name));
+    left->addWidget(new QLabel(QStringLiteral("Format"), standardSide), 0, 0);
+    left->addWidget(m_format, 0, 1);
+    for (QLineEdit*& box : m_standard) box = ShownBox(standardSide);
+    std::array<QLineEdit*, kFiveToneDigitCount> standardTones{};
+    std::copy_n(m_standard.begin(), kFiveToneDigitCount, standardTones.begin());
+    PlaceTones(*left, standardTones, 1);
+    PlaceTiming(*left, kTonesInFirstColumn + 1, m_standard[15], m_standard[16], m_standard[17]);
+
+    auto* userSide = new QWidget(this);
+    auto* right = new QGridLayout(userSide);
+    right->setContentsMargins(0, 0, 0, 0);
+    right->addWidget(new QLabel(QStringLiteral("User Tone"), userSide), 0, 0, 1, 2);
+    for (QLineEdit*& box : m_userTones) box = DigitsBox(kToneBoxLength, userSide);
+    PlaceTones(*right, m_userTones, 1);
+    m_tonePeriod = DigitsBox(kTonePeriodLength, userSide);
+    m_betweenSeq = DigitsBox(kBetweenSeqLength, userSide);
+    m_tolerance = MakeDropList(UserToleranceList(), userSide);
+    PlaceTiming(*right, kTonesInFirstColumn + 1, m_tonePeriod, m_betweenSeq, m_tolerance);
+
+    auto* halves = new QHBoxLayout;
+    // Two halves of one width, so that the dividing line runs between them.
+    halves->addWidget(standardSide, 1, Qt::AlignTop);
+    halves->addSpacing(48);
+    halves->addWidget(userSide, 1, Qt::AlignTop);
+
+    auto* confirm = new QPushButton(QStringLiteral("Confirm"), this);
+    confirm->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(confirm);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(halves);
+    layout->addSpacing(12);
+    layout->addLayout(buttons);
+
+    connect(m_format, &QComboBox::currentIndexChanged, this, &CUserToneSetting::ShowStandardFormat);
+    connect(m_tonePeriod, &QLineEdit::editingFinished, this,
+            [this] { m_tonePeriod->setText(QString::fromStdString(ClampBox(m_tonePeriod->text().toStdString(), kMaxTonePeriodMs))); });
+    connect(m_betweenSeq, &QLineEdit::editingFinished, this,
+            [this] { m_betweenSeq->setText(QString::fromStdString(ClampBox(m_betweenSeq->text().toStdString(), kMaxBetweenSeqMs))); });
+
+    ShowStandardFormat(0);
+    LoadUserFormat();
+}
+
+void CUserToneSetting::ShowStandardFormat(int index)
+{
+    if (index < 0 || index >= kStandardFormatCount) return;
+    const StandardToneTable& table = StandardToneTables()[static_cast<std::size_t>(index)];
+    for (int t = 0; t < kFiveToneDigitCount; ++t)
+        m_standard[static_cast<std::size_t>(t)]->setText(QString::fromLatin1(table.tones[static_cast<std::size_t>(t)]));
+    m_standard[15]->setText(QString::fromLatin1(table.tonePeriod));
+    m_standard[16]->setText(QString::fromLatin1(table.betweenSeq));
+    m_standard[17]->setText(QString::fromLatin1(table.tolerance));
+}
+
+void CUserToneSetting::LoadUserFormat()
+{
+    const UserToneFormat format = ReadUserToneFormat(m_image);
+    for (int t = 0; t < kFiveToneDigitCount; ++t) {
+        const std::string& tone = format.tones[static_cast<std::size_t>(t)];
+        if (!tone.empty()) m_userTones[static_cast<std::size_t>(t)]->setText(QString::fromStdString(tone));
+    }
+    m_tonePeriod->setText(QString::number(format.tonePeriod));
+    m_betweenSeq->setText(QString::number(format.betweenSeq));
+    SelectIndex(*m_tolerance, format.tolerance);
+}
+
+void CUserToneSetting::accept()
+{
+    UserToneFormat format;
+    for (int t = 0; t < kFiveToneDigitCount; ++t)
+        format.tones[static_cast<std::size_t>(t)] = m_userTones[static_cast<std::size_t>(t)]->text().toStdString();
+    if (const auto wrong = FirstToneOutOfRange(format.tones)) {
+        QLineEdit* box = m_userTones[static_cast<std::size_t>(wrong->tone)];
+        box->setText(QString::fromStdString(wrong->corrected));
+        ShowMessage(this, QStringLiteral("Frequency Range: 300 ~ 3000 Hz"), AppTitle());
+        box->setFocus();
+        return;
+    }
+    format.tonePeriod = BoxNumber(m_tonePeriod->text().toStdString());
+    format.betweenSeq = BoxNumber(m_betweenSeq->text().toStdString());
+    format.tolerance = ListIndex(*m_tolerance);
+    WriteUserToneFormat(m_image, format);
+    QDialog::accept();
+}
+
+void CUserToneSetting::paintEvent(QPaintEvent* event)
+{
+    QDialog::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(width() / 2, 50, width() / 2, height() - 20);
+}
+
+}  // namespace k900

@@ -1,0 +1,205 @@
+// The 5-Tone page through its controls, the Editable Digit Setting dialog
+// answered by a script, and the mouse wheel.
+#include "SignalingTestKit.h"
+#include "pages/signaling/5ToneDlg.h"
+#include "pages/signaling/5ToneEditableDigitDlg.h"
+#include "pages/signaling/CodeListGrid.h"
+#include "pages/signaling/SelcallActionGroup.h"
+#include "tests/fixtures/FakePageHost.h"
+#include "tests/fixtures/ImageBytes.h"
+#include "tests/fixtures/ScriptedUi.h"
+
+#include <QtTest>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+using namespace k900;
+using namespace k900::test;
+
+class Test5ToneDlg : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<CScriptedUi> ui;
+    std::unique_ptr<CFakePageHost> host;
+    std::unique_ptr<C5ToneDlg> page;
+
+    CRadioImage& Image() { return host->image; }
+    CCodeListGrid& Tx() { return page->TxList(); }
+    CCodeListGrid& Rx() { return page->RxList(); }
+
+    // The next Editable Digit Setting dialog: checks the positions and confirms.
+    void ConfirmDigits(QList<int> positions, QList<bool>* enabled = nullptr)
+    {
+        ui->modalHandlers << [positions, enabled](QDialog& dialog) {
+            auto& digits = dynamic_cast<C5ToneEditableDigitDlg&>(dialog);
+            if (enabled)
+                for (int p = 1; p <= 8; ++p) *enabled << digits.Box(p)->isEnabled();
+            for (int p = 1; p <= 8; ++p) digits.Box(p)->setChecked(positions.contains(p));
+            digits.accept();
+            return digits.result();
+        };
+    }
+
+    void Wheel(CMSFlexGrid& grid, int notches)
+    {
+        const QPoint at = grid.viewport()->rect().center();
+        for (int i = 0; i < std::abs(notches); ++i) {
+            QWheelEvent wheel(at, grid.viewport()->mapToGlobal(at), {}, {0, notches < 0 ? -120 : 120}, Qt::NoButton, {},
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(grid.viewport(), &wheel);
+        }
+    }
+
+private slots:
+    void init()
+    {
+        ui = std::make_unique<CScriptedUi>();
+        host = std::make_unique<CFakePageHost>();
+        page = std::make_unique<C5ToneDlg>(*host);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    }
+    void cleanup()
+    {
+        page.reset();
+        host.reset();
+        ui.reset();
+    }
+
+    void newConfigurationShowsAndSavesTheDefaults()
+    {
+        QCOMPARE(page->AutoOpen()->currentText(), QStringLiteral("10"));
+        QCOMPARE(page->FirstToneTime()->itemText(20), QStringLiteral("1000"));
+        QCOMPARE(page->DisplayType()->currentText(), QStringLiteral("Code"));
+        QCOMPARE(Tx().Cell(16, 0), QStringLiteral("16"));
+        QCOMPARE(Tx().Cell(0, 3), QStringLiteral("Editable Digit"));
+        QCOMPARE(Rx().Cell(24, 0), QStringLiteral("24"));
+
+        Image().WriteByte(7337, 0x55);  // a mask is not the save's business
+        Image().WriteByte(7533 + 12, 0x37);
+        page->SaveToImage();
+        QCOMPARE(Bytes(Image(), 7320, 5), QByteArray("\x01\x08\x00\x00\x00", 5));
+        QCOMPARE(int(Image().ReadByte(7909)), 2);
+        QCOMPARE(int(Image().ReadByte(8578)), 0);
+        QCOMPARE(Bytes(Image(), 7325, 13), QByteArray(4, '\xFF') + QByteArray(8, 0) + QByteArray(1, 0x55));
+        QCOMPARE(Bytes(Image(), 7533, 13), QByteArray(4, '\xFF') + QByteArray(9, 0));
+    }
+
+    void codesArePacked_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("odd") << "12345" << "12345" << QByteArray("\x12\x34\x5F\xFF", 4);
+        QTest::newRow("eight digits") << "1234E678" << "1234E678" << QByteArray("\x12\x34\xE6\x78", 4);
+        QTest::newRow("lower e, f swallowed") << "e1f2F" << "E12" << QByteArray("\xE1\x2F\xFF\xFF", 4);
+    }
+    void codesArePacked()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, code);
+        QFETCH(QByteArray, bytes);
+        for (bool rx : {false, true}) {
+            CCodeListGrid& list = rx ? Rx() : Tx();
+            TypeOnGrid(list.Grid(), list.Edit(), 9, 1, keys);
+            QCOMPARE(list.Cell(9, 1), code);
+            QCOMPARE(list.Cell(9, 2), QStringLiteral("5TONE 9"));
+        }
+        QCOMPARE(Rx().Flags(9), (FlagCells{"OFF", "OFF", "OFF", "OFF", "OFF"}));
+        PressEnter(Rx().Grid(), 9, 4);
+        page->SaveToImage();
+        QCOMPARE(Bytes(Image(), 7325 + 13 * 8, 12), bytes + QByteArray("5TONE 9\0", 8));
+        QCOMPARE(Bytes(Image(), 7533 + 13 * 8, 13), bytes + QByteArray("5TONE 9\0\x02", 9));
+
+        page->SetDefaults();
+        page->LoadFromImage();
+        QCOMPARE(page->TxRow(9).code, code.toStdString());
+        QCOMPARE(page->RxRow(9).flags[kFlagIcon], std::string("ON"));
+    }
+
+    void editableDigitsLiveInTheImage()
+    {
+        TypeOnGrid(Tx().Grid(), Tx().Edit(), 3, 1, QStringLiteral("12345"));
+        QCOMPARE(Tx().Cell(3, 2), QStringLiteral("5TONE 3"));
+        QCOMPARE(Tx().Cell(3, 3), QStringLiteral("XXXXX"));
+
+        QList<bool> enabled;
+        ConfirmDigits({1, 5}, &enabled);
+        PressEnter(Tx().Grid(), 3, 3);
+        QCOMPARE(ui->modalTitles, QStringList{QStringLiteral("Editable Digit Setting")});
+        QCOMPARE(enabled, (QList<bool>{true, true, true, true, true, false, false, false}));
+        QCOMPARE(int(Image().ReadByte(7363)), 0x11);  // at once, before any save
+        QCOMPARE(Tx().Cell(3, 3), QStringLiteral("OXXXO"));
+
+        // Cancel changes nothing; the dialog opens with the cell's positions.
+        QList<bool> shown;
+        ui->modalHandlers << [&shown](QDialog& dialog) {
+            auto& digits = dynamic_cast<C5ToneEditableDigitDlg&>(dialog);
+            for (int p = 1; p <= 8; ++p) shown << digits.Box(p)->isChecked();
+            digits.Box(2)->setChecked(true);
+            return int(QDialog::Rejected);
+        };
+        PressEnter(Tx().Grid(), 3, 3);
+        QCOMPARE(shown, (QList<bool>{true, false, false, false, true, false, false, false}));
+        QCOMPARE(Tx().Cell(3, 3), QStringLiteral("OXXXO"));
+        QCOMPARE(int(Image().ReadByte(7363)), 0x11);
+
+        EditCell(Tx().Grid(), Tx().Edit(), 3, 1, QStringLiteral("123"));
+        QCOMPARE(Tx().Cell(3, 3), QStringLiteral("OXX"));
+        QCOMPARE(int(Image().ReadByte(7363)), 0x11);
+        page->SaveToImage();
+        page->SetDefaults();
+        page->LoadFromImage();
+        QCOMPARE(Tx().Cell(3, 3), QStringLiteral("OXX"));
+
+        PressDelete(Tx().Grid(), 3, 2);
+        for (int c = 1; c <= 3; ++c) QCOMPARE(Tx().Cell(3, c), QString());
+        QCOMPARE(int(Image().ReadByte(7363)), 0);
+        PressEnter(Tx().Grid(), 3, 3);  // no code, no dialog
+        QCOMPARE(ui->modalTitles.size(), 2);
+    }
+
+    void wheelScrollsByTwoRows()
+    {
+        CMSFlexGrid& grid = Rx().Grid();
+        QCOMPARE(grid.TopRow(), 1);
+        Wheel(grid, -2);
+        QCOMPARE(grid.TopRow(), 5);
+        grid.SetTopRow(2);
+        Wheel(grid, 1);
+        QCOMPARE(grid.TopRow(), 1);
+        // An edit opened on a scrolled row lies over its cell.
+        Wheel(Tx().Grid(), -2);
+        TypeOnGrid(Tx().Grid(), Tx().Edit(), 7, 1, QStringLiteral("9"));
+        QCOMPARE(Tx().Cell(7, 1), QStringLiteral("9"));
+    }
+
+    void aniLoadedDisablesTheSelcallActions()
+    {
+        Image().WriteByte(7320, 0x02);  // ANI, display "Text"
+        Image().WriteByte(7321, 0x05);
+        Image().WriteByte(8578, 20);
+        Image().WriteByte(7909, 12);
+        page->LoadFromImage();
+        QCOMPARE(page->SignalingOperation()->currentText(), QStringLiteral("ANI"));
+        QCOMPARE(page->DisplayType()->currentText(), QStringLiteral("Text"));
+        QCOMPARE(page->FirstToneTime()->currentText(), QStringLiteral("1000"));
+        QCOMPARE(page->AutoOpen()->currentText(), QStringLiteral("60"));
+        for (QComboBox* list : {page->SelcallActions().Led(), page->SelcallActions().Icon(),
+                                page->SelcallActions().Alert(), page->SelcallActions().CodeSquelch()})
+            QVERIFY(!list->isEnabled());
+        QCOMPARE(page->Settings().action, (SelcallAction{true, false, true, false}));
+        page->SaveToImage();
+        QCOMPARE(Bytes(Image(), 7320, 2), QByteArray("\x02\x05", 2));
+    }
+
+    void userToneButtonOpensTheDialog()
+    {
+        QTest::mouseClick(page->UserToneButton(), Qt::LeftButton);
+        QCOMPARE(ui->modalTitles, QStringList{QStringLiteral("User Tone Setting")});
+    }
+};
+
+QTEST_MAIN(Test5ToneDlg)
+#include "tst_5ToneDlg.moc"
