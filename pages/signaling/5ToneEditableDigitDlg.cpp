@@ -1,13 +1,13 @@
 #include "5ToneEditableDigitDlg.h"
 
 #include "FiveToneCodes.h"
+#include "SignalingPage.h"
 #include "image/RadioImage.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace k900 {
@@ -29,19 +29,10 @@ C5ToneEditableDigitDlg::C5ToneEditableDigitDlg(CRadioImage& image, int txRow, in
         box->setChecked(i < digits && editable.mid(i, 1) == QLatin1String("O"));
     }
 
-    auto* confirm = new QPushButton(QStringLiteral("Confirm"), this);
-    confirm->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(confirm);
-    buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(boxes);
-    layout->addLayout(buttons);
+    layout->addLayout(ConfirmCancelButtons(*this));
 }
 
 std::uint8_t C5ToneEditableDigitDlg::Mask() const

@@ -3,6 +3,9 @@
 #include "ui/MSFlexGrid.h"
 
 #include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -72,6 +75,20 @@ void WriteGridHeaders(CMSFlexGrid& grid, const QStringList& titles, const QStrin
     grid.Clear();
     for (int c = 0; c < titles.size(); ++c) grid.SetTextMatrix(0, c + 1, titles[c]);
     for (int r = 0; r < rowLabels.size(); ++r) grid.SetTextMatrix(r + 1, 0, rowLabels[r]);
+}
+
+QHBoxLayout* ConfirmCancelButtons(QDialog& dialog)
+{
+    auto* confirm = new QPushButton(QStringLiteral("Confirm"), &dialog);
+    confirm->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+    QObject::connect(confirm, &QPushButton::clicked, &dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(confirm);
+    buttons->addWidget(cancel);
+    return buttons;
 }
 
 QStringList RowNumbers(int count)

@@ -10,7 +10,9 @@
 #include <vector>
 
 class QComboBox;
+class QDialog;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 
 namespace k900 {
@@ -49,6 +51,9 @@ void SetUpCodeGrid(CMSFlexGrid& grid, int rows, const std::vector<int>& widths, 
 // Clears every cell, then writes the column titles into row 0 (from column 1)
 // and the row labels into column 0 (from row 1).
 void WriteGridHeaders(CMSFlexGrid& grid, const QStringList& titles, const QStringList& rowLabels);
+// "Confirm" (the default button, accepts) and "Cancel" (rejects), on the right.
+QHBoxLayout* ConfirmCancelButtons(QDialog& dialog);
+
 // "1" .. "count".
 QStringList RowNumbers(int count);
 

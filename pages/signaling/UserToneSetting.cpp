@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -102,20 +101,11 @@ CUserToneSetting::CUserToneSetting(CRadioImage& image, QWidget* parent) : QDialo
     halves->addSpacing(48);
     halves->addWidget(userSide, 1, Qt::AlignTop);
 
-    auto* confirm = new QPushButton(QStringLiteral("Confirm"), this);
-    confirm->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
-    connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(confirm);
-    buttons->addWidget(cancel);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(halves);
     layout->addSpacing(12);
-    layout->addLayout(buttons);
+    layout->addLayout(ConfirmCancelButtons(*this));
 
     connect(m_format, &QComboBox::currentIndexChanged, this, &CUserToneSetting::ShowStandardFormat);
     connect(m_tonePeriod, &QLineEdit::editingFinished, this,

@@ -2,12 +2,44 @@
 // the in-place edit.
 #pragma once
 
+#include "tests/fixtures/FakePageHost.h"
+#include "tests/fixtures/ScriptedUi.h"
 #include "ui/MSFlexGrid.h"
 
 #include <QLineEdit>
 #include <QTest>
 
+#include <memory>
+#include <type_traits>
+
 namespace k900::test {
+
+// A page (made with its host) or a dialog (made with the image) on a new
+// configuration of its own, shown and active, with message boxes and modal
+// dialogs answered by a script. Start it in init(), stop it in cleanup().
+template <class Window>
+struct ShownOnItsOwn {
+    std::unique_ptr<CScriptedUi> ui;
+    std::unique_ptr<CFakePageHost> host;
+    std::unique_ptr<Window> page;
+
+    bool Start()
+    {
+        ui = std::make_unique<CScriptedUi>();
+        host = std::make_unique<CFakePageHost>();
+        if constexpr (std::is_constructible_v<Window, CPageHost&>) page = std::make_unique<Window>(*host);
+        else page = std::make_unique<Window>(host->image);
+        page->show();
+        return QTest::qWaitForWindowActive(page.get());
+    }
+    void Stop()
+    {
+        page.reset();
+        host.reset();
+        ui.reset();
+    }
+    CRadioImage& Image() { return host->image; }
+};
 
 inline void GoTo(CMSFlexGrid& grid, int row, int col)
 {

@@ -1,9 +1,7 @@
 // The 2-Tone page through its grids, edit, chooser and messages.
 #include "SignalingTestKit.h"
 #include "pages/signaling/2ToneDlg.h"
-#include "tests/fixtures/FakePageHost.h"
 #include "tests/fixtures/ImageBytes.h"
-#include "tests/fixtures/ScriptedUi.h"
 #include "ui/GridEditor.h"
 
 #include <QtTest>
@@ -12,14 +10,10 @@
 using namespace k900;
 using namespace k900::test;
 
-class Test2ToneDlg : public QObject {
+class Test2ToneDlg : public QObject, ShownOnItsOwn<C2ToneDlg> {
     Q_OBJECT
 private:
-    std::unique_ptr<CScriptedUi> ui;
-    std::unique_ptr<CFakePageHost> host;
-    std::unique_ptr<C2ToneDlg> page;
 
-    CRadioImage& Image() { return host->image; }
     const C2ToneDlg::CodeList& List(bool rx) { return rx ? page->RxList() : page->TxList(); }
     QString Cell(bool rx, int row, int col) { return List(rx).grid->TextMatrix(row, col); }
     void Type(bool rx, int row, int col, const QString& keys)
@@ -38,20 +32,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        ui = std::make_unique<CScriptedUi>();
-        host = std::make_unique<CFakePageHost>();
-        page = std::make_unique<C2ToneDlg>(*host);
-        page->show();
-        QVERIFY(QTest::qWaitForWindowActive(page.get()));
-    }
-    void cleanup()
-    {
-        page.reset();
-        host.reset();
-        ui.reset();
-    }
+    void init() { QVERIFY(Start()); }
+    void cleanup() { Stop(); }
 
     void newConfigurationShowsAndSavesTheDefaults()
     {

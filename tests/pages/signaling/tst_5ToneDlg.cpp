@@ -5,9 +5,7 @@
 #include "pages/signaling/5ToneEditableDigitDlg.h"
 #include "pages/signaling/CodeListGrid.h"
 #include "pages/signaling/SelcallActionGroup.h"
-#include "tests/fixtures/FakePageHost.h"
 #include "tests/fixtures/ImageBytes.h"
-#include "tests/fixtures/ScriptedUi.h"
 
 #include <QtTest>
 #include <QCheckBox>
@@ -17,14 +15,10 @@
 using namespace k900;
 using namespace k900::test;
 
-class Test5ToneDlg : public QObject {
+class Test5ToneDlg : public QObject, ShownOnItsOwn<C5ToneDlg> {
     Q_OBJECT
 private:
-    std::unique_ptr<CScriptedUi> ui;
-    std::unique_ptr<CFakePageHost> host;
-    std::unique_ptr<C5ToneDlg> page;
 
-    CRadioImage& Image() { return host->image; }
     CCodeListGrid& Tx() { return page->TxList(); }
     CCodeListGrid& Rx() { return page->RxList(); }
 
@@ -52,20 +46,8 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        ui = std::make_unique<CScriptedUi>();
-        host = std::make_unique<CFakePageHost>();
-        page = std::make_unique<C5ToneDlg>(*host);
-        page->show();
-        QVERIFY(QTest::qWaitForWindowActive(page.get()));
-    }
-    void cleanup()
-    {
-        page.reset();
-        host.reset();
-        ui.reset();
-    }
+    void init() { QVERIFY(Start()); }
+    void cleanup() { Stop(); }
 
     void newConfigurationShowsAndSavesTheDefaults()
     {

@@ -3,7 +3,6 @@
 #include "pages/signaling/CodeListGrid.h"
 #include "pages/signaling/DTMFDlg.h"
 #include "pages/signaling/SelcallActionGroup.h"
-#include "tests/fixtures/FakePageHost.h"
 #include "tests/fixtures/ImageBytes.h"
 
 #include <QtTest>
@@ -22,28 +21,15 @@ QByteArray Filled(int count, char c)
 
 }  // namespace
 
-class TestDTMFDlg : public QObject {
+class TestDTMFDlg : public QObject, ShownOnItsOwn<CDTMFDlg> {
     Q_OBJECT
 private:
-    std::unique_ptr<CFakePageHost> host;
-    std::unique_ptr<CDTMFDlg> page;
 
-    CRadioImage& Image() { return host->image; }
     CCodeListGrid& List(bool rx) { return rx ? page->RxList() : page->TxList(); }
 
 private slots:
-    void init()
-    {
-        host = std::make_unique<CFakePageHost>();
-        page = std::make_unique<CDTMFDlg>(*host);
-        page->show();
-        QVERIFY(QTest::qWaitForWindowActive(page.get()));
-    }
-    void cleanup()
-    {
-        page.reset();
-        host.reset();
-    }
+    void init() { QVERIFY(Start()); }
+    void cleanup() { Stop(); }
 
     void newConfigurationShowsAndSavesTheDefaults()
     {

@@ -1,9 +1,8 @@
 // The User Tone Setting dialog on its own image, with message boxes answered
 // by a script.
+#include "SignalingTestKit.h"
 #include "pages/signaling/UserToneSetting.h"
-#include "tests/fixtures/FakePageHost.h"
 #include "tests/fixtures/ImageBytes.h"
-#include "tests/fixtures/ScriptedUi.h"
 #include "ui/UiServices.h"
 
 #include <QtTest>
@@ -13,62 +12,46 @@
 using namespace k900;
 using namespace k900::test;
 
-class TestUserToneSetting : public QObject {
+class TestUserToneSetting : public QObject, ShownOnItsOwn<CUserToneSetting> {
     Q_OBJECT
 private:
-    std::unique_ptr<CScriptedUi> ui;
-    std::unique_ptr<CFakePageHost> host;
-    std::unique_ptr<CUserToneSetting> dialog;
 
-    CRadioImage& Image() { return host->image; }
 
 private slots:
-    void init()
-    {
-        ui = std::make_unique<CScriptedUi>();
-        host = std::make_unique<CFakePageHost>();
-        dialog = std::make_unique<CUserToneSetting>(Image());
-        dialog->show();
-        QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
-    }
-    void cleanup()
-    {
-        dialog.reset();
-        host.reset();
-        ui.reset();
-    }
+    void init() { QVERIFY(Start()); }
+    void cleanup() { Stop(); }
 
     void opensWithZvei1AndTheUserFormat()
     {
-        QCOMPARE(dialog->Format()->count(), 11);
-        QCOMPARE(dialog->Format()->currentText(), QStringLiteral("ZVEI1"));
-        QCOMPARE(dialog->StandardBox(11)->text(), QStringLiteral("810"));
-        QVERIFY(!dialog->StandardBox(0)->isEnabled());
-        QCOMPARE(dialog->UserTone(0)->text(), QStringLiteral("2400"));
-        QCOMPARE(dialog->UserTone(11)->text(), QStringLiteral("810"));
-        QCOMPARE(dialog->TonePeriod()->text(), QStringLiteral("70"));
-        QCOMPARE(dialog->BetweenSeq()->text(), QStringLiteral("140"));
-        QCOMPARE(dialog->Tolerance()->currentText(), QStringLiteral("4.5"));
+        QCOMPARE(page->Format()->count(), 11);
+        QCOMPARE(page->Format()->currentText(), QStringLiteral("ZVEI1"));
+        QCOMPARE(page->StandardBox(11)->text(), QStringLiteral("810"));
+        QVERIFY(!page->StandardBox(0)->isEnabled());
+        QCOMPARE(page->UserTone(0)->text(), QStringLiteral("2400"));
+        QCOMPARE(page->UserTone(11)->text(), QStringLiteral("810"));
+        QCOMPARE(page->TonePeriod()->text(), QStringLiteral("70"));
+        QCOMPARE(page->BetweenSeq()->text(), QStringLiteral("140"));
+        QCOMPARE(page->Tolerance()->currentText(), QStringLiteral("4.5"));
 
-        dialog->Format()->setCurrentIndex(dialog->Format()->findText(QStringLiteral("Eurosignal")));
-        QCOMPARE(dialog->StandardBox(0)->text(), QStringLiteral("979.8"));
-        for (int t = 10; t <= 13; ++t) QCOMPARE(dialog->StandardBox(t)->text(), QStringLiteral("-"));
-        QCOMPARE(dialog->StandardBox(14)->text(), QStringLiteral("1062.9"));
-        QCOMPARE(dialog->StandardBox(15)->text(), QStringLiteral("100"));
-        QCOMPARE(dialog->StandardBox(16)->text(), QStringLiteral("-"));
-        QCOMPARE(dialog->StandardBox(17)->text(), QStringLiteral("-"));
+        page->Format()->setCurrentIndex(page->Format()->findText(QStringLiteral("Eurosignal")));
+        QCOMPARE(page->StandardBox(0)->text(), QStringLiteral("979.8"));
+        for (int t = 10; t <= 13; ++t) QCOMPARE(page->StandardBox(t)->text(), QStringLiteral("-"));
+        QCOMPARE(page->StandardBox(14)->text(), QStringLiteral("1062.9"));
+        QCOMPARE(page->StandardBox(15)->text(), QStringLiteral("100"));
+        QCOMPARE(page->StandardBox(16)->text(), QStringLiteral("-"));
+        QCOMPARE(page->StandardBox(17)->text(), QStringLiteral("-"));
     }
 
     void confirmStoresTonesWithTheirPeriods()
     {
-        dialog->UserTone(0)->setText(QStringLiteral("810"));
-        dialog->UserTone(1)->setText(QStringLiteral("3000"));
-        dialog->UserTone(14)->setText(QStringLiteral("300"));
-        dialog->TonePeriod()->setText(QStringLiteral("1000"));
-        dialog->BetweenSeq()->setText(QStringLiteral("300"));
-        dialog->Tolerance()->setCurrentIndex(9);
-        dialog->accept();
-        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        page->UserTone(0)->setText(QStringLiteral("810"));
+        page->UserTone(1)->setText(QStringLiteral("3000"));
+        page->UserTone(14)->setText(QStringLiteral("300"));
+        page->TonePeriod()->setText(QStringLiteral("1000"));
+        page->BetweenSeq()->setText(QStringLiteral("300"));
+        page->Tolerance()->setCurrentIndex(9);
+        page->accept();
+        QCOMPARE(page->result(), int(QDialog::Accepted));
         QVERIFY(ui->messages.isEmpty());
         QCOMPARE(Bytes(Image(), 7845, 4), QByteArray("\x08\x10\x30\x00", 4));
         QCOMPARE(Bytes(Image(), 7875, 4), QByteArray("\x02\x69\x00\xA7", 4));
@@ -92,36 +75,36 @@ private slots:
         QFETCH(QString, tone3);
         QFETCH(QString, corrected);
         const QByteArray before = Bytes(Image(), 7845, 64);
-        dialog->UserTone(3)->setText(tone3);
-        dialog->UserTone(7)->setText(QStringLiteral("5000"));
-        dialog->accept();
+        page->UserTone(3)->setText(tone3);
+        page->UserTone(7)->setText(QStringLiteral("5000"));
+        page->accept();
         QCOMPARE(ui->Texts(), QStringList{QStringLiteral("Frequency Range: 300 ~ 3000 Hz")});
         QCOMPARE(ui->messages.first().caption, AppTitle());
-        QCOMPARE(dialog->UserTone(3)->text(), corrected);
-        QCOMPARE(dialog->UserTone(7)->text(), QStringLiteral("5000"));  // the first one only
-        QVERIFY(dialog->isVisible());
+        QCOMPARE(page->UserTone(3)->text(), corrected);
+        QCOMPARE(page->UserTone(7)->text(), QStringLiteral("5000"));  // the first one only
+        QVERIFY(page->isVisible());
         QCOMPARE(Bytes(Image(), 7845, 64), before);
 
-        dialog->UserTone(7)->setText(QStringLiteral("777"));
-        dialog->accept();
-        QCOMPARE(dialog->result(), int(QDialog::Accepted));
+        page->UserTone(7)->setText(QStringLiteral("777"));
+        page->accept();
+        QCOMPARE(page->result(), int(QDialog::Accepted));
         QCOMPARE(Bytes(Image(), 7845 + 14, 2), QByteArray("\x07\x77", 2));
     }
 
     void timesAreCappedAsTheFocusLeaves()
     {
-        dialog->TonePeriod()->setFocus();
-        QTest::keyClicks(dialog->TonePeriod(), QStringLiteral("x"));  // digits only
-        QCOMPARE(dialog->TonePeriod()->text(), QStringLiteral("70"));
-        dialog->TonePeriod()->selectAll();
-        QTest::keyClicks(dialog->TonePeriod(), QStringLiteral("1200"));
-        QTest::keyClick(dialog->TonePeriod(), Qt::Key_Tab);
-        QCOMPARE(dialog->TonePeriod()->text(), QStringLiteral("1000"));
-        dialog->BetweenSeq()->setFocus();
-        dialog->BetweenSeq()->selectAll();
-        QTest::keyClicks(dialog->BetweenSeq(), QStringLiteral("4500"));  // three digits at most
-        QTest::keyClick(dialog->BetweenSeq(), Qt::Key_Tab);
-        QCOMPARE(dialog->BetweenSeq()->text(), QStringLiteral("300"));
+        page->TonePeriod()->setFocus();
+        QTest::keyClicks(page->TonePeriod(), QStringLiteral("x"));  // digits only
+        QCOMPARE(page->TonePeriod()->text(), QStringLiteral("70"));
+        page->TonePeriod()->selectAll();
+        QTest::keyClicks(page->TonePeriod(), QStringLiteral("1200"));
+        QTest::keyClick(page->TonePeriod(), Qt::Key_Tab);
+        QCOMPARE(page->TonePeriod()->text(), QStringLiteral("1000"));
+        page->BetweenSeq()->setFocus();
+        page->BetweenSeq()->selectAll();
+        QTest::keyClicks(page->BetweenSeq(), QStringLiteral("4500"));  // three digits at most
+        QTest::keyClick(page->BetweenSeq(), Qt::Key_Tab);
+        QCOMPARE(page->BetweenSeq()->text(), QStringLiteral("300"));
     }
 };
 
