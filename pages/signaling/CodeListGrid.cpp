@@ -79,9 +79,16 @@ void CCodeListGrid::OnCellAction(int row, int col)
 
 void CCodeListGrid::OnCommit(int row, int col, const QString& text)
 {
-    if (text.isEmpty()) return;  // nothing typed changes nothing; Delete empties a row
-    if (col == kCodeColumn && codeCommitted) codeCommitted(row, text);
-    else if (col == kTextColumn) SetCell(row, kTextColumn, text);
+    if (col == kCodeColumn) {
+        // Typing never gets other characters in, but pasting may.
+        QString code;
+        for (QChar ch : text)
+            if (codeChar && codeChar(ch)) code += ch;
+        if (!code.isEmpty() && codeCommitted) codeCommitted(row, code);
+    } else if (col == kTextColumn && !text.isEmpty()) {
+        SetCell(row, kTextColumn, text);
+    }
+    // An empty edit changes nothing; Delete empties a row.
 }
 
 }  // namespace k900

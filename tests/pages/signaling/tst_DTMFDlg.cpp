@@ -103,6 +103,12 @@ private slots:
         QCOMPARE(list.Cell(2, 1), QStringLiteral("123"));
         QCOMPARE(list.Cell(2, 2), QStringLiteral("DTMF 2"));
         QVERIFY(!list.Edit().isVisible());
+        // Pasted text keeps only what a code can hold.
+        PressEnter(list.Grid(), 2, 1);
+        list.Edit().clear();
+        list.Edit().insert(QStringLiteral("9z#c"));
+        QTest::keyClick(&list.Edit(), Qt::Key_Return);
+        QCOMPARE(list.Cell(2, 1), QStringLiteral("9#C"));
         // A row without a code opens only its Code cell; a typed 'e' begins nothing.
         PressEnter(list.Grid(), 4, 2);
         QVERIFY(!list.Edit().isVisible());
