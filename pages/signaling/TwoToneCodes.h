@@ -56,7 +56,6 @@ struct TwoToneCode {
     std::string freq1, freq2, dur1, dur2, gap, text, tolerance;
     FlagCells flags;
 
-    bool Empty() const { return text.empty(); }
     // The cell of a grid column (1..12); empty for column 0 and beyond.
     std::string Cell(int column) const;
     void SetCell(int column, const std::string& value);

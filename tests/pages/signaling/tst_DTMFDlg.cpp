@@ -4,6 +4,7 @@
 #include "pages/signaling/DTMFDlg.h"
 #include "pages/signaling/SelcallActionGroup.h"
 #include "tests/fixtures/ImageBytes.h"
+#include "ui/GridEditor.h"
 
 #include <QtTest>
 #include <QCheckBox>
@@ -98,6 +99,7 @@ private slots:
         CCodeListGrid& list = page->TxList();
         TypeOnGrid(list.Grid(), list.Edit(), 2, 1, QStringLiteral("123"));
         EditCell(list.Grid(), list.Edit(), 2, 1, QStringLiteral("456"), true);   // Escape
+        QCOMPARE(list.Editor().KeyMarker(), int(CGridEditor::kNoKey));
         EditCell(list.Grid(), list.Edit(), 2, 1, QString());                     // emptied
         EditCell(list.Grid(), list.Edit(), 2, 2, QString());                     // label cannot be blanked
         QCOMPARE(list.Cell(2, 1), QStringLiteral("123"));
