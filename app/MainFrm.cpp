@@ -1,8 +1,8 @@
 #include "MainFrm.h"
 
 #include "LockKeys.h"
-#include "Profile.h"
 #include "ProgressDlg.h"
+#include "ui/Profile.h"
 #include "QV30DAView.h"
 #include "ReportCommands.h"
 #include "Resource.h"

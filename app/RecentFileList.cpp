@@ -1,6 +1,6 @@
 #include "RecentFileList.h"
 
-#include "Profile.h"
+#include "ui/Profile.h"
 
 #include <QFileInfo>
 

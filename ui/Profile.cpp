@@ -16,6 +16,11 @@ int ProfileInt(const QString& section, const QString& entry, int defaultValue)
     return ok ? value : defaultValue;
 }
 
+QString ProfileString(const QString& section, const QString& entry, const QString& defaultValue)
+{
+    return OpenProfile()->value(section + QLatin1Char('/') + entry, defaultValue).toString();
+}
+
 void WriteProfileInt(const QString& section, const QString& entry, int value)
 {
     OpenProfile()->setValue(section + QLatin1Char('/') + entry, value);

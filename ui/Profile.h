@@ -1,5 +1,5 @@
-// The program's profile: the chosen COM port and the recent files, under the
-// key "Programmer for KORVA K900 Series".
+// The program's profile: the chosen COM port, the recent files and the page
+// defaults a dealer may set, under the key "Programmer for KORVA K900 Series".
 #pragma once
 
 #include <QSettings>
@@ -12,5 +12,6 @@ std::unique_ptr<QSettings> OpenProfile();
 
 int ProfileInt(const QString& section, const QString& entry, int defaultValue);
 void WriteProfileInt(const QString& section, const QString& entry, int value);
+QString ProfileString(const QString& section, const QString& entry, const QString& defaultValue);
 
 }  // namespace k900
