@@ -3,20 +3,13 @@
 // The main frame implements it; tests give pages a small fake host.
 #pragma once
 
+#include "image/ChannelRef.h"
+
 #include <QString>
 
 namespace k900 {
 
 class CRadioImage;
-
-// A channel by group number (1..16) and channel number in the group (1-based);
-// 0 in either means none.
-struct ChannelRef {
-    int group = 0;
-    int channel = 0;
-    bool IsSet() const { return group != 0 && channel != 0; }
-    friend bool operator==(const ChannelRef&, const ChannelRef&) = default;
-};
 
 // The Option1 page's choices that the channel page, the DTMF page and the
 // report use.
