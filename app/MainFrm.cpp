@@ -13,6 +13,8 @@
 #include "report/ConfigurationReport.h"
 #include "pages/channels/AutoChannelEntry.h"
 #include "pages/channels/ChannelDlg.h"
+#include "pages/options/OptionDlg.h"
+#include "pages/options/ProgrammableKeyDlg.h"
 #include "pages/signaling/2ToneDlg.h"
 #include "pages/signaling/5ToneDlg.h"
 #include "pages/signaling/DTMFDlg.h"
@@ -121,6 +123,8 @@ void CMainFrame::CreatePages()
     m_channelPage = new CChannelDlg(*this);
     m_pages[0] = m_channelPage;
     m_autoChannelEntry = new CAutoChannelEntry(*m_channelPage, this);
+    m_pages[CQV30DAView::kTabOption1] = new COptionDlg(*this);
+    m_pages[CQV30DAView::kTabKeySetting] = new CProgrammableKeyDlg(*this);
     m_pages[CQV30DAView::kTabDtmf] = new CDTMFDlg(*this);
     m_pages[CQV30DAView::kTabTwoTone] = new C2ToneDlg(*this);
     m_pages[CQV30DAView::kTabFiveTone] = new C5ToneDlg(*this);
@@ -416,7 +420,7 @@ bool CMainFrame::SignalingTypeAvailable(SignalingType type) const
 
 IOption1Links* CMainFrame::Option1()
 {
-    return nullptr;
+    return dynamic_cast<IOption1Links*>(m_pages[CQV30DAView::kTabOption1]);
 }
 
 IMemoryChannelLinks* CMainFrame::MemoryChannels()

@@ -1,0 +1,82 @@
+#include "DropList.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+namespace k900 {
+
+CDropList::CDropList(int id, QWidget* parent) : QComboBox(parent)
+{
+    SetControlId(this, id);
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    setMinimumContentsLength(3);
+}
+
+void CDropList::SetItems(const QStringList& items)
+{
+    clear();
+    addItems(items);
+}
+
+void CDropList::showPopup()
+{
+    emit aboutToChangeByUser();
+    emit aboutToDropDown();
+    QComboBox::showPopup();
+}
+
+void CDropList::keyPressEvent(QKeyEvent* event)
+{
+    emit aboutToChangeByUser();
+    QComboBox::keyPressEvent(event);
+}
+
+void CDropList::wheelEvent(QWheelEvent* event)
+{
+    emit aboutToChangeByUser();
+    QComboBox::wheelEvent(event);
+}
+
+void CDropList::focusInEvent(QFocusEvent* event)
+{
+    QComboBox::focusInEvent(event);
+    // Closing the list gives the focus back; that is no new visit.
+    if (event->reason() != Qt::PopupFocusReason) emit focusEntered();
+}
+
+QStringList NumberItems(int first, int last, int step)
+{
+    QStringList items;
+    for (int n = first; n <= last; n += step) items << QString::number(n);
+    return items;
+}
+
+QStringList ToItems(const std::vector<std::string>& texts)
+{
+    QStringList items;
+    for (const std::string& text : texts) items << QString::fromStdString(text);
+    return items;
+}
+
+void AddLabelledRow(QGridLayout* grid, int row, const QString& label, QWidget* first, QWidget* second)
+{
+    grid->addWidget(new QLabel(label), row, 0);
+    if (second) {
+        grid->addWidget(first, row, 1);
+        grid->addWidget(second, row, 2);
+    } else {
+        grid->addWidget(first, row, 1, 1, 2);
+    }
+}
+
+void SetControlId(QWidget* widget, int id)
+{
+    widget->setObjectName(ControlName(id));
+}
+
+QString ControlName(int id)
+{
+    return QStringLiteral("ctl%1").arg(id);
+}
+
+}  // namespace k900

@@ -1,0 +1,665 @@
+#include "OptionDlg.h"
+
+#include "CharFilter.h"
+#include "DropList.h"
+#include "image/RadioImage.h"
+#include "ui/Profile.h"
+#include "ui/UiServices.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace k900 {
+
+namespace {
+
+const QString kNone = QStringLiteral("None");
+const QStringList kOffOn = {QStringLiteral("OFF"), QStringLiteral("ON")};
+
+// Default list positions.
+constexpr int kDefaultScanSpeed = 1;     // 0.10 s
+constexpr int kDefaultScanDelay = 7;     // 4.0 s
+constexpr int kDefaultLookback = 5;      // 3.0 s
+constexpr int kBacklightAuto = 2;
+constexpr int kDefaultDuration = 4;      // 5 s
+constexpr int kDefaultSquelch = 1;       // "2"
+constexpr int kDefaultMicSense = 1;      // "2"
+constexpr int kOn = 1;
+
+constexpr std::uint8_t kLookbackFlag = 0x10;  // flag byte A of a channel record
+
+// Check box texts of the User Set Mode, in the bit order of byte 145.
+constexpr int kUserSetIds[kUserSetItemCount] = {
+    COptionDlg::IDC_USE_BEEP,     COptionDlg::IDC_USE_BACKLIGHT, COptionDlg::IDC_USE_VOX,
+    COptionDlg::IDC_USE_TOT,      COptionDlg::IDC_USE_SQUELCH,   COptionDlg::IDC_USE_MIC_SENSE,
+    COptionDlg::IDC_USE_COMPANDER, COptionDlg::IDC_USE_PTT_ID};
+const char* const kUserSetTexts[kUserSetItemCount] = {"Beep",        "Backlight", "VOX Lv.",   "TOT",
+                                                      "Squelch Lv.", "MIC Sense", "Compander", "PTT ID"};
+enum UserSetItem { kItemBeep, kItemBacklight, kItemVox, kItemTot, kItemSquelch, kItemMicSense, kItemCompander,
+                   kItemPttId };
+
+
+// An edit that takes only the characters of the alphabet, up to maxLength.
+QLineEdit* MakeFilteredEdit(int id, const QString& alphabet, int maxLength, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    SetControlId(edit, id);
+    edit->setValidator(new CCharFilter(alphabet, maxLength, edit));
+    return edit;
+}
+
+std::string Latin1(const QLineEdit* edit)
+{
+    return edit->text().toLatin1().toStdString();
+}
+
+}  // namespace
+
+QString DefaultPowerOnPassword()
+{
+    return ProfileString(QStringLiteral("Settings"), QStringLiteral("Default Password"), QStringLiteral("7146"));
+}
+
+COptionDlg::COptionDlg(CPageHost& host, QWidget* parent) : CTabPage(parent), m_host(host)
+{
+    BuildControls();
+    SetDefaults();
+}
+
+// --- building ----------------------------------------------------------------
+
+void COptionDlg::BuildControls()
+{
+    m_startLogo = new QLineEdit(this);
+    SetControlId(m_startLogo, IDC_START_LOGO);
+    m_startLogo->setMaxLength(kStartLogoWidth);
+    m_startLogo->setAlignment(Qt::AlignCenter);
+    m_passwordList = new CDropList(IDC_PASSWORD_LIST, this);
+    m_passwordList->SetItems(kOffOn);
+    m_password = MakeFilteredEdit(IDC_PASSWORD, QStringLiteral("0123456789"), kPasswordWidth, this);
+    m_password->setAlignment(Qt::AlignCenter);
+    m_password->setMaximumWidth(80);
+    m_password->installEventFilter(this);
+    connect(m_passwordList, &QComboBox::activated, this, &COptionDlg::OnPasswordSelected);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Start Logo"), this));
+    top->addWidget(m_startLogo);
+    top->addSpacing(24);
+    top->addWidget(new QLabel(QStringLiteral("Password"), this));
+    top->addWidget(m_passwordList);
+    top->addWidget(m_password);
+    top->addStretch(1);
+
+    auto* boxes = new QHBoxLayout;
+    boxes->addWidget(BuildScanBox());
+    boxes->addWidget(BuildEmergencyBox());
+    boxes->addWidget(BuildUserSetBox());
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(boxes);
+    layout->addStretch(1);
+}
+
+QWidget* COptionDlg::BuildScanBox()
+{
+    auto* box = new QGroupBox(QStringLiteral("Scan"), this);
+    auto* grid = new QGridLayout(box);
+    int row = 0;
+
+    m_priorityGroupList = new CDropList(IDC_PRIORITY_GROUP, box);
+    m_priorityChannelList = new CDropList(IDC_PRIORITY_CHANNEL, box);
+    AddLabelledRow(grid, row++, QStringLiteral("Priority Group/Ch"), m_priorityGroupList, m_priorityChannelList);
+    connect(m_priorityGroupList, &QComboBox::activated, this, &COptionDlg::OnPriorityGroupSelected);
+    connect(m_priorityGroupList, &CDropList::focusEntered, this, [this] { OnGroupListFocus(m_priorityGroupList); });
+    connect(m_priorityChannelList, &CDropList::aboutToDropDown, this, &COptionDlg::OnPriorityGroupSelected);
+    connect(m_priorityChannelList, &QComboBox::activated, this, &COptionDlg::OnPriorityChannelSelected);
+
+    m_channelScanNo = new CDropList(IDC_CHANNEL_SCAN_NO, box);
+    m_channelScanNo->SetItems(QStringList{QStringLiteral("OFF")} + NumberItems(1, 16));
+    AddLabelledRow(grid, row++, QStringLiteral("Channel Scan No"), m_channelScanNo);
+
+    m_scanSpeed = new CDropList(IDC_SCAN_SPEED, box);
+    m_scanSpeed->SetItems(ToItems(SteppedValues(0.05, 1, 3.0, "%0.2f")));
+    AddLabelledRow(grid, row++, QStringLiteral("Scan Speed Time (s)"), m_scanSpeed);
+    m_scanDelay = new CDropList(IDC_SCAN_DELAY, box);
+    m_scanDelay->SetItems(ToItems(SteppedValues(0.5, 1, 10.0, "%0.1f")));
+    AddLabelledRow(grid, row++, QStringLiteral("Scan Delay Time (s)"), m_scanDelay);
+    m_lookback = new CDropList(IDC_LOOKBACK, box);
+    m_lookback->SetItems(ToItems(SteppedValues(0.5, 1, 5.0, "%0.1f")));
+    AddLabelledRow(grid, row++, QStringLiteral("Lookback Time (s)"), m_lookback);
+
+    m_txChannelP = new CDropList(IDC_TX_CHANNEL_P, box);
+    m_txChannelP->SetItems({QStringLiteral("Priority Scan TX"), QStringLiteral("Priority only TX")});
+    AddLabelledRow(grid, row++, QStringLiteral("TX Channel(P)"), m_txChannelP);
+    m_txChannelN = new CDropList(IDC_TX_CHANNEL_N, box);
+    m_txChannelN->SetItems({QStringLiteral("Normal Scan TX"), QStringLiteral("RX only TX")});
+    AddLabelledRow(grid, row++, QStringLiteral("TX Channel(N)"), m_txChannelN);
+
+    m_allGroupScan = new QRadioButton(QStringLiteral("All Group Scan"), box);
+    SetControlId(m_allGroupScan, IDC_ALL_GROUP_SCAN);
+    m_currentGroupScan = new QRadioButton(QStringLiteral("Current Group Scan"), box);
+    SetControlId(m_currentGroupScan, IDC_CURRENT_GROUP_SCAN);
+    m_scanRangeGroup = new QButtonGroup(box);
+    m_scanRangeGroup->addButton(m_allGroupScan, 0);
+    m_scanRangeGroup->addButton(m_currentGroupScan, 1);
+    connect(m_scanRangeGroup, &QButtonGroup::idClicked, this, [this](int id) { m_scanRange = id; });
+    grid->addWidget(m_allGroupScan, row++, 0, 1, 3);
+    grid->addWidget(m_currentGroupScan, row++, 0, 1, 3);
+
+    m_powerOnScan = new QCheckBox(QStringLiteral("Power-on Scan"), box);
+    SetControlId(m_powerOnScan, IDC_POWER_ON_SCAN);
+    grid->addWidget(m_powerOnScan, row++, 0, 1, 3);
+    grid->setRowStretch(row, 1);
+    return box;
+}
+
+QWidget* COptionDlg::BuildEmergencyBox()
+{
+    auto* box = new QGroupBox(QStringLiteral("Emergency Call"), this);
+    auto* grid = new QGridLayout(box);
+    int row = 0;
+
+    m_emergencyType = new CDropList(IDC_EMERGENCY_TYPE, box);
+    m_emergencyType->SetItems({QStringLiteral("Fixed Channel"), QStringLiteral("Current Channel")});
+    AddLabelledRow(grid, row++, QStringLiteral("Emergency Ch. Type"), m_emergencyType);
+    connect(m_emergencyType, &QComboBox::activated, this, &COptionDlg::OnEmergencyTypeChanged);
+
+    m_emergencyGroupList = new CDropList(IDC_EMERGENCY_GROUP, box);
+    m_emergencyChannelList = new CDropList(IDC_EMERGENCY_CHANNEL, box);
+    AddLabelledRow(grid, row++, QStringLiteral("Emergency Group/Ch"), m_emergencyGroupList, m_emergencyChannelList);
+    connect(m_emergencyGroupList, &QComboBox::activated, this, &COptionDlg::OnEmergencyGroupSelected);
+    connect(m_emergencyGroupList, &CDropList::focusEntered, this, [this] { OnGroupListFocus(m_emergencyGroupList); });
+    connect(m_emergencyChannelList, &CDropList::aboutToDropDown, this, &COptionDlg::OnEmergencyGroupSelected);
+    connect(m_emergencyChannelList, &QComboBox::activated, this, &COptionDlg::OnEmergencyChannelSelected);
+
+    m_cycle = new CDropList(IDC_CYCLE, box);
+    m_cycle->SetItems(NumberItems(1, 256));
+    AddLabelledRow(grid, row++, QStringLiteral("Cycle"), m_cycle);
+    m_rxTime = new CDropList(IDC_RX_TIME, box);
+    m_rxTime->SetItems(NumberItems(5, 60, 5));
+    AddLabelledRow(grid, row++, QStringLiteral("RX Time (s)"), m_rxTime);
+    m_txTime = new CDropList(IDC_TX_TIME, box);
+    m_txTime->SetItems(NumberItems(5, 60, 5));
+    AddLabelledRow(grid, row++, QStringLiteral("TX Time (s)"), m_txTime);
+
+    m_emergencyId = MakeFilteredEdit(IDC_EMERGENCY_ID, DtmfAlphabet(), kIdDigitsWidth, box);
+    AddLabelledRow(grid, row++, QStringLiteral("Emergency ID"), m_emergencyId);
+    m_loneWorkerId = MakeFilteredEdit(IDC_LONE_WORKER_ID, DtmfAlphabet(), kIdDigitsWidth, box);
+    AddLabelledRow(grid, row++, QStringLiteral("LoneWoker ID"), m_loneWorkerId);
+
+    m_emergencyEffect = new QCheckBox(QStringLiteral("Emergency Effect"), box);
+    SetControlId(m_emergencyEffect, IDC_EMERGENCY_EFFECT);
+    grid->addWidget(m_emergencyEffect, row++, 0, 1, 3);
+    connect(m_emergencyEffect, &QCheckBox::clicked, this, [this](bool on) { m_alertBeeps->setEnabled(on); });
+    m_alertBeeps = new CDropList(IDC_ALERT_BEEPS, box);
+    m_alertBeeps->SetItems(NumberItems(1, 8));
+    AddLabelledRow(grid, row++, QStringLiteral("The number of alert beep"), m_alertBeeps);
+    grid->setRowStretch(row, 1);
+    return box;
+}
+
+QWidget* COptionDlg::BuildUserSetBox()
+{
+    auto* box = new QGroupBox(QStringLiteral("User Set Mode"), this);
+    auto* grid = new QGridLayout(box);
+    for (int item = 0; item < kUserSetItemCount; ++item) {
+        m_userSetBoxes[item] = new QCheckBox(QString::fromLatin1(kUserSetTexts[item]), box);
+        SetControlId(m_userSetBoxes[item], kUserSetIds[item]);
+        connect(m_userSetBoxes[item], &QCheckBox::clicked, this,
+                [this, item](bool checked) { OnUserSetClicked(item, checked); });
+    }
+    auto list = [box](int id, const QStringList& items) {
+        auto* l = new CDropList(id, box);
+        l->SetItems(items);
+        return l;
+    };
+    m_beep = list(IDC_BEEP, kOffOn);
+    m_backlight = list(IDC_BACKLIGHT, kOffOn + QStringList{QStringLiteral("AUTO")});
+    m_duration = list(IDC_DURATION, NumberItems(1, 60));
+    m_voxLevel = list(IDC_VOX_LEVEL, NumberItems(1, 4));
+    m_vox = list(IDC_VOX, {QStringLiteral("OFF"), QStringLiteral("Internal VOX"), QStringLiteral("External VOX")});
+    m_voxDelay = list(IDC_VOX_DELAY, NumberItems(1, 8));
+    m_tot = list(IDC_TOT, kOffOn);
+    m_totTime = list(IDC_TOT_TIME, NumberItems(5, 300, 5));
+    m_totWarning = list(IDC_TOT_WARNING, kOffOn);
+    m_penaltyTimer = list(IDC_PENALTY_TIMER, kOffOn);
+    m_penaltyTime = list(IDC_PENALTY_TIME, NumberItems(5, 300, 5));
+    m_squelch = list(IDC_SQUELCH, NumberItems(1, 9));
+    m_micSense = list(IDC_MIC_SENSE, NumberItems(1, 4));
+    m_compander = list(IDC_COMPANDER, kOffOn);
+    m_pttId = list(IDC_PTT_ID, kOffOn);
+
+    connect(m_backlight, &QComboBox::activated, this,
+            [this](int index) { m_duration->setEnabled(index == kBacklightAuto); });
+    connect(m_tot, &QComboBox::activated, this, &COptionDlg::EnableTotValues);
+    connect(m_penaltyTimer, &QComboBox::activated, this,
+            [this](int index) { m_penaltyTime->setEnabled(index == kOn); });
+
+    int row = 0;
+    auto add = [&](QWidget* a, QWidget* b) {
+        grid->addWidget(a, row, 0);
+        grid->addWidget(b, row++, 1);
+    };
+    auto label = [box](const char* text) { return new QLabel(QString::fromLatin1(text), box); };
+    add(m_userSetBoxes[kItemBeep], m_beep);
+    add(m_userSetBoxes[kItemBacklight], m_backlight);
+    add(label("    Duration (s)"), m_duration);
+    add(m_userSetBoxes[kItemVox], m_voxLevel);
+    add(label("    VOX"), m_vox);
+    add(label("    Delay Time (s)"), m_voxDelay);
+    add(m_userSetBoxes[kItemTot], m_tot);
+    add(label("    TOT Time (s)"), m_totTime);
+    add(label("    TOT Warning"), m_totWarning);
+    add(label("    Penalty Timer (s)"), m_penaltyTimer);
+    add(label("    Penalty Time (s)"), m_penaltyTime);
+    add(m_userSetBoxes[kItemSquelch], m_squelch);
+    add(m_userSetBoxes[kItemMicSense], m_micSense);
+    add(m_userSetBoxes[kItemCompander], m_compander);
+    add(m_userSetBoxes[kItemPttId], m_pttId);
+    grid->setRowStretch(row, 1);
+    return box;
+}
+
+// --- page protocol -----------------------------------------------------------
+
+void COptionDlg::SetDefaults()
+{
+    m_startLogo->setText(QStringLiteral("  KORVA "));
+    m_passwordList->setCurrentIndex(0);
+    m_password->clear();
+
+    m_priorityGroupList->SetItems({kNone});
+    m_priorityGroupList->setCurrentIndex(0);
+    m_priorityChannelList->clear();
+    m_priorityChannelList->setEnabled(false);
+    m_channelScanNo->setCurrentIndex(0);
+    m_scanSpeed->setCurrentIndex(kDefaultScanSpeed);
+    m_scanDelay->setCurrentIndex(kDefaultScanDelay);
+    m_lookback->setCurrentIndex(kDefaultLookback);
+    m_txChannelP->setCurrentIndex(0);
+    m_txChannelN->setCurrentIndex(0);
+    m_scanRange = 0;
+    m_allGroupScan->setChecked(true);
+    m_powerOnScan->setChecked(false);
+
+    m_emergencyType->setCurrentIndex(0);
+    m_emergencyGroupList->SetItems({kNone});
+    m_emergencyGroupList->setCurrentIndex(0);
+    m_emergencyGroupList->setEnabled(true);
+    m_emergencyChannelList->clear();
+    m_emergencyChannelList->setEnabled(false);
+    m_cycle->setCurrentIndex(0);
+    m_rxTime->setCurrentIndex(0);
+    m_txTime->setCurrentIndex(0);
+    m_emergencyId->clear();
+    m_loneWorkerId->clear();
+    m_emergencyEffect->setChecked(true);
+    m_alertBeeps->setCurrentIndex(0);
+    m_alertBeeps->setEnabled(true);
+
+    m_beep->setCurrentIndex(kOn);
+    m_backlight->setCurrentIndex(kBacklightAuto);
+    m_duration->setCurrentIndex(kDefaultDuration);
+    m_voxLevel->setCurrentIndex(0);
+    m_vox->setCurrentIndex(0);
+    m_voxDelay->setCurrentIndex(0);
+    m_tot->setCurrentIndex(0);
+    m_totTime->setCurrentIndex(0);
+    m_totWarning->setCurrentIndex(0);
+    m_penaltyTimer->setCurrentIndex(0);
+    m_penaltyTime->setCurrentIndex(0);
+    m_squelch->setCurrentIndex(kDefaultSquelch);
+    m_micSense->setCurrentIndex(kDefaultMicSense);
+    m_compander->setCurrentIndex(0);
+    m_pttId->setCurrentIndex(kOn);
+    for (int item = 0; item < kUserSetItemCount; ++item) {
+        m_userSetBoxes[item]->setChecked(true);
+        EnableUserSetItem(item, true);
+    }
+    m_userSetCount = kUserSetItemCount;
+
+    m_priorityGroup = m_priorityChannel = 0;
+    m_emergencyGroup = m_emergencyChannel = 0;
+    RefreshChannelGrid();
+}
+
+void COptionDlg::LoadFromImage()
+{
+    const CRadioImage& image = m_host.Image();
+    const Option1Settings s = DecodeOption1(image);
+
+    m_password->setText(QString::fromLatin1(s.password));
+    m_startLogo->setText(QString::fromLatin1(s.startLogo));
+    m_passwordList->setCurrentIndex(s.passwordOn ? kOn : 0);
+    m_powerOnScan->setChecked(s.powerOnScan);
+    m_backlight->setCurrentIndex(s.backlight);
+    m_micSense->setCurrentIndex(s.micSense);
+
+    FillEligibleGroups(m_priorityGroupList);
+    FillEligibleGroups(m_emergencyGroupList);
+    const ChannelRef priority = ChannelOfGlobal(image, s.priorityGlobal);
+    const ChannelRef emergency = ChannelOfGlobal(image, s.emergencyGlobal);
+    m_priorityGroup = priority.group;
+    m_priorityChannel = priority.channel;
+    m_emergencyGroup = emergency.group;
+    m_emergencyChannel = emergency.channel;
+    ShowChannelPair(m_priorityGroupList, m_priorityChannelList, priority);
+    ShowChannelPair(m_emergencyGroupList, m_emergencyChannelList, emergency);
+
+    m_emergencyType->setCurrentIndex(s.emergencyType);
+    m_emergencyEffect->setChecked(s.emergencyEffect);
+    m_alertBeeps->setCurrentIndex(s.alertBeeps);
+    m_alertBeeps->setEnabled(s.emergencyEffect);
+    m_cycle->setCurrentIndex(s.cycle);
+    m_rxTime->setCurrentIndex(s.rxTime);
+    m_txTime->setCurrentIndex(s.txTime);
+    m_emergencyId->setText(QString::fromLatin1(s.emergencyId));
+    m_loneWorkerId->setText(QString::fromLatin1(s.loneWorkerId));
+
+    m_beep->setCurrentIndex(s.beepOn ? kOn : 0);
+    m_duration->setCurrentIndex(s.backlightDuration);
+    m_vox->setCurrentIndex(s.vox);
+    m_voxDelay->setCurrentIndex(s.voxDelay);
+    m_voxLevel->setCurrentIndex(s.voxLevel);
+    m_tot->setCurrentIndex(s.totOn ? kOn : 0);
+    m_penaltyTimer->setCurrentIndex(s.penaltyTimer ? kOn : 0);
+    m_totTime->setCurrentIndex(s.totTime);
+    m_penaltyTime->setCurrentIndex(s.penaltyTime);
+    m_totWarning->setCurrentIndex(s.totWarning ? kOn : 0);
+    m_squelch->setCurrentIndex(s.squelch);
+    m_compander->setCurrentIndex(s.compander ? kOn : 0);
+    m_pttId->setCurrentIndex(s.pttIdOn ? kOn : 0);
+
+    m_scanSpeed->setCurrentIndex(s.scanSpeed);
+    m_scanDelay->setCurrentIndex(s.scanDelay);
+    m_lookback->setCurrentIndex(s.lookback);
+    m_scanRange = s.scanRange;
+    (m_scanRange ? m_currentGroupScan : m_allGroupScan)->setChecked(true);
+    m_txChannelP->setCurrentIndex(s.txChannelP);
+    m_txChannelN->setCurrentIndex(s.txChannelN);
+    m_channelScanNo->setCurrentIndex(s.channelScanNo);
+
+    m_userSetCount = 0;
+    for (int item = 0; item < kUserSetItemCount; ++item) {
+        const bool on = s.userSetItems & (1 << item);
+        m_userSetBoxes[item]->setChecked(on);
+        m_userSetCount += on;
+        EnableUserSetItem(item, on);
+    }
+
+    OnEmergencyTypeChanged();
+}
+
+void COptionDlg::SaveToImage()
+{
+    CRadioImage& image = m_host.Image();
+    Option1Settings s;
+    s.startLogo = Latin1(m_startLogo);
+    s.password = Latin1(m_password);
+    s.passwordOn = m_passwordList->currentIndex() == kOn;
+    s.powerOnScan = m_powerOnScan->isChecked();
+
+    s.beepOn = m_beep->currentIndex() == kOn;
+    s.vox = m_vox->currentIndex();
+    s.totOn = m_tot->currentIndex() == kOn;
+    s.backlight = m_backlight->currentIndex();
+    s.compander = m_compander->currentIndex() == kOn;
+    s.penaltyTimer = m_penaltyTimer->currentIndex() == kOn;
+    s.totWarning = m_totWarning->currentIndex() == kOn;
+    s.voxDelay = m_voxDelay->currentIndex();
+    s.voxLevel = m_voxLevel->currentIndex();
+    s.totTime = m_totTime->currentIndex();
+    s.penaltyTime = m_penaltyTime->currentIndex();
+    s.backlightDuration = m_duration->currentIndex();
+    s.squelch = m_squelch->currentIndex();
+    s.micSense = m_micSense->currentIndex();
+    s.pttIdOn = m_pttId->currentIndex() == kOn;
+
+    s.emergencyGlobal = GlobalChannelOf(image, {m_emergencyGroupList->Number(), m_emergencyChannelList->Number()});
+    s.emergencyEffect = m_emergencyEffect->isChecked();
+    s.emergencyType = m_emergencyType->currentIndex();
+    s.alertBeeps = m_alertBeeps->currentIndex();
+    s.cycle = m_cycle->currentIndex();
+    s.rxTime = m_rxTime->currentIndex();
+    s.txTime = m_txTime->currentIndex();
+    s.emergencyId = Latin1(m_emergencyId);
+    s.loneWorkerId = Latin1(m_loneWorkerId);
+
+    s.priorityGlobal = GlobalChannelOf(image, {m_priorityGroupList->Number(), m_priorityChannelList->Number()});
+    s.scanSpeed = m_scanSpeed->currentIndex();
+    s.scanDelay = m_scanDelay->currentIndex();
+    s.lookback = m_lookback->currentIndex();
+    s.scanRange = m_scanRange;
+    s.txChannelP = m_txChannelP->currentIndex();
+    s.txChannelN = m_txChannelN->currentIndex();
+
+    for (int item = 0; item < kUserSetItemCount; ++item)
+        if (m_userSetBoxes[item]->isChecked()) s.userSetItems |= static_cast<std::uint8_t>(1 << item);
+
+    EncodeOption1(s, image);
+    m_host.StoredChannelScanNo() = m_channelScanNo->currentIndex();
+}
+
+bool COptionDlg::EmergencyIsFixedChannel() const
+{
+    return m_emergencyType->currentIndex() == 0;
+}
+
+// --- groups and channels -----------------------------------------------------
+
+void COptionDlg::FillEligibleGroups(CDropList* list)
+{
+    const CRadioImage& image = m_host.Image();
+    QStringList items{kNone};
+    for (int g = 1; g <= kGroupCount; ++g)
+        if (image.GroupUsed(g) != 0) items << QString::number(g);
+    list->SetItems(items);
+}
+
+void COptionDlg::FillProgrammedChannels(CDropList* list, int group)
+{
+    const CRadioImage& image = m_host.Image();
+    QStringList items;
+    const int capacity = image.GroupCapacity(group);
+    for (int c = 1; c <= capacity; ++c) {
+        const int rec = image.ChannelRecordOffset(group - 1, c - 1);
+        if (rec >= 0 && image.ReadByte(rec + kRecRxFrequency) != 0) items << QString::number(c);
+    }
+    list->SetItems(items);
+}
+
+void COptionDlg::ShowChannelPair(CDropList* groupList, CDropList* channelList, ChannelRef ref)
+{
+    if (ref.group == 0) {
+        groupList->setCurrentIndex(0);
+        channelList->clear();
+        channelList->setEnabled(false);
+        return;
+    }
+    groupList->SelectText(QString::number(ref.group));
+    channelList->setEnabled(true);
+    FillProgrammedChannels(channelList, ref.group);
+    channelList->SelectText(QString::number(ref.channel));
+}
+
+bool COptionDlg::HasLookback(int group, int channel) const
+{
+    if (group == 0 || channel == 0) return false;
+    return m_host.Image().ReadFlagByte(group - 1, channel - 1, true) & kLookbackFlag;
+}
+
+void COptionDlg::ClearPriority()
+{
+    m_priorityGroupList->setCurrentIndex(0);
+    m_priorityChannelList->clear();
+    m_priorityChannelList->setEnabled(false);
+    m_priorityGroup = m_priorityChannel = 0;
+}
+
+void COptionDlg::RefreshChannelGrid()
+{
+    if (IChannelPageLinks* channels = m_host.ChannelPage()) channels->RebuildGrid();
+}
+
+void COptionDlg::OnGroupListFocus(CDropList* list)
+{
+    // The groups may have changed on the channel page: list them again and
+    // keep the group that was chosen.
+    const QString chosen = list->currentText();
+    FillEligibleGroups(list);
+    list->SelectText(chosen);
+}
+
+void COptionDlg::OnPriorityGroupSelected()
+{
+    const int group = m_priorityGroupList->Number();
+    if (group == 0) {
+        ClearPriority();
+        m_host.Image().SetFlag(kScanByte, kPriorityGroupChosenBit, false);
+        RefreshChannelGrid();
+        return;
+    }
+    m_priorityChannelList->setEnabled(true);
+    m_host.Image().SetFlag(kScanByte, kPriorityGroupChosenBit, true);
+    FillProgrammedChannels(m_priorityChannelList, group);
+    m_priorityChannelList->setCurrentIndex(0);
+    m_priorityGroup = group;
+    m_priorityChannel = m_priorityChannelList->Number();
+    if (HasLookback(m_priorityGroup, m_priorityChannel)) {
+        ShowMessage(this, QStringLiteral("This channel is lookback-ON channel."), QStringLiteral("Error"),
+                    MsgIcon::Error);
+        ClearPriority();
+    }
+    RefreshChannelGrid();
+}
+
+void COptionDlg::OnPriorityChannelSelected()
+{
+    m_priorityChannel = m_priorityChannelList->Number();
+    if (HasLookback(m_priorityGroup, m_priorityChannel)) {
+        ShowMessage(this, QStringLiteral("This channel is lookback-ON channel."), QStringLiteral("Error"),
+                    MsgIcon::Error);
+        m_priorityGroupList->setCurrentIndex(0);
+        OnPriorityGroupSelected();
+        return;
+    }
+    RefreshChannelGrid();
+}
+
+void COptionDlg::OnEmergencyGroupSelected()
+{
+    const int group = m_emergencyGroupList->Number();
+    if (group == 0) {
+        m_emergencyChannelList->clear();
+        m_emergencyChannelList->setEnabled(false);
+        m_emergencyGroup = m_emergencyChannel = 0;
+    } else {
+        m_emergencyChannelList->setEnabled(true);
+        FillProgrammedChannels(m_emergencyChannelList, group);
+        m_emergencyChannelList->setCurrentIndex(0);
+        m_emergencyGroup = group;
+        m_emergencyChannel = m_emergencyChannelList->Number();
+    }
+    RefreshChannelGrid();
+}
+
+void COptionDlg::OnEmergencyChannelSelected()
+{
+    m_emergencyChannel = m_emergencyChannelList->Number();
+    RefreshChannelGrid();
+}
+
+void COptionDlg::OnEmergencyTypeChanged()
+{
+    const bool fixed = EmergencyIsFixedChannel();
+    m_emergencyGroupList->setEnabled(fixed);
+    m_emergencyChannelList->setEnabled(fixed && m_emergencyGroupList->currentText() != kNone);
+    RefreshChannelGrid();
+}
+
+// --- password ------------------------------------------------------------------
+
+void COptionDlg::OnPasswordSelected()
+{
+    if (m_passwordList->currentIndex() == kOn) m_password->setFocus();
+}
+
+void COptionDlg::OnPasswordEditLeft()
+{
+    if (m_passwordList->currentIndex() == kOn && m_password->text().isEmpty())
+        m_password->setText(DefaultPowerOnPassword());
+}
+
+bool COptionDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_password && event->type() == QEvent::FocusOut) OnPasswordEditLeft();
+    return CTabPage::eventFilter(watched, event);
+}
+
+// --- User Set Mode -----------------------------------------------------------
+
+void COptionDlg::OnUserSetClicked(int item, bool checked)
+{
+    if (checked) {
+        ++m_userSetCount;
+        EnableUserSetItem(item, true);
+        return;
+    }
+    // One item at least stays for the radio user.
+    if (m_userSetCount <= 1) {
+        m_userSetBoxes[item]->setChecked(true);
+        return;
+    }
+    EnableUserSetItem(item, false);
+    --m_userSetCount;
+}
+
+void COptionDlg::EnableUserSetItem(int item, bool on)
+{
+    switch (item) {
+    case kItemBeep: m_beep->setEnabled(on); break;
+    case kItemBacklight:
+        m_backlight->setEnabled(on);
+        m_duration->setEnabled(on && m_backlight->currentIndex() == kBacklightAuto);
+        break;
+    case kItemVox:
+        m_vox->setEnabled(on);
+        m_voxDelay->setEnabled(on);
+        m_voxLevel->setEnabled(on);
+        break;
+    case kItemTot:
+        m_tot->setEnabled(on);
+        if (on) {
+            EnableTotValues();
+        } else {
+            for (CDropList* list : {m_totTime, m_totWarning, m_penaltyTimer, m_penaltyTime}) list->setEnabled(false);
+        }
+        break;
+    case kItemSquelch: m_squelch->setEnabled(on); break;
+    case kItemMicSense: m_micSense->setEnabled(on); break;
+    case kItemCompander: m_compander->setEnabled(on); break;
+    case kItemPttId: m_pttId->setEnabled(on); break;
+    default: break;
+    }
+}
+
+void COptionDlg::EnableTotValues()
+{
+    const bool on = m_tot->currentIndex() == kOn;
+    m_totTime->setEnabled(on);
+    m_totWarning->setEnabled(on);
+    m_penaltyTimer->setEnabled(on);
+    m_penaltyTime->setEnabled(on && m_penaltyTimer->currentIndex() == kOn);
+}
+
+}  // namespace k900

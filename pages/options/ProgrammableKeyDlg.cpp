@@ -1,0 +1,245 @@
+#include "ProgrammableKeyDlg.h"
+
+#include "DropList.h"
+#include "image/RadioImage.h"
+#include "ui/UiServices.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace k900 {
+
+namespace {
+
+const char* const kKeyNames[kProgrammableKeyCount] = {"P0", "P1", "P2", "P3", "UP", "DOWN"};
+constexpr std::uint8_t kDefaultShortCodes[kProgrammableKeyCount] = {1, 20, 19, 28, kKeyChannelUp, kKeyChannelDown};
+constexpr int kMonitorOn = 1;
+constexpr int kMaxRotaryChannels = 16;
+
+const QString kChangeRotary = QStringLiteral("Change rotary selector operation");
+const QString kNoScanOnUpDown = QStringLiteral("Scan function can't be assigned to UP and DOWN key.");
+
+bool IsUpOrDown(int key)
+{
+    return key >= 4;
+}
+
+bool ModelHasSubToneList(int model)
+{
+    return model == kQV30DB || model == kQU30DB;
+}
+
+QStringList ShortItems()
+{
+    QStringList items;
+    for (const KeyFunction& f : kKeyFunctions) items << QString::fromLatin1(f.name);
+    return items;
+}
+
+// A long press cannot step channels or groups.
+QStringList LongItems()
+{
+    QStringList items;
+    for (const KeyFunction& f : kKeyFunctions)
+        if (!IsChannelStepKey(f.code) && !IsGroupStepKey(f.code)) items << QString::fromLatin1(f.name);
+    return items;
+}
+
+std::uint8_t CodeOf(const CDropList* list)
+{
+    return KeyFunctionCode(list->currentText().toStdString());
+}
+
+}  // namespace
+
+CProgrammableKeyDlg::CProgrammableKeyDlg(CPageHost& host, QWidget* parent) : CTabPage(parent), m_host(host)
+{
+    BuildControls();
+    SetDefaults();
+}
+
+void CProgrammableKeyDlg::BuildControls()
+{
+    auto* general = new QGroupBox(QStringLiteral("General Operation"), this);
+    auto* generalGrid = new QGridLayout(general);
+    m_rotary = new CDropList(IDC_ROTARY, general);
+    m_rotary->SetItems({QStringLiteral("None"), QStringLiteral("Group Selection"), QStringLiteral("Channel Selection")});
+    m_monitor = new CDropList(IDC_MONITOR, general);
+    m_monitor->SetItems({QStringLiteral("OFF"), QStringLiteral("ON")});
+    m_keypad = new CDropList(IDC_KEYPAD, general);
+    m_keypad->SetItems({QStringLiteral("None"), QStringLiteral("DTMF(Keypad Auto TX)"), QStringLiteral("DTMF(Store & Send)"),
+                        QStringLiteral("Direct Ch."), QStringLiteral("Direct Ch. & Memory Ch."), QStringLiteral("Memory Ch."),
+                        QStringLiteral("Memory Call")});
+    m_keypad->setEnabled(false);
+    AddLabelledRow(generalGrid, 0, QStringLiteral("Rotary Selector"), m_rotary);
+    AddLabelledRow(generalGrid, 1, QStringLiteral("Monitor"), m_monitor);
+    AddLabelledRow(generalGrid, 2, QStringLiteral("Keypad"), m_keypad);
+    generalGrid->setRowStretch(3, 1);
+    connect(m_rotary, &CDropList::aboutToChangeByUser, this, [this] { m_previousSelection = m_rotary->currentIndex(); });
+    connect(m_rotary, &QComboBox::activated, this, &CProgrammableKeyDlg::OnRotaryChanged);
+
+    auto* keys = new QGroupBox(QStringLiteral("Programmable Keys"), this);
+    auto* keyGrid = new QGridLayout(keys);
+    keyGrid->addWidget(new QLabel(QStringLiteral("Short Key"), keys), 0, 1, Qt::AlignHCenter);
+    keyGrid->addWidget(new QLabel(QStringLiteral("Long Key"), keys), 0, 2, Qt::AlignHCenter);
+    const QStringList shortItems = ShortItems();
+    const QStringList longItems = LongItems();
+    for (int key = 0; key < kProgrammableKeyCount; ++key) {
+        m_short[key] = new CDropList(kShortIds[key], keys);
+        m_short[key]->SetItems(shortItems);
+        m_long[key] = new CDropList(kLongIds[key], keys);
+        m_long[key]->SetItems(longItems);
+        AddLabelledRow(keyGrid, key + 1, QString::fromLatin1(kKeyNames[key]), m_short[key], m_long[key]);
+        for (CDropList* list : {m_short[key], m_long[key]})
+            connect(list, &CDropList::aboutToChangeByUser, this, [this, list] { m_previousSelection = list->currentIndex(); });
+        connect(m_short[key], &QComboBox::activated, this, [this, key] { OnShortKeyChanged(key); });
+        connect(m_long[key], &QComboBox::activated, this, [this, key] { OnLongKeyChanged(key); });
+    }
+    keyGrid->setRowStretch(kProgrammableKeyCount + 1, 1);
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(general, 0, Qt::AlignTop);
+    row->addWidget(keys, 0, Qt::AlignTop);
+    row->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addStretch(1);
+}
+
+// --- page protocol -----------------------------------------------------------
+
+void CProgrammableKeyDlg::SetDefaults()
+{
+    m_rotary->setCurrentIndex(kRotaryNone);
+    m_monitor->setCurrentIndex(kMonitorOn);
+    m_keypad->setCurrentIndex(0);
+    for (int key = 0; key < kProgrammableKeyCount; ++key) {
+        m_short[key]->setCurrentIndex(KeyFunctionIndex(kDefaultShortCodes[key]));
+        m_long[key]->setCurrentIndex(0);
+        m_long[key]->setEnabled(!IsUpOrDown(key));
+    }
+    m_previousSelection = 0;
+}
+
+void CProgrammableKeyDlg::LoadFromImage()
+{
+    const KeySettings keys = DecodeKeySettings(m_host.Image());
+    m_rotary->setCurrentIndex(keys.rotary);
+    m_keypad->setCurrentIndex(keys.keypad);
+    m_monitor->setCurrentIndex(keys.monitor ? kMonitorOn : 0);
+    for (int key = 0; key < kProgrammableKeyCount; ++key) {
+        m_short[key]->setCurrentIndex(KeyFunctionIndex(keys.shortCodes[key]));
+        m_long[key]->SelectText(QString::fromStdString(KeyFunctionName(keys.longCodes[key])));
+    }
+    // A key that the rules refuse falls back to "None", with its long press free.
+    for (int key = 0; key < kProgrammableKeyCount; ++key) {
+        m_previousSelection = 0;
+        if (!OnShortKeyChanged(key)) m_long[key]->setEnabled(true);
+    }
+}
+
+void CProgrammableKeyDlg::SaveToImage()
+{
+    KeySettings keys;
+    keys.rotary = m_rotary->currentIndex();
+    keys.keypad = m_keypad->currentIndex();
+    keys.monitor = m_monitor->currentIndex() == kMonitorOn;
+    for (int key = 0; key < kProgrammableKeyCount; ++key) {
+        keys.shortCodes[key] = CodeOf(m_short[key]);
+        keys.longCodes[key] = CodeOf(m_long[key]);
+    }
+    EncodeKeySettings(keys, m_host.Image());
+}
+
+// --- rules -------------------------------------------------------------------
+
+void CProgrammableKeyDlg::Undo(CDropList* list)
+{
+    list->setCurrentIndex(m_previousSelection);
+}
+
+void CProgrammableKeyDlg::Refuse(CDropList* list, const QString& text)
+{
+    ShowMessage(this, text, QStringLiteral("Warning"), MsgIcon::Warning);
+    Undo(list);
+}
+
+bool CProgrammableKeyDlg::RefusedForModel(CDropList* list)
+{
+    if (ModelHasSubToneList(m_host.Image().ReadByte(kModelByte)) || CodeOf(list) != kKeySubToneCodeList)
+        return false;
+    Undo(list);
+    ShowMessage(this, QStringLiteral("This function is available QV30DB/QU30DB only."), QStringLiteral("Warning"),
+                MsgIcon::Warning);
+    return true;
+}
+
+int CProgrammableKeyDlg::ShortCode(int key) const
+{
+    return CodeOf(m_short[key]);
+}
+
+bool CProgrammableKeyDlg::AnyShortKey(bool (*test)(int code)) const
+{
+    for (int key = 0; key < kProgrammableKeyCount; ++key)
+        if (test(ShortCode(key))) return true;
+    return false;
+}
+
+bool CProgrammableKeyDlg::OnShortKeyChanged(int key)
+{
+    CDropList* list = m_short[key];
+    if (RefusedForModel(list)) return false;
+    const int code = ShortCode(key);
+    const int rotary = m_rotary->currentIndex();
+    if ((IsChannelStepKey(code) && rotary == kRotaryChannel) || (IsGroupStepKey(code) && rotary == kRotaryGroup)) {
+        Refuse(list, kChangeRotary);
+        return false;
+    }
+    if (IsUpOrDown(key) && code == kKeyScan) {
+        Refuse(list, kNoScanOnUpDown);
+        return false;
+    }
+    const bool stepKey = IsChannelStepKey(code) || IsGroupStepKey(code);
+    if (stepKey) m_long[key]->setCurrentIndex(0);
+    m_long[key]->setEnabled(!stepKey);
+    return true;
+}
+
+void CProgrammableKeyDlg::OnLongKeyChanged(int key)
+{
+    CDropList* list = m_long[key];
+    if (RefusedForModel(list)) return;
+    if (IsUpOrDown(key) && CodeOf(list) == kKeyScan) Refuse(list, kNoScanOnUpDown);
+}
+
+void CProgrammableKeyDlg::OnRotaryChanged()
+{
+    const QString changeKeys = QStringLiteral("Change programmable key function");
+    switch (m_rotary->currentIndex()) {
+    case kRotaryGroup:
+        if (AnyShortKey(IsGroupStepKey)) Refuse(m_rotary, changeKeys);
+        break;
+    case kRotaryChannel: {
+        if (AnyShortKey(IsChannelStepKey)) {
+            Refuse(m_rotary, changeKeys);
+            break;
+        }
+        const CRadioImage& image = m_host.Image();
+        for (int g = 1; g <= kGroupCount; ++g) {
+            if (image.GroupCapacity(g) > kMaxRotaryChannels) {
+                ShowMessage(this, QStringLiteral("You can only select up to 16th channel using rotary selector."),
+                            QStringLiteral("Warning"), MsgIcon::Warning);
+                break;
+            }
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+}  // namespace k900

@@ -1,0 +1,458 @@
+// The Option1 page through its controls: defaults, load and save of every
+// byte, the priority and emergency choices, the User Set Mode boxes, the
+// password default and the ID filters.
+#include "OptionTestKit.h"
+#include "pages/options/OptionDlg.h"
+#include "tests/fixtures/FakePageHost.h"
+#include "tests/fixtures/ScriptedUi.h"
+#include "ui/Profile.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <map>
+#include <memory>
+
+using namespace k900;
+using namespace k900::test;
+
+namespace {
+
+class CGridCounter : public IChannelPageLinks {
+public:
+    int rebuilds = 0;
+    void RebuildGrid() override { ++rebuilds; }
+    void RefreshSignalingColumn() override {}
+};
+
+// The bytes this page owns, beside the 6711 bits that the DTMF page writes.
+const QList<int> kOption1Bytes = {2, 3, 4, 5, 6, 7, 8, 9, 26, 27, 29, 30, 31, 32, 49, 50, 51, 52, 53, 89, 145};
+
+}  // namespace
+
+class TestOptionDlg : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<CScriptedUi> ui;
+    std::unique_ptr<CFakePageHost> host;
+    CGridCounter grid;
+    std::unique_ptr<COptionDlg> page;
+
+    CDropList* L(int id) { return List(*page, id); }
+    QLineEdit* Edit(int id) { return Ctl<QLineEdit>(*page, id); }
+    QCheckBox* Box(int id) { return Ctl<QCheckBox>(*page, id); }
+
+    void MakePage(int model = kQV30DB)
+    {
+        page.reset();
+        host = std::make_unique<CFakePageHost>(model);
+        host->channelPage = &grid;
+        page = std::make_unique<COptionDlg>(*host);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    }
+
+    void Activate()
+    {
+        QApplication::setActiveWindow(page.get());
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    }
+
+    // Groups 1 (16 slots) and 2 (10 slots), channels 1..3 programmed in each.
+    void TwoGroups()
+    {
+        CRadioImage& image = host->image;
+        image.SetGroupCapacity(2, 10);
+        for (int g = 1; g <= 2; ++g)
+            for (int c = 1; c <= 3; ++c) Program(image, g, c);
+    }
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void init()
+    {
+        OpenProfile()->clear();
+        ui = std::make_unique<CScriptedUi>();
+        grid.rebuilds = 0;
+        MakePage();
+    }
+
+    void cleanup()
+    {
+        page.reset();
+        host.reset();
+        ui.reset();
+    }
+
+    void listsHoldTheirItemsAndDefaults_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("password") << 1277 << 2 << "OFF" << "ON" << "OFF" << true;
+        QTest::newRow("priority group") << 1082 << 1 << "None" << "None" << "None" << true;
+        QTest::newRow("priority channel") << 1084 << 0 << "" << "" << "" << false;
+        QTest::newRow("channel scan no") << 1054 << 17 << "OFF" << "16" << "OFF" << true;
+        QTest::newRow("scan speed") << 1049 << 60 << "0.05" << "3.00" << "0.10" << true;
+        QTest::newRow("scan delay") << 1050 << 20 << "0.5" << "10.0" << "4.0" << true;
+        QTest::newRow("lookback") << 1051 << 10 << "0.5" << "5.0" << "3.0" << true;
+        QTest::newRow("tx channel p") << 1100 << 2 << "Priority Scan TX" << "Priority only TX" << "Priority Scan TX" << true;
+        QTest::newRow("tx channel n") << 1102 << 2 << "Normal Scan TX" << "RX only TX" << "Normal Scan TX" << true;
+        QTest::newRow("emergency type") << 1214 << 2 << "Fixed Channel" << "Current Channel" << "Fixed Channel" << true;
+        QTest::newRow("emergency group") << 1085 << 1 << "None" << "None" << "None" << true;
+        QTest::newRow("emergency channel") << 1086 << 0 << "" << "" << "" << false;
+        QTest::newRow("cycle") << 1063 << 256 << "1" << "256" << "1" << true;
+        QTest::newRow("rx time") << 1064 << 12 << "5" << "60" << "5" << true;
+        QTest::newRow("tx time") << 1065 << 12 << "5" << "60" << "5" << true;
+        QTest::newRow("alert beeps") << 1331 << 8 << "1" << "8" << "1" << true;
+        QTest::newRow("beep") << 1013 << 2 << "OFF" << "ON" << "ON" << true;
+        QTest::newRow("backlight") << 1018 << 3 << "OFF" << "AUTO" << "AUTO" << true;
+        QTest::newRow("duration") << 1020 << 60 << "1" << "60" << "5" << true;
+        QTest::newRow("vox level") << 1053 << 4 << "1" << "4" << "1" << true;
+        QTest::newRow("vox") << 1028 << 3 << "OFF" << "External VOX" << "OFF" << true;
+        QTest::newRow("vox delay") << 1045 << 8 << "1" << "8" << "1" << true;
+        QTest::newRow("tot") << 1046 << 2 << "OFF" << "ON" << "OFF" << true;
+        QTest::newRow("tot time") << 1055 << 60 << "5" << "300" << "5" << false;
+        QTest::newRow("tot warning") << 1097 << 2 << "OFF" << "ON" << "OFF" << false;
+        QTest::newRow("penalty timer") << 1048 << 2 << "OFF" << "ON" << "OFF" << false;
+        QTest::newRow("penalty time") << 1061 << 60 << "5" << "300" << "5" << false;
+        QTest::newRow("squelch") << 1022 << 9 << "1" << "9" << "2" << true;
+        QTest::newRow("mic sense") << 1026 << 4 << "1" << "4" << "2" << true;
+        QTest::newRow("compander") << 1281 << 2 << "OFF" << "ON" << "OFF" << true;
+        QTest::newRow("ptt id") << 1282 << 2 << "OFF" << "ON" << "ON" << true;
+    }
+
+    void listsHoldTheirItemsAndDefaults()
+    {
+        QFETCH(int, id);
+        QFETCH(int, count);
+        CDropList* list = L(id);
+        QCOMPARE(list->count(), count);
+        if (count > 0) {
+            QTEST(list->itemText(0), "first");
+            QTEST(list->itemText(count - 1), "last");
+        }
+        QTEST(list->currentText(), "shown");
+        QTEST(list->isEnabled(), "enabled");
+    }
+
+    void newConfigurationSavesItsDefaults()
+    {
+        QCOMPARE(Edit(1008)->text(), QStringLiteral("  KORVA "));
+        QVERIFY(Box(1087)->isChecked());
+        QVERIFY(Ctl<QRadioButton>(*page, 1098)->isChecked());
+        QCOMPARE(page->UserSetCount(), 8);
+
+        QByteArray expected = Bytes(host->image, 0, kImageSize);
+        page->SaveToImage();
+        // Only the page's own bytes change.
+        for (const auto& [offset, value] : std::initializer_list<std::pair<int, int>>{
+                 {2, 0x20}, {4, 0x05}, {5, 1}, {6, 1}, {7, 4}, {30, 0x01}, {51, 1}, {52, 7}, {53, 5}, {145, 0xFF}})
+            expected[offset] = char(value);
+        expected.replace(15, 8, "  KORVA ");
+        QCOMPARE(Bytes(host->image, 15, 8), QByteArray("  KORVA "));
+        QCOMPARE(Bytes(host->image, 0, kImageSize), expected);
+        QCOMPARE(host->storedChannelScanNo, 0);
+    }
+
+    void everyOptionChangedSurvivesLoadAndSave()
+    {
+        CRadioImage& image = host->image;
+        TwoGroups();
+        const std::pair<int, int> bytes[] = {
+            {2, 0x40 | 0x20 | 0x10 | 0x08 | 0x04 | 0x02},  // others' bits 1, 2, 6 set
+            {3, 0xFC | 0x03}, {4, 0x80 | 0x40 | 0x20 | 0x10 | 0x02},  // backlight ON, external VOX
+            {5, 3}, {6, 8}, {7, 59}, {8, 3}, {9, 7}, {26, 59}, {27, 30},
+            {29, 2},     // emergency group 1 channel 2
+            {30, 0x02 | (7 << 2)}, {31, 255}, {32, (11 << 4) | 3},
+            {49, 19},    // priority group 2 channel 3
+            {50, 0x07}, {51, 59}, {52, 19}, {53, 9}, {89, 0x80 | 0x02 | 0x01}, {145, 0x5A}, {6711, (16 << 3) | 0x05}};
+        for (const auto& [offset, value] : bytes) image.WriteByte(offset, static_cast<std::uint8_t>(value));
+        image.WriteText(11, "1234", 4);
+        image.WriteText(15, "AB CD", 8);
+        image.WriteDtmfDigits(33, "12*#ABCD", 16);
+        image.WriteDtmfDigits(7910, "0D9", 16);
+        const QByteArray loaded = Bytes(image, 0, kImageSize);
+        auto loadedByte = [&](int offset) { return std::uint8_t(loaded[offset]); };
+
+        page->LoadFromImage();
+        QCOMPARE(page->PriorityChannel(), (ChannelRef{2, 3}));
+        QCOMPARE(page->EmergencyChannel(), (ChannelRef{1, 2}));
+        QVERIFY(!page->EmergencyIsFixedChannel());
+        QCOMPARE(L(1082)->currentText(), QStringLiteral("2"));
+        QCOMPARE(L(1084)->currentText(), QStringLiteral("3"));
+        QVERIFY(!L(1085)->isEnabled());
+        QCOMPARE(L(1049)->currentText(), QStringLiteral("3.00"));
+        QCOMPARE(L(1054)->currentText(), QStringLiteral("16"));
+        QCOMPARE(L(1018)->currentText(), QStringLiteral("ON"));
+        QCOMPARE(L(1028)->currentText(), QStringLiteral("External VOX"));
+        QCOMPARE(L(1282)->currentText(), QStringLiteral("OFF"));
+        QCOMPARE(Edit(1014)->text(), QStringLiteral("12*#ABCD"));
+        QCOMPARE(Edit(1015)->text(), QStringLiteral("0D9"));
+        QCOMPARE(Edit(1011)->text(), QStringLiteral("1234"));
+        QCOMPARE(page->UserSetCount(), 4);
+        QVERIFY(Ctl<QRadioButton>(*page, 1101)->isChecked());
+        QVERIFY(!L(1331)->isEnabled());  // emergency effect off
+
+        // Turn every bit of the page over; the save must write them all back
+        // and keep the bits of others.
+        const std::map<int, int> sharedMasks = {{2, 0x38}, {3, 0x03}, {4, 0x7F}, {89, 0x02}};
+        for (int offset : kOption1Bytes) {
+            const auto shared = sharedMasks.find(offset);
+            image.WriteByte(offset, loadedByte(offset) ^ (shared == sharedMasks.end() ? 0xFF : shared->second));
+        }
+        image.ClearRange(11, 48);
+        image.ClearRange(7910, 7925);
+        page->SaveToImage();
+        QCOMPARE(host->storedChannelScanNo, 16);
+        for (int offset : kOption1Bytes)
+            QVERIFY2(image.ReadByte(offset) == loadedByte(offset), qPrintable(QString::number(offset)));
+        QCOMPARE(Bytes(image, 11, 38), loaded.mid(11, 38));
+        QCOMPARE(Bytes(image, 7910, 16), loaded.mid(7910, 16));
+    }
+
+    void startLogoEmptiedClearsItsBit()
+    {
+        Edit(1008)->clear();
+        page->SaveToImage();
+        QVERIFY(!host->image.TestFlag(2, 0x20));
+        QCOMPARE(Bytes(host->image, 15, 8), QByteArray(8, '\0'));
+    }
+
+    void lookbackChannelCannotBePriority()
+    {
+        CRadioImage& image = host->image;
+        image.SetGroupCapacity(2, 10);
+        Program(image, 1, 1, true);
+        Program(image, 1, 2);
+        Program(image, 2, 1);
+        Program(image, 2, 2, true);
+        page->LoadFromImage();
+        QCOMPARE(L(1082)->count(), 3);
+
+        // The first channel of group 1 has lookback on.
+        grid.rebuilds = 0;
+        ClickItem(L(1082), QStringLiteral("1"));
+        QCOMPARE(ui->Texts(), QStringList{QStringLiteral("This channel is lookback-ON channel.")});
+        QCOMPARE(ui->messages[0].caption, QStringLiteral("Error"));
+        QCOMPARE(L(1082)->currentText(), QStringLiteral("None"));
+        QVERIFY(!L(1084)->isEnabled());
+        QCOMPARE(L(1084)->count(), 0);
+        QCOMPARE(page->PriorityChannel(), ChannelRef{});
+        QVERIFY(image.TestFlag(50, 0x08));  // the group choice set it and nothing cleared it
+        QCOMPARE(grid.rebuilds, 1);
+
+        // Group 2 starts without lookback; its channel 2 has it.
+        ui->Clear();
+        Pick(L(1082), QStringLiteral("2"));
+        QVERIFY(ui->messages.isEmpty());
+        QCOMPARE(page->PriorityChannel(), (ChannelRef{2, 1}));
+        ClickItem(L(1084), QStringLiteral("2"));
+        QCOMPARE(ui->LastText(), QStringLiteral("This channel is lookback-ON channel."));
+        QCOMPARE(L(1082)->currentText(), QStringLiteral("None"));
+        QCOMPARE(page->PriorityChannel(), ChannelRef{});
+        QVERIFY(!image.TestFlag(50, 0x08));
+
+        page->SaveToImage();
+        QCOMPARE(int(image.ReadByte(49)), 0);
+    }
+
+    void priorityAndEmergencyChoicesAreSavedAsGlobalNumbers()
+    {
+        TwoGroups();
+        page->LoadFromImage();
+        grid.rebuilds = 0;
+        Pick(L(1082), QStringLiteral("2"));
+        Pick(L(1084), QStringLiteral("3"));
+        Pick(L(1085), QStringLiteral("1"));
+        Pick(L(1086), QStringLiteral("2"));
+        QCOMPARE(page->PriorityChannel(), (ChannelRef{2, 3}));
+        QCOMPARE(page->EmergencyChannel(), (ChannelRef{1, 2}));
+        QVERIFY(grid.rebuilds >= 4);
+
+        // "Current Channel" disables the lists but keeps what they show.
+        Pick(L(1214), QStringLiteral("Current Channel"));
+        QVERIFY(!L(1085)->isEnabled() && !L(1086)->isEnabled());
+        QVERIFY(!page->EmergencyIsFixedChannel());
+        page->SaveToImage();
+        QCOMPARE(int(host->image.ReadByte(49)), 19);
+        QCOMPARE(int(host->image.ReadByte(29)), 2);
+        QCOMPARE(int(host->image.ReadByte(50)), 0);  // bits 3-7 rewritten as zero
+
+        Pick(L(1214), QStringLiteral("Fixed Channel"));
+        QVERIFY(L(1085)->isEnabled() && L(1086)->isEnabled());
+        Pick(L(1085), QStringLiteral("None"));
+        QCOMPARE(page->EmergencyChannel(), ChannelRef{});
+        QVERIFY(!L(1086)->isEnabled());
+    }
+
+    void groupListKeepsItsGroupWhenGroupsChange()
+    {
+        CRadioImage& image = host->image;
+        image.SetGroupCapacity(2, 4);
+        image.SetGroupCapacity(3, 4);
+        Program(image, 1, 1);
+        Program(image, 3, 2);
+        page->LoadFromImage();
+        Pick(L(1082), QStringLiteral("3"));
+        QCOMPARE(page->PriorityChannel(), (ChannelRef{3, 2}));
+
+        Program(image, 2, 1);  // group 2 becomes eligible meanwhile
+        Activate();
+        L(1084)->setFocus();
+        L(1082)->setFocus();
+        QCOMPARE(L(1082)->count(), 4);
+        QCOMPARE(L(1082)->currentText(), QStringLiteral("3"));
+        page->SaveToImage();
+        QCOMPARE(int(image.ReadByte(49)), 16 + 4 + 2);
+    }
+
+    void storedGlobalNumbersDecodeByCapacity_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("channel");
+        QTest::newRow("none") << 0 << 0 << 0;
+        QTest::newRow("first") << 1 << 1 << 1;
+        QTest::newRow("last of group 1") << 16 << 1 << 16;
+        QTest::newRow("group 3 after an empty group 2") << 17 << 3 << 1;
+        QTest::newRow("beyond the last group") << 30 << 0 << 0;
+    }
+
+    void storedGlobalNumbersDecodeByCapacity()
+    {
+        QFETCH(int, stored);
+        CRadioImage& image = host->image;
+        image.SetGroupCapacity(3, 8);
+        Program(image, 1, 16);
+        Program(image, 3, 1);
+        image.WriteByte(49, static_cast<std::uint8_t>(stored));
+        page->LoadFromImage();
+        QFETCH(int, group);
+        QFETCH(int, channel);
+        QCOMPARE(page->PriorityChannel(), (ChannelRef{group, channel}));
+    }
+
+    void lastUserSetModeBoxCannotBeUnchecked()
+    {
+        const int boxes[] = {1149, 1150, 1156, 1154, 1153, 1152, 1201, 1457};
+        for (int i = 0; i < 7; ++i) Box(boxes[i])->click();
+        QCOMPARE(page->UserSetCount(), 1);
+        QVERIFY(!L(1013)->isEnabled() && !L(1018)->isEnabled() && !L(1020)->isEnabled());
+        QVERIFY(!L(1028)->isEnabled() && !L(1046)->isEnabled() && !L(1281)->isEnabled());
+        Box(1457)->click();
+        QVERIFY(Box(1457)->isChecked());
+        QVERIFY(L(1282)->isEnabled());
+        QCOMPARE(page->UserSetCount(), 1);
+        QVERIFY(ui->messages.isEmpty());
+        page->SaveToImage();
+        QCOMPARE(int(host->image.ReadByte(145)), 0x80);
+
+        // With nothing checked in the image, the first box checked is the one that stays.
+        host->image.WriteByte(145, 0);
+        page->LoadFromImage();
+        QCOMPARE(page->UserSetCount(), 0);
+        QVERIFY(!L(1022)->isEnabled());
+        Box(1153)->click();
+        QVERIFY(L(1022)->isEnabled());
+        Box(1153)->click();
+        QVERIFY(Box(1153)->isChecked());
+    }
+
+    void totAndBacklightValuesFollowTheirSwitches()
+    {
+        Pick(L(1046), QStringLiteral("ON"));
+        QVERIFY(L(1055)->isEnabled() && L(1097)->isEnabled() && L(1048)->isEnabled());
+        QVERIFY(!L(1061)->isEnabled());
+        Pick(L(1048), QStringLiteral("ON"));
+        QVERIFY(L(1061)->isEnabled());
+        // Unchecking TOT disables all of them; checking it again restores the rule.
+        Box(1154)->click();
+        QVERIFY(!L(1046)->isEnabled() && !L(1061)->isEnabled());
+        Box(1154)->click();
+        QVERIFY(L(1061)->isEnabled());
+        Pick(L(1046), QStringLiteral("OFF"));
+        QVERIFY(!L(1055)->isEnabled() && !L(1061)->isEnabled());
+
+        Pick(L(1018), QStringLiteral("ON"));
+        QVERIFY(!L(1020)->isEnabled());
+        Pick(L(1018), QStringLiteral("AUTO"));
+        QVERIFY(L(1020)->isEnabled());
+
+        Box(1087)->click();
+        QVERIFY(!L(1331)->isEnabled());
+    }
+
+    void passwordSwitchedOnGetsTheProfileDefault_data()
+    {
+        QTest::addColumn<QString>("profileValue");
+        QTest::addColumn<QString>("filled");
+        QTest::newRow("no setting") << QString() << "7146";
+        QTest::newRow("dealer setting") << "2580" << "2580";
+    }
+
+    void passwordSwitchedOnGetsTheProfileDefault()
+    {
+        QFETCH(QString, profileValue);
+        if (!profileValue.isNull())
+            OpenProfile()->setValue(QStringLiteral("Settings/Default Password"), profileValue);
+        Activate();
+        Pick(L(1277), QStringLiteral("ON"));
+        QTRY_VERIFY(Edit(1011)->hasFocus());
+        L(1054)->setFocus();
+        QTEST(Edit(1011)->text(), "filled");
+        page->SaveToImage();
+        QTEST(QString::fromLatin1(Bytes(host->image, 11, 4)), "filled");
+        QVERIFY(host->image.TestFlag(2, 0x10));
+
+        // Left empty while "OFF", it stays empty.
+        Pick(L(1277), QStringLiteral("OFF"));
+        Edit(1011)->clear();
+        Edit(1011)->setFocus();
+        L(1054)->setFocus();
+        QVERIFY(Edit(1011)->text().isEmpty());
+    }
+
+    void idAndPasswordEditsKeepOnlyCodedCharacters_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("emergency id") << 1014 << "1a*E#x" << "b2e-9d" << "1A*#B29D";
+        QTest::newRow("lone worker id") << 1015 << "c" << "0123456789abcdef*#0123" << "C0123456789ABCD*";
+        QTest::newRow("password") << 1011 << "1a2" << "3x45" << "1234";
+        QTest::newRow("full edit refuses more") << 1011 << "98765" << "4" << "9876";
+    }
+
+    void idAndPasswordEditsKeepOnlyCodedCharacters()
+    {
+        QFETCH(int, id);
+        QLineEdit* edit = Edit(id);
+        edit->setFocus();
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QTest::keyClicks(edit, typed);
+        QGuiApplication::clipboard()->setText(pasted);
+        edit->paste();
+        QTEST(edit->text(), "shown");
+    }
+
+    void idsAreSavedAsDtmfCodes()
+    {
+        Edit(1014)->setFocus();
+        QTest::keyClicks(Edit(1014), QStringLiteral("a9E*#"));
+        page->SaveToImage();
+        QCOMPARE(Bytes(host->image, 33, 6), QByteArray("\x0C\x09\x0A\x0B\xFF\xFF", 6));
+        QCOMPARE(Bytes(host->image, 7910, 16), QByteArray(16, '\xFF'));
+    }
+};
+
+QTEST_MAIN(TestOptionDlg)
+#include "tst_OptionDlg.moc"
