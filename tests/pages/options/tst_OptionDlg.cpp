@@ -39,6 +39,7 @@ private:
     std::unique_ptr<CFakePageHost> host;
     CGridCounter grid;
     std::unique_ptr<COptionDlg> page;
+    QTemporaryDir profileHome;
 
     CDropList* L(int id) { return List(*page, id); }
     QLineEdit* Edit(int id) { return Ctl<QLineEdit>(*page, id); }
@@ -70,7 +71,13 @@ private:
     }
 
 private slots:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    // A profile of its own, so that tests running beside it keep theirs.
+    void initTestCase()
+    {
+        QVERIFY(profileHome.isValid());
+        qputenv("XDG_CONFIG_HOME", profileHome.path().toLocal8Bit());
+        QVERIFY(OpenProfile()->fileName().startsWith(profileHome.path()));
+    }
 
     void init()
     {
