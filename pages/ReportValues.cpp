@@ -1,6 +1,8 @@
 #include "ReportValues.h"
 
+#include "image/KeySettings.h"
 #include "image/RadioImage.h"
+#include "image/SystemOptions.h"
 #include "pages/signaling/FiveToneCodes.h"
 #include "pages/signaling/TwoToneCodes.h"
 
@@ -21,31 +23,20 @@ FiveToneReportRow ToReportRow(const FiveToneCode& code)
             code.flags[kFlagStun], code.flags[kFlagRevive]};
 }
 
-// A global channel number (1-based, 0 = none) as group and channel numbers.
-void GroupAndChannel(const CRadioImage& image, int global, int& group, int& channel)
+void SetChannel(const CRadioImage& image, int offset, int& group, int& channel)
 {
-    group = channel = 0;
-    int before = 0;
-    for (int g = 1; global > 0 && g <= kGroupCount; ++g) {
-        const int capacity = image.GroupCapacity(g);
-        if (global <= before + capacity) {
-            group = g;
-            channel = global - before;
-            return;
-        }
-        before += capacity;
-    }
+    const ChannelRef ref = ChannelOfGlobal(image, image.ReadByte(offset));
+    group = ref.group;
+    channel = ref.channel;
 }
-
-constexpr int kEmergencyChannelByte = 29;
-constexpr int kPriorityChannelByte = 49;
 
 }  // namespace
 
 void FillReportValuesFromImage(const CRadioImage& image, ReportInputs& in)
 {
-    GroupAndChannel(image, image.ReadByte(kPriorityChannelByte), in.priorityGroup, in.priorityChannel);
-    GroupAndChannel(image, image.ReadByte(kEmergencyChannelByte), in.emergencyGroup, in.emergencyChannel);
+    SetChannel(image, kPriorityChannelByte, in.priorityGroup, in.priorityChannel);
+    SetChannel(image, kEmergencyChannelByte, in.emergencyGroup, in.emergencyChannel);
+    for (const KeyFunction& f : kKeyFunctions) in.keyFunctionNames[f.code] = f.name;
     for (int k = 0; k < kTwoToneTxCount; ++k) in.twoToneTx[k] = ToReportRow(ReadTwoToneTx(image, k));
     for (int k = 0; k < kTwoToneRxCount; ++k) in.twoToneRx[k] = ToReportRow(ReadTwoToneRx(image, k));
 

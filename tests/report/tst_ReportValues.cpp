@@ -65,6 +65,18 @@ private slots:
         FillReportValuesFromImage(image, in);
         QCOMPARE(in.priorityGroup, 0);
     }
+
+    void keyNamesComeFromTheKeyTable()
+    {
+        CRadioImage image;
+        ReportInputs in;
+        FillReportValuesFromImage(image, in);
+        QCOMPARE(in.keyFunctionNames[0], std::string("None"));
+        QCOMPARE(in.keyFunctionNames[32], std::string("-------ALIGNMENT-------"));
+        QCOMPARE(in.keyFunctionNames[52], std::string("MAX DEV. UP"));
+        QCOMPARE(in.keyFunctionNames[67], std::string("TX_POWER DOWN"));
+        QCOMPARE(in.keyFunctionNames[33], std::string());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReportValues)
