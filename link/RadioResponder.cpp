@@ -95,7 +95,9 @@ void CRadioResponder::Answer(const std::uint8_t* frame, int size, const Emit& em
         int last = std::clamp(view.end, first, kMemorySize - 1);
         last = std::min(last, first + kMaxFrameData - 1);
         if (faults.oversize.count(k)) last = std::min(last + 1, kMemorySize - 1);
-        answer = BuildFrame(kCmdData, view.start, view.end, memory.data() + first, last - first + 1);
+        const bool blank = faults.blankAddresses;
+        answer = BuildFrame(kCmdData, blank ? 0 : view.start, blank ? 0 : view.end, memory.data() + first,
+                            last - first + 1);
     } else if (write) {
         const int first = std::clamp(view.start, 0, kMemorySize);
         const int n = std::min(view.dataSize, kMemorySize - first);

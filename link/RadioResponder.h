@@ -30,6 +30,7 @@ public:
         std::set<int> oversize;      // a data answer with one byte more than asked for
         std::map<int, int> lateMs;   // answer after this delay
         bool silent = false;         // no echo, no answer: nothing on the line
+        bool blankAddresses = false; // data answers carry 0 in their address fields
     };
 
     // Bytes to put on the line after delayMs (0: at once, behind the echo);

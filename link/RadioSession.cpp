@@ -302,13 +302,17 @@ void CRadioSession::HandleFrame()
         WrongFrame();
         return;
     }
-    // An answer must fit the block that was asked for. During a read it must
-    // also name that block: an answer that comes late, after its request was
-    // sent again, would otherwise be stored one block further on.
+    // An answer must fit the block that was asked for. During a read, an
+    // answer whose address fields name another block is not ours either: one
+    // that comes late, after its request was sent again, would otherwise be
+    // stored one block further on. Address fields that do not describe the
+    // data they carry (a radio that leaves them blank) are not looked at.
     const int requested = m_request.end - m_request.start + 1;
     const bool data = frame.command == kCmdData;
     const bool oversize = data && frame.dataSize > requested && (m_op == Op::Read || m_op == Op::AlignmentRead);
-    const bool misplaced = data && m_op == Op::Read && (frame.start != m_request.start || frame.end != m_request.end);
+    const bool namesABlock = frame.end - frame.start + 1 == frame.dataSize;
+    const bool misplaced = data && m_op == Op::Read && namesABlock &&
+                           (frame.start != m_request.start || frame.end != m_request.end);
     if (oversize || misplaced) {
         HandleDropped();
         return;

@@ -324,6 +324,25 @@ private slots:
         QVERIFY(SameBytes(line.radio.memory.data(), image.ImageData(), 6656, kImageSize - 1));
     }
 
+    // A radio that leaves the address fields of its answers blank is read
+    // as before: the data go where the request asked.
+    void answersWithBlankAddressesAreStoredByTheRequest()
+    {
+        CRadioImage image;
+        MakeConfiguration(image, kQV30DA, 16, 1);
+        CScriptedLine line(image);
+        CRadioImage radioImage;
+        MakeConfiguration(radioImage, kQV30DB, 16, 7);
+        radioImage.WriteByte(kTotalChannelsByte, 16);
+        std::copy_n(radioImage.ImageData(), kImageSize, line.radio.memory.begin());
+        line.radio.faults.blankAddresses = true;
+        QVERIFY(line.session.StartRead());
+        line.Run();
+        QCOMPARE(line.outcome, SessionOutcome::ReadDone);
+        QVERIFY(SameBytes(line.radio.memory.data(), image.ImageData(), 0, 735));
+        QVERIFY(SameBytes(line.radio.memory.data(), image.ImageData(), 6656, kImageSize - 1));
+    }
+
     void alignmentReadFetchesBlockModelAndFirmware()
     {
         CRadioImage image;
