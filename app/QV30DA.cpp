@@ -9,11 +9,16 @@
 #include <QCommandLineParser>
 #include <QScreen>
 
+#include <clocale>
+
 namespace k900 {
 
 int CQV30DAApp::Run(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    // Qt takes the user's locale for the C library too; numbers in the image's
+    // texts and the program's formats always use a decimal point.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("k900-programmer"));
     QApplication::setApplicationDisplayName(QStringLiteral("KORVA K900 SERIES PROGRAMMER"));
 

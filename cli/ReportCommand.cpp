@@ -10,6 +10,7 @@
 
 #include <QGuiApplication>
 
+#include <clocale>
 #include <cstdio>
 
 namespace k900::cli {
@@ -34,6 +35,7 @@ int RunReport(const Args& args)
     char name[] = "k900";
     char* argv[] = {name, nullptr};
     QGuiApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");  // Qt took the user's locale; the report's numbers use a point
 
     const int model = image.ReadByte(kModelByte);
     ReportInputs inputs;
