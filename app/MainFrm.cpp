@@ -14,6 +14,7 @@
 #include "pages/channels/AutoChannelEntry.h"
 #include "pages/channels/ChannelDlg.h"
 #include "pages/options/OptionDlg.h"
+#include "pages/options/OptionDlg2.h"
 #include "pages/options/ProgrammableKeyDlg.h"
 #include "pages/signaling/2ToneDlg.h"
 #include "pages/signaling/5ToneDlg.h"
@@ -124,6 +125,7 @@ void CMainFrame::CreatePages()
     m_pages[0] = m_channelPage;
     m_autoChannelEntry = new CAutoChannelEntry(*m_channelPage, this);
     m_pages[CQV30DAView::kTabOption1] = new COptionDlg(*this);
+    m_pages[CQV30DAView::kTabOption2] = new COptionDlg2(*this);
     m_pages[CQV30DAView::kTabKeySetting] = new CProgrammableKeyDlg(*this);
     m_pages[CQV30DAView::kTabDtmf] = new CDTMFDlg(*this);
     m_pages[CQV30DAView::kTabTwoTone] = new C2ToneDlg(*this);
@@ -425,7 +427,7 @@ IOption1Links* CMainFrame::Option1()
 
 IMemoryChannelLinks* CMainFrame::MemoryChannels()
 {
-    return nullptr;
+    return dynamic_cast<IMemoryChannelLinks*>(m_pages[CQV30DAView::kTabOption2]);
 }
 
 IChannelPageLinks* CMainFrame::ChannelPage()

@@ -97,6 +97,8 @@ void CQV30DAView::OnInitialUpdate()
     m_modelCombo->setCurrentIndex(kQV30DB);
     m_currentModel = kQV30DB;
     m_frame.Image().WriteByte(kModelByte, kQV30DB);
+    // The pages were made before the model was chosen; some lists depend on it.
+    SetDefaultsPages();
     m_bandEdit->setText(QStringLiteral("136~174 MHz"));
     m_firmwareEdit->setText(QStringLiteral("1.00"));
 

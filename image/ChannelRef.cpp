@@ -23,4 +23,24 @@ ChannelRef ChannelOfGlobal(const CRadioImage& image, int global)
     return {};
 }
 
+std::vector<int> EligibleGroups(const CRadioImage& image)
+{
+    std::vector<int> groups;
+    for (int g = 1; g <= kGroupCount; ++g)
+        if (image.GroupUsed(g) != 0) groups.push_back(g);
+    return groups;
+}
+
+std::vector<int> ProgrammedChannels(const CRadioImage& image, int group)
+{
+    std::vector<int> channels;
+    if (group < 1 || group > kGroupCount) return channels;
+    const int capacity = image.GroupCapacity(group);
+    for (int c = 1; c <= capacity; ++c) {
+        const int rec = image.ChannelRecordOffset(group - 1, c - 1);
+        if (rec >= 0 && image.ReadByte(rec + kRecRxFrequency) != 0) channels.push_back(c);
+    }
+    return channels;
+}
+
 }  // namespace k900

@@ -2,6 +2,8 @@
 // pages and their report name it.
 #pragma once
 
+#include <vector>
+
 namespace k900 {
 
 class CRadioImage;
@@ -20,5 +22,12 @@ int GlobalChannelOf(const CRadioImage& image, ChannelRef ref);
 // The channel of a stored global channel number, walking the groups by their
 // capacities; none for 0 or a number beyond the last group.
 ChannelRef ChannelOfGlobal(const CRadioImage& image, int global);
+
+// The groups that hold programmed channels (used-channel count not 0), in
+// ascending order: the groups a priority, emergency or memory channel may
+// come from.
+std::vector<int> EligibleGroups(const CRadioImage& image);
+// The programmed channels (receive frequency set) of a group, 1-based.
+std::vector<int> ProgrammedChannels(const CRadioImage& image, int group);
 
 }  // namespace k900

@@ -51,6 +51,13 @@ QStringList NumberItems(int first, int last, int step)
     return items;
 }
 
+QStringList NumberItems(const std::vector<int>& numbers)
+{
+    QStringList items;
+    for (int n : numbers) items << QString::number(n);
+    return items;
+}
+
 QStringList ToItems(const std::vector<std::string>& texts)
 {
     QStringList items;

@@ -40,6 +40,7 @@ protected:
 
 // "%d" of first, first + step, ... last.
 QStringList NumberItems(int first, int last, int step = 1);
+QStringList NumberItems(const std::vector<int>& numbers);
 QStringList ToItems(const std::vector<std::string>& texts);
 
 // A row of a form: the label in column 0, the controls in columns 1 and 2.

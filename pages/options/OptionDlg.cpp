@@ -459,23 +459,12 @@ bool COptionDlg::EmergencyIsFixedChannel() const
 
 void COptionDlg::FillEligibleGroups(CDropList* list)
 {
-    const CRadioImage& image = m_host.Image();
-    QStringList items{kNone};
-    for (int g = 1; g <= kGroupCount; ++g)
-        if (image.GroupUsed(g) != 0) items << QString::number(g);
-    list->SetItems(items);
+    list->SetItems(QStringList{kNone} + NumberItems(EligibleGroups(m_host.Image())));
 }
 
 void COptionDlg::FillProgrammedChannels(CDropList* list, int group)
 {
-    const CRadioImage& image = m_host.Image();
-    QStringList items;
-    const int capacity = image.GroupCapacity(group);
-    for (int c = 1; c <= capacity; ++c) {
-        const int rec = image.ChannelRecordOffset(group - 1, c - 1);
-        if (rec >= 0 && image.ReadByte(rec + kRecRxFrequency) != 0) items << QString::number(c);
-    }
-    list->SetItems(items);
+    list->SetItems(NumberItems(ProgrammedChannels(m_host.Image(), group)));
 }
 
 void COptionDlg::ShowChannelPair(CDropList* groupList, CDropList* channelList, ChannelRef ref)

@@ -1,0 +1,493 @@
+#include "OptionDlg2.h"
+
+#include "CharFilter.h"
+#include "DropList.h"
+#include "image/FiveToneFormats.h"
+#include "image/Models.h"
+#include "image/RadioImage.h"
+#include "ui/GridEditor.h"
+#include "ui/MSFlexGrid.h"
+#include "ui/NumericEdit.h"
+#include "ui/UiServices.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace k900 {
+
+namespace {
+
+const QString kNone = QStringLiteral("None");
+const QStringList kOffOn = {QStringLiteral("OFF"), QStringLiteral("ON")};
+constexpr int kOn = 1;
+
+constexpr double kLowestTurnOff = 100.0;
+constexpr double kHighestTurnOff = 250.0;
+const QString kDefaultTurnOff = QStringLiteral("100.0");
+
+// Default list positions.
+constexpr int kDefaultGroupNameLength = 3;  // "4"
+constexpr int kDefaultClearTime = 2;        // 0.3 s
+constexpr int kDefaultSaveOn = 35;          // 0.40 s
+constexpr int kDefaultSaveOff = 15;         // 0.20 s
+constexpr int kDefaultSaveDelay = 49;       // 5.0 s
+constexpr int kDefaultCheckInterval = 4;    // 150 s or 25 s
+constexpr int kDefaultWarningDuration = 2;  // 3 s
+
+constexpr int kDtmfPttIdLength = 16;
+constexpr int kFiveTonePttIdLength = 8;
+
+constexpr int kMemoryRows = kMemoryChannelCount + 1;
+constexpr int kMemoryCols = 3;
+constexpr int kMemoryColWidths[kMemoryCols] = {800, 1000, 1000};  // twips
+
+const int kBeepIds[4] = {COptionDlg2::IDC_POWER_ON_BEEP, COptionDlg2::IDC_KEY_EVENT_BEEP,
+                         COptionDlg2::IDC_WARNING_BEEP, COptionDlg2::IDC_ERROR_BEEP};
+const char* const kBeepTexts[4] = {"Power-on Beep", "Key Event Beep", "Warning Beep", "Error Beep"};
+
+QStringList PttIdTypes()
+{
+    QStringList items{QStringLiteral("DTMF")};
+    for (const char* format : kFiveToneFormats) items << QStringLiteral("5TONE-") + QString::fromLatin1(format);
+    return items;
+}
+
+CDropList* MakeList(int id, const QStringList& items, QWidget* parent)
+{
+    auto* list = new CDropList(id, parent);
+    list->SetItems(items);
+    return list;
+}
+
+QCheckBox* MakeCheck(int id, const QString& text, QWidget* parent)
+{
+    auto* box = new QCheckBox(text, parent);
+    SetControlId(box, id);
+    return box;
+}
+
+}  // namespace
+
+COptionDlg2::COptionDlg2(CPageHost& host, QWidget* parent) : CTabPage(parent), m_host(host)
+{
+    BuildControls();
+    SetDefaults();
+}
+
+// --- building ----------------------------------------------------------------
+
+void COptionDlg2::BuildControls()
+{
+    auto* left = new QVBoxLayout;
+    left->addWidget(BuildCommonBox());
+    auto* middle = new QVBoxLayout;
+    middle->addWidget(BuildPowerSaveBox());
+    middle->addWidget(BuildLoneWorkerBox());
+    middle->addWidget(BuildBeepBox());
+    middle->addStretch(1);
+    auto* right = new QVBoxLayout;
+    right->addWidget(BuildMemoryBox());
+    right->addStretch(1);
+
+    auto* row = new QHBoxLayout;
+    row->addLayout(left);
+    row->addLayout(middle);
+    row->addLayout(right);
+    row->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addStretch(1);
+}
+
+QWidget* COptionDlg2::BuildCommonBox()
+{
+    auto* box = new QGroupBox(QStringLiteral("Common Options"), this);
+    auto* grid = new QGridLayout(box);
+    int row = 0;
+
+    m_channelDisplay = MakeList(IDC_CHANNEL_DISPLAY,
+                                {QStringLiteral("Group/Ch. No"), QStringLiteral("Group/Ch. Name"),
+                                 QStringLiteral("Ch. Name"), QStringLiteral("Ch. No.")},
+                                box);
+    AddLabelledRow(grid, row++, QStringLiteral("Channel Display"), m_channelDisplay);
+    m_groupNameLength = MakeList(IDC_GROUP_NAME_LENGTH, NumberItems(1, 8), box);
+    AddLabelledRow(grid, row++, QStringLiteral("The Length of Group Name"), m_groupNameLength);
+
+    m_rogerBeep = MakeCheck(IDC_ROGER_BEEP, QStringLiteral("Roger Beep"), box);
+    grid->addWidget(m_rogerBeep, row++, 0, 1, 3);
+
+    m_clearToTalk = MakeCheck(IDC_CLEAR_TO_TALK, QStringLiteral("Clear to Talk"), box);
+    grid->addWidget(m_clearToTalk, row++, 0, 1, 3);
+    m_clearTime = MakeList(IDC_CLEAR_TIME, ToItems(SteppedValues(0.1, 1, 2.0, "%0.1f")), box);
+    m_clearTime->setEditable(true);
+    m_clearTime->setInsertPolicy(QComboBox::NoInsert);
+    AddLabelledRow(grid, row++, QStringLiteral("Clear Time"), m_clearTime);
+    connect(m_clearToTalk, &QCheckBox::clicked, this, &COptionDlg2::ApplyEnables);
+    connect(m_clearTime->lineEdit(), &QLineEdit::editingFinished, this, &COptionDlg2::OnClearTimeEdited);
+
+    m_txDelay = MakeCheck(IDC_TX_DELAY, QStringLiteral("TX Delay"), box);
+    grid->addWidget(m_txDelay, row++, 0, 1, 3);
+    connect(m_txDelay, &QCheckBox::clicked, this, &COptionDlg2::ApplyEnables);
+    m_turnOffCode = new CDropList(IDC_TURN_OFF_CODE, box);
+    AddLabelledRow(grid, row++, QStringLiteral("Turn Off Code"), m_turnOffCode);
+    m_frequencyLabel = new QLabel(QStringLiteral("Turn Off Code Frequency(Hz)"), box);
+    SetControlId(m_frequencyLabel, IDC_TURN_OFF_FREQUENCY_LABEL);
+    m_frequency = new CNumericEdit(box);
+    SetControlId(m_frequency, IDC_TURN_OFF_FREQUENCY);
+    m_frequency->SetDigits(3, 1);
+    m_frequency->SetRange(kLowestTurnOff, kHighestTurnOff);
+    m_frequency->installEventFilter(this);
+    grid->addWidget(m_frequencyLabel, row, 0);
+    grid->addWidget(m_frequency, row++, 1, 1, 2);
+
+    m_pttIdType = MakeList(IDC_PTT_ID_TYPE, PttIdTypes(), box);
+    AddLabelledRow(grid, row++, QStringLiteral("PTT ID"), m_pttIdType);
+    connect(m_pttIdType, &QComboBox::activated, this, [this] {
+        m_pttId->clear();
+        OnPttIdTypeChanged();
+    });
+    m_pttId = new QLineEdit(box);
+    SetControlId(m_pttId, IDC_PTT_ID);
+    m_pttIdFilter = new CCharFilter(DtmfAlphabet(), kDtmfPttIdLength, m_pttId);
+    m_pttId->setValidator(m_pttIdFilter);
+    grid->addWidget(m_pttId, row++, 1, 1, 2);
+    m_pttIdPosition = MakeList(IDC_PTT_ID_POSITION, {QStringLiteral("BOT"), QStringLiteral("EOT")}, box);
+    AddLabelledRow(grid, row++, QStringLiteral("PTT ID Position"), m_pttIdPosition);
+    grid->setRowStretch(row, 1);
+    return box;
+}
+
+QWidget* COptionDlg2::BuildPowerSaveBox()
+{
+    auto* box = new QGroupBox(QStringLiteral("Power Save"), this);
+    auto* grid = new QGridLayout(box);
+    m_powerSave = MakeList(IDC_POWER_SAVE, kOffOn, box);
+    AddLabelledRow(grid, 0, QStringLiteral("Power Save (s)"), m_powerSave);
+    connect(m_powerSave, &QComboBox::activated, this, &COptionDlg2::ApplyEnables);
+    const QStringList saveTimes = ToItems(SteppedValues(0.01, 5, 2.0, "%0.2f"));
+    m_saveOn = MakeList(IDC_SAVE_ON, saveTimes, box);
+    AddLabelledRow(grid, 1, QStringLiteral("Save On Time (s)"), m_saveOn);
+    m_saveOff = MakeList(IDC_SAVE_OFF, saveTimes, box);
+    AddLabelledRow(grid, 2, QStringLiteral("Save Off Time (s)"), m_saveOff);
+    m_saveDelay = MakeList(IDC_SAVE_DELAY, ToItems(SteppedValues(0.1, 1, 10.0, "%0.1f")), box);
+    AddLabelledRow(grid, 3, QStringLiteral("Save Delay Time (s)"), m_saveDelay);
+    return box;
+}
+
+QWidget* COptionDlg2::BuildLoneWorkerBox()
+{
+    auto* box = new QGroupBox(QStringLiteral("Lone Worker"), this);
+    auto* grid = new QGridLayout(box);
+    m_loneWorker = MakeList(IDC_LONE_WORKER, kOffOn, box);
+    AddLabelledRow(grid, 0, QStringLiteral("Lone Worker (s)"), m_loneWorker);
+    connect(m_loneWorker, &QComboBox::activated, this, &COptionDlg2::ApplyEnables);
+    m_checkInterval = new CDropList(IDC_CHECK_INTERVAL, box);
+    AddLabelledRow(grid, 1, QStringLiteral("Check Interval (s)"), m_checkInterval);
+    m_warningDuration = MakeList(IDC_WARNING_DURATION, NumberItems(1, 60), box);
+    AddLabelledRow(grid, 2, QStringLiteral("Warning Duration (s)"), m_warningDuration);
+    return box;
+}
+
+QWidget* COptionDlg2::BuildBeepBox()
+{
+    auto* box = new QGroupBox(QStringLiteral("Beep Control"), this);
+    auto* layout = new QVBoxLayout(box);
+    for (int b = 0; b < 4; ++b) {
+        m_beeps[b] = MakeCheck(kBeepIds[b], QString::fromLatin1(kBeepTexts[b]), box);
+        layout->addWidget(m_beeps[b]);
+    }
+    return box;
+}
+
+QWidget* COptionDlg2::BuildMemoryBox()
+{
+    auto* box = new QGroupBox(QStringLiteral("Memory Channel"), this);
+    auto* layout = new QVBoxLayout(box);
+    m_grid = new CMSFlexGrid(box);
+    SetControlId(m_grid, IDC_MEMORY_GRID);
+    m_grid->SetRows(kMemoryRows);
+    m_grid->SetCols(kMemoryCols);
+    int width = 4;
+    for (int c = 0; c < kMemoryCols; ++c) {
+        m_grid->SetColWidth(c, kMemoryColWidths[c]);
+        width += CMSFlexGrid::TwipsToPixels(kMemoryColWidths[c], logicalDpiX());
+    }
+    m_grid->setFixedWidth(width);
+    m_grid->setFixedHeight(m_grid->horizontalHeader()->sizeHint().height() +
+                           kMemoryChannelCount * m_grid->verticalHeader()->defaultSectionSize() + 4);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layout->addWidget(m_grid);
+
+    m_editor = new CGridEditor(*m_grid);
+    m_picker = new QComboBox;
+    SetControlId(m_picker, IDC_MEMORY_PICKER);
+    m_editor->AddList(*m_picker);
+    connect(m_editor, &CGridEditor::CellAction, this, &COptionDlg2::OnMemoryCellAction);
+    connect(m_editor, &CGridEditor::ListChosen, this,
+            [this](QComboBox*, int row, int col, int index) { OnMemoryPicked(row, col, index); });
+    return box;
+}
+
+// --- page protocol -----------------------------------------------------------
+
+int COptionDlg2::Model() const
+{
+    return m_host.Image().ReadByte(kModelByte);
+}
+
+void COptionDlg2::FillModelLists()
+{
+    const int model = Model();
+    m_checkInterval->SetItems(HasLongCheckInterval(model) ? NumberItems(30, 1800, 30) : NumberItems(5, 300, 5));
+
+    QStringList codes{QStringLiteral("No Tone"), QStringLiteral("134.4 Hz")};
+    const bool userTone = IsNarrowModel(model);
+    if (userTone) codes << QStringLiteral("User");
+    m_turnOffCode->SetItems(codes);
+    m_frequencyLabel->setVisible(userTone);
+    m_frequency->setVisible(userTone);
+}
+
+void COptionDlg2::ResetMemoryGrid()
+{
+    m_editor->Finish();
+    m_grid->Clear();
+    m_grid->SetTextMatrix(0, kColGroup, QStringLiteral("Group"));
+    m_grid->SetTextMatrix(0, kColChannel, QStringLiteral("Channel"));
+    for (int r = 1; r < kMemoryRows; ++r) m_grid->SetTextMatrix(r, 0, QStringLiteral("MEM %1").arg(r));
+    for (int r = 0; r < kMemoryRows; ++r) {
+        for (int c = 0; c < kMemoryCols; ++c) {
+            m_grid->SetRow(r);
+            m_grid->SetCol(c);
+            m_grid->SetCellAlignment(kFlexCenterTop);
+        }
+    }
+    m_grid->SetRow(1);
+    m_grid->SetCol(1);
+}
+
+void COptionDlg2::SetDefaults()
+{
+    FillModelLists();
+    ResetMemoryGrid();
+
+    m_channelDisplay->setCurrentIndex(0);
+    m_groupNameLength->setCurrentIndex(kDefaultGroupNameLength);
+    m_rogerBeep->setChecked(false);
+    m_clearToTalk->setChecked(false);
+    m_clearTime->setCurrentIndex(kDefaultClearTime);
+    m_txDelay->setChecked(false);
+    m_turnOffCode->setCurrentIndex(kNoTone);
+    m_frequency->setText(kDefaultTurnOff);
+    m_pttIdType->setCurrentIndex(0);
+    m_pttId->clear();
+    OnPttIdTypeChanged();
+    m_pttIdPosition->setCurrentIndex(0);
+    m_powerSave->setCurrentIndex(kOn);
+    m_saveOn->setCurrentIndex(kDefaultSaveOn);
+    m_saveOff->setCurrentIndex(kDefaultSaveOff);
+    m_saveDelay->setCurrentIndex(kDefaultSaveDelay);
+    m_loneWorker->setCurrentIndex(0);
+    m_checkInterval->setCurrentIndex(kDefaultCheckInterval);
+    m_warningDuration->setCurrentIndex(kDefaultWarningDuration);
+    for (QCheckBox* beep : m_beeps) beep->setChecked(true);
+    ApplyEnables();
+}
+
+void COptionDlg2::LoadFromImage()
+{
+    SetDefaults();
+    const CRadioImage& image = m_host.Image();
+    const Option2Settings s = DecodeOption2(image);
+
+    m_powerSave->setCurrentIndex(s.powerSave ? kOn : 0);
+    m_loneWorker->setCurrentIndex(s.loneWorker ? kOn : 0);
+    m_clearToTalk->setChecked(s.clearToTalk);
+    m_rogerBeep->setChecked(s.rogerBeep);
+    m_txDelay->setChecked(s.txDelay);
+    m_pttIdPosition->setCurrentIndex(s.pttIdEot ? 1 : 0);
+
+    m_turnOffCode->setCurrentIndex(s.turnOffCode);
+    m_frequency->setText(QString::fromStdString(s.turnOffFrequency));
+
+    m_pttIdType->setCurrentIndex(PttIdTypeIndex(s.pttIdCode));
+    OnPttIdTypeChanged();
+
+    for (int b = 0; b < 4; ++b) m_beeps[b]->setChecked(s.beeps & (1 << b));
+    m_channelDisplay->setCurrentIndex(s.channelDisplay);
+    m_groupNameLength->setCurrentIndex(s.groupNameLength);
+    m_clearTime->setCurrentIndex(s.clearTime);
+
+    // A radio may hold more 5-tone digits than the page lets one type: keep them.
+    const QString digits = QString::fromLatin1(s.pttIdDigits);
+    if (IsFiveTonePttId(s.pttIdCode) && digits.size() > kFiveTonePttIdLength)
+        m_pttIdFilter->SetAlphabet(FiveToneAlphabet(), static_cast<int>(digits.size()));
+    m_pttId->setText(digits);
+
+    m_checkInterval->setCurrentIndex(s.checkInterval);
+    m_warningDuration->setCurrentIndex(s.warningDuration);
+    m_saveOn->setCurrentIndex(s.saveOn);
+    m_saveOff->setCurrentIndex(s.saveOff);
+    m_saveDelay->setCurrentIndex(s.saveDelay);
+
+    for (int r = 0; r < kMemoryChannelCount; ++r) {
+        const ChannelRef ref = ChannelOfGlobal(image, s.memoryGlobal[r]);
+        if (!ref.IsSet()) continue;
+        m_grid->SetTextMatrix(r + 1, kColGroup, QString::number(ref.group));
+        m_grid->SetTextMatrix(r + 1, kColChannel, QString::number(ref.channel));
+    }
+    ApplyEnables();
+}
+
+void COptionDlg2::SaveToImage()
+{
+    CRadioImage& image = m_host.Image();
+    Option2Settings s;
+    s.powerSave = m_powerSave->currentIndex() == kOn;
+    s.loneWorker = m_loneWorker->currentIndex() == kOn;
+    s.clearToTalk = m_clearToTalk->isChecked();
+    s.rogerBeep = m_rogerBeep->isChecked();
+    s.txDelay = m_txDelay->isChecked();
+    s.pttIdEot = m_pttIdPosition->currentIndex() == 1;
+    s.turnOffCode = m_turnOffCode->currentIndex();
+    s.turnOffFrequency = m_frequency->text().toStdString();
+    s.pttIdCode = PttIdCode(m_pttIdType->currentIndex());
+    s.pttIdDigits = m_pttId->text().toLatin1().toStdString();
+    for (int b = 0; b < 4; ++b)
+        if (m_beeps[b]->isChecked()) s.beeps |= static_cast<std::uint8_t>(1 << b);
+    s.channelDisplay = m_channelDisplay->currentIndex();
+    s.groupNameLength = m_groupNameLength->currentIndex();
+    s.clearTime = m_clearTime->currentIndex();
+    s.saveOn = m_saveOn->currentIndex();
+    s.saveOff = m_saveOff->currentIndex();
+    s.saveDelay = m_saveDelay->currentIndex();
+    s.checkInterval = m_checkInterval->currentIndex();
+    s.warningDuration = m_warningDuration->currentIndex();
+    for (int r = 0; r < kMemoryChannelCount; ++r) {
+        const int group = m_grid->TextMatrix(r + 1, kColGroup).toInt();
+        const int channel = m_grid->TextMatrix(r + 1, kColChannel).toInt();
+        s.memoryGlobal[r] = GlobalChannelOf(image, {group, channel});
+    }
+    EncodeOption2(s, image);
+}
+
+bool COptionDlg2::IsMemoryChannel(int groupNumber, int channelNumber) const
+{
+    for (int r = 1; r < kMemoryRows; ++r)
+        if (m_grid->TextMatrix(r, kColGroup) == QString::number(groupNumber) &&
+            m_grid->TextMatrix(r, kColChannel) == QString::number(channelNumber))
+            return true;
+    return false;
+}
+
+// --- controls ----------------------------------------------------------------
+
+void COptionDlg2::ApplyEnables()
+{
+    m_clearTime->setEnabled(m_clearToTalk->isChecked());
+    const bool txDelay = m_txDelay->isChecked();
+    m_turnOffCode->setEnabled(txDelay);
+    m_frequency->setEnabled(txDelay);
+    const bool loneWorker = m_loneWorker->currentIndex() == kOn;
+    m_checkInterval->setEnabled(loneWorker);
+    m_warningDuration->setEnabled(loneWorker);
+    const bool powerSave = m_powerSave->currentIndex() == kOn;
+    for (CDropList* list : {m_saveOn, m_saveOff, m_saveDelay}) list->setEnabled(powerSave);
+}
+
+void COptionDlg2::OnPttIdTypeChanged()
+{
+    if (m_pttIdType->currentIndex() > 0) m_pttIdFilter->SetAlphabet(FiveToneAlphabet(), kFiveTonePttIdLength);
+    else m_pttIdFilter->SetAlphabet(DtmfAlphabet(), kDtmfPttIdLength);
+}
+
+void COptionDlg2::OnTurnOffFrequencyLeft()
+{
+    if (m_frequency->text().isEmpty()) return;
+    double value = 0;
+    if (m_frequency->IsValid() && m_frequency->Value(value)) {
+        m_frequency->setText(QString::asprintf("%3.1f", value));
+        return;
+    }
+    m_frequency->setText(kDefaultTurnOff);
+    ShowMessage(this, QStringLiteral("Frequency Range: 100.0 ~ 250.0 Hz"), QStringLiteral("Warning"),
+                MsgIcon::Warning);
+}
+
+void COptionDlg2::OnClearTimeEdited()
+{
+    // A typed time that is one of the list's items selects it; any other text
+    // gives way to the item chosen before, so that what is shown is saved.
+    bool ok = false;
+    const double typed = m_clearTime->currentText().toDouble(&ok);
+    const int index = ok ? m_clearTime->findText(QString::asprintf("%0.1f", typed)) : -1;
+    if (index >= 0) m_clearTime->setCurrentIndex(index);
+    m_clearTime->setEditText(m_clearTime->itemText(m_clearTime->currentIndex()));
+}
+
+bool COptionDlg2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_frequency && event->type() == QEvent::FocusOut) OnTurnOffFrequencyLeft();
+    return CTabPage::eventFilter(watched, event);
+}
+
+// --- memory channels ---------------------------------------------------------
+
+QStringList COptionDlg2::ProgrammedChannels(int group) const
+{
+    return NumberItems(k900::ProgrammedChannels(m_host.Image(), group));
+}
+
+void COptionDlg2::OnMemoryCellAction(int row, int col)
+{
+    if (row < 1 || row >= kMemoryRows) return;
+    if (m_editor->KeyMarker() == CGridEditor::kDeleteKey) {
+        m_grid->SetTextMatrix(row, kColGroup, QString());
+        m_grid->SetTextMatrix(row, kColChannel, QString());
+        return;
+    }
+    const QString cell = m_grid->TextMatrix(row, col);
+    {
+        const QSignalBlocker quiet(m_picker);
+        if (col == kColGroup) {
+            m_picker->clear();
+            m_picker->addItems(QStringList{kNone} + NumberItems(EligibleGroups(m_host.Image())));
+            m_picker->setCurrentIndex(m_picker->findText(cell, Qt::MatchStartsWith));
+        } else if (col == kColChannel) {
+            const QString group = m_grid->TextMatrix(row, kColGroup);
+            if (group.isEmpty()) return;
+            m_picker->clear();
+            m_picker->addItems(ProgrammedChannels(group.toInt()));
+            m_picker->setCurrentIndex(cell.isEmpty() ? 0 : m_picker->findText(cell, Qt::MatchExactly));
+        } else {
+            return;
+        }
+    }
+    m_editor->OpenList(*m_picker);
+}
+
+void COptionDlg2::OnMemoryPicked(int row, int col, int index)
+{
+    const QString item = m_picker->itemText(index);
+    if (col == kColGroup) {
+        if (item == kNone) {
+            m_grid->SetTextMatrix(row, kColGroup, QString());
+            m_grid->SetTextMatrix(row, kColChannel, QString());
+            return;
+        }
+        // A new group starts at its first programmed channel.
+        m_grid->SetTextMatrix(row, kColChannel, ProgrammedChannels(item.toInt()).value(0));
+    }
+    m_grid->SetTextMatrix(row, col, item);
+}
+
+}  // namespace k900

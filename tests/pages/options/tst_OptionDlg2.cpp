@@ -1,0 +1,398 @@
+// The Option2 page through its controls: model-dependent lists, load and save
+// of every byte, the turn-off frequency, the PTT ID digits and the Memory
+// Channel grid with its picker.
+#include "OptionTestKit.h"
+#include "pages/options/OptionDlg2.h"
+#include "tests/fixtures/FakePageHost.h"
+#include "tests/fixtures/ScriptedUi.h"
+#include "ui/GridEditor.h"
+#include "ui/MSFlexGrid.h"
+#include "ui/NumericEdit.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <map>
+#include <memory>
+
+using namespace k900;
+using namespace k900::test;
+
+namespace {
+
+constexpr int kGroupCol = COptionDlg2::kColGroup;
+constexpr int kChannelCol = COptionDlg2::kColChannel;
+const QString kRangeWarning = QStringLiteral("Frequency Range: 100.0 ~ 250.0 Hz");
+
+}  // namespace
+
+class TestOptionDlg2 : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<CScriptedUi> ui;
+    std::unique_ptr<CFakePageHost> host;
+    std::unique_ptr<COptionDlg2> page;
+
+    CDropList* L(int id) { return List(*page, id); }
+    QCheckBox* Box(int id) { return Ctl<QCheckBox>(*page, id); }
+    QLineEdit* PttId() { return Ctl<QLineEdit>(*page, COptionDlg2::IDC_PTT_ID); }
+    CNumericEdit* Frequency() { return Ctl<CNumericEdit>(*page, COptionDlg2::IDC_TURN_OFF_FREQUENCY); }
+    CMSFlexGrid& Grid() { return page->MemoryGrid(); }
+    QString Cell(int row, int col) { return Grid().TextMatrix(row, col); }
+
+    void MakePage(int model)
+    {
+        page.reset();
+        host = std::make_unique<CFakePageHost>(model);
+        page = std::make_unique<COptionDlg2>(*host);
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    }
+
+    // An item of the open picker chosen (its popup window takes the focus
+    // from the offscreen window, so the choice is made on the list itself).
+    void Choose(QComboBox* picker, const QString& text)
+    {
+        QVERIFY(picker->isVisible());
+        picker->setCurrentIndex(picker->findText(text));
+        QCOMPARE(picker->currentText(), text);
+    }
+
+    // Enter on a grid cell, as a user opens its picker from the keyboard.
+    void OpenCell(int row, int col)
+    {
+        Grid().setFocus();
+        Grid().SetRow(row);
+        Grid().SetCol(col);
+        QTest::keyClick(&Grid(), Qt::Key_Return);
+    }
+
+    void TypeFrequency(const QString& text)
+    {
+        Frequency()->setFocus();
+        Frequency()->selectAll();
+        QTest::keyClick(Frequency(), Qt::Key_Backspace);
+        QTest::keyClicks(Frequency(), text);
+        L(COptionDlg2::IDC_PTT_ID_POSITION)->setFocus();
+    }
+
+    // Groups 1 (16 slots) and 2 (10 slots); channels 2..4 programmed in group 2.
+    void TwoGroups()
+    {
+        CRadioImage& image = host->image;
+        image.SetGroupCapacity(2, 10);
+        Program(image, 1, 1);
+        for (int c = 2; c <= 4; ++c) Program(image, 2, c);
+    }
+
+private slots:
+    void init()
+    {
+        ui = std::make_unique<CScriptedUi>();
+        MakePage(kQV30DB);
+    }
+
+    void cleanup()
+    {
+        page.reset();
+        host.reset();
+        ui.reset();
+    }
+
+    void modelDecidesCheckIntervalAndTurnOffCode_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QString>("lastInterval");
+        QTest::addColumn<QString>("defaultInterval");
+        QTest::addColumn<int>("turnOffCodes");
+        QTest::newRow("QV30DB") << int(kQV30DB) << "1800" << "150" << 2;
+        QTest::newRow("QU30DB") << int(kQU30DB) << "1800" << "150" << 2;
+        QTest::newRow("QV30DA") << int(kQV30DA) << "300" << "25" << 2;
+        QTest::newRow("QV30NA") << int(kQV30NA) << "300" << "25" << 3;
+        QTest::newRow("QU30NA") << int(kQU30NA) << "300" << "25" << 3;
+    }
+
+    void modelDecidesCheckIntervalAndTurnOffCode()
+    {
+        QFETCH(int, model);
+        QFETCH(int, turnOffCodes);
+        MakePage(model);
+        CDropList* interval = L(COptionDlg2::IDC_CHECK_INTERVAL);
+        QCOMPARE(interval->count(), 60);
+        QTEST(interval->itemText(59), "lastInterval");
+        QTEST(interval->currentText(), "defaultInterval");
+        QCOMPARE(L(COptionDlg2::IDC_TURN_OFF_CODE)->count(), turnOffCodes);
+        QCOMPARE(Frequency()->isVisible(), turnOffCodes == 3);
+        QCOMPARE(Ctl<QLabel>(*page, COptionDlg2::IDC_TURN_OFF_FREQUENCY_LABEL)->isVisible(), turnOffCodes == 3);
+
+        // Index 59 is stored as 59 whatever it stands for.
+        Pick(L(COptionDlg2::IDC_LONE_WORKER), QStringLiteral("ON"));
+        Pick(interval, interval->itemText(59));
+        page->SaveToImage();
+        QCOMPARE(int(host->image.ReadByte(54)), 59);
+    }
+
+    void newConfigurationSavesItsDefaults()
+    {
+        QCOMPARE(L(COptionDlg2::IDC_SAVE_ON)->count(), 196);
+        QCOMPARE(L(COptionDlg2::IDC_SAVE_ON)->itemText(195), QStringLiteral("2.00"));
+        QCOMPARE(L(COptionDlg2::IDC_SAVE_DELAY)->count(), 100);
+        QCOMPARE(L(COptionDlg2::IDC_CLEAR_TIME)->count(), 20);
+        QCOMPARE(L(COptionDlg2::IDC_PTT_ID_TYPE)->count(), 13);
+        QCOMPARE(L(COptionDlg2::IDC_PTT_ID_TYPE)->itemText(12), QStringLiteral("5TONE-USER"));
+        QCOMPARE(Cell(0, kGroupCol), QStringLiteral("Group"));
+        QCOMPARE(Cell(4, 0), QStringLiteral("MEM 4"));
+
+        QByteArray expected = Bytes(host->image, 0, kImageSize);
+        page->SaveToImage();
+        for (const auto& [offset, value] : std::initializer_list<std::pair<int, int>>{
+                 {2, 0x04}, {10, 0x0C}, {23, 35}, {24, 15}, {25, 49}, {28, 2}, {54, 4}, {55, 2},
+                 {146, 0x0F}, {147, 0x08}, {8508, 0x10}, {8509, 0x00}, {8570, 0x13}, {8571, 0x88}})
+            expected[offset] = char(value);
+        QCOMPARE(Bytes(host->image, 0, kImageSize), expected);
+    }
+
+    void everyOptionChangedSurvivesLoadAndSave()
+    {
+        MakePage(kQV30NA);
+        CRadioImage& image = host->image;
+        TwoGroups();
+        const std::pair<int, int> bytes[] = {
+            {2, 0xFB},   // power save off, the others' bits set
+            {3, 0xFF},   // lone worker, EOT, 134.4 Hz, TX delay, roger beep, clear to talk, Option1's bits
+            {10, 3 | (7 << 2) | 0x20}, {23, 195}, {24, 0}, {25, 99}, {28, 19}, {54, 59}, {55, 59},
+            {135, 19}, {136, 0}, {137, 2}, {138, 200},  // group 2 ch 3, empty, group 1 ch 2, beyond
+            {146, 0x05}, {147, (14 << 3) | 0x05}, {8508, 0x13}, {8509, 0x44}};
+        for (const auto& [offset, value] : bytes) image.WriteByte(offset, static_cast<std::uint8_t>(value));
+        image.WritePackedDigits(106, "12E4", 16, false);
+        const QByteArray loaded = Bytes(image, 0, kImageSize);
+
+        page->LoadFromImage();
+        QCOMPARE(L(COptionDlg2::IDC_TURN_OFF_CODE)->currentText(), QStringLiteral("User"));
+        QCOMPARE(Frequency()->text(), QStringLiteral("134.4"));
+        QCOMPARE(L(COptionDlg2::IDC_PTT_ID_TYPE)->currentText(), QStringLiteral("5TONE-USER"));
+        QCOMPARE(PttId()->text(), QStringLiteral("12E4"));
+        QCOMPARE(L(COptionDlg2::IDC_CHANNEL_DISPLAY)->currentText(), QStringLiteral("Ch. No."));
+        QCOMPARE(L(COptionDlg2::IDC_CHECK_INTERVAL)->currentText(), QStringLiteral("300"));
+        QVERIFY(L(COptionDlg2::IDC_CHECK_INTERVAL)->isEnabled());
+        QVERIFY(!L(COptionDlg2::IDC_SAVE_ON)->isEnabled());
+        QVERIFY(L(COptionDlg2::IDC_CLEAR_TIME)->isEnabled());
+        QCOMPARE(L(COptionDlg2::IDC_CLEAR_TIME)->currentText(), QStringLiteral("2.0"));
+        QVERIFY(Box(1088)->isChecked() && !Box(1210)->isChecked() && Box(1211)->isChecked() && !Box(1212)->isChecked());
+        const QStringList rows = {"2", "3", "", "", "1", "2", "", ""};
+        for (int r = 0; r < 4; ++r) {
+            QCOMPARE(Cell(r + 1, kGroupCol), rows[2 * r]);
+            QCOMPARE(Cell(r + 1, kChannelCol), rows[2 * r + 1]);
+        }
+        QVERIFY(page->IsMemoryChannel(2, 3));
+        QVERIFY(page->IsMemoryChannel(1, 2));
+        QVERIFY(!page->IsMemoryChannel(1, 3));
+
+        // Turn every bit of the page over; the save writes them back, except
+        // byte 3 bit 4 which "User" leaves alone and the row beyond the groups.
+        const std::map<int, int> masks = {{2, 0x04}, {3, 0xFC}, {147, 0xF8}};
+        for (int offset : {2, 3, 10, 23, 24, 25, 28, 54, 55, 135, 136, 137, 138, 146, 147, 8508, 8509}) {
+            const auto mask = masks.find(offset);
+            image.WriteByte(offset, std::uint8_t(loaded[offset]) ^ (mask == masks.end() ? 0xFF : mask->second));
+        }
+        image.WriteByte(3, image.ReadByte(3) ^ 0x10);
+        image.ClearRange(106, 121);
+        page->SaveToImage();
+        for (int offset : {2, 3, 10, 23, 24, 25, 28, 54, 55, 135, 136, 137, 146, 147, 8508, 8509})
+            QVERIFY2(image.ReadByte(offset) == std::uint8_t(loaded[offset]), qPrintable(QString::number(offset)));
+        QCOMPARE(int(image.ReadByte(138)), 0);
+        QCOMPARE(Bytes(image, 106, 8), loaded.mid(106, 8));
+        QCOMPARE(image.ReadWord(8570), 3720);
+    }
+
+    void turnOffFrequency_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("warned");
+        QTest::addColumn<int>("bcd");
+        QTest::addColumn<int>("period");
+        QTest::newRow("134.4") << "134.4" << "134.4" << false << 0x1344 << 3720;
+        QTest::newRow("lowest") << "100" << "100.0" << false << 0x1000 << 5000;
+        QTest::newRow("highest") << "250.0" << "250.0" << false << 0x2500 << 2000;
+        QTest::newRow("below the range") << "99.9" << "100.0" << true << 0x1000 << 5000;
+        QTest::newRow("above the range") << "250.1" << "100.0" << true << 0x1000 << 5000;
+        QTest::newRow("emptied") << "" << "" << false << 0x0000 << 0;
+    }
+
+    void turnOffFrequency()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, warned);
+        MakePage(kQV30NA);
+        Box(COptionDlg2::IDC_TX_DELAY)->click();
+        Pick(L(COptionDlg2::IDC_TURN_OFF_CODE), QStringLiteral("User"));
+        TypeFrequency(typed);
+        QTEST(Frequency()->text(), "shown");
+        QCOMPARE(ui->Texts(), warned ? QStringList{kRangeWarning} : QStringList{});
+        if (warned) QCOMPARE(ui->messages[0].caption, QStringLiteral("Warning"));
+        page->SaveToImage();
+        QTEST(host->image.ReadWord(8508), "bcd");
+        QTEST(host->image.ReadWord(8570), "period");
+        QCOMPARE(int(host->image.ReadByte(10) & 0x20), 0x20);
+    }
+
+    void pttIdDigits_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QByteArray>("stored");  // 106..121
+        QTest::newRow("DTMF") << "DTMF" << "*0#" << "" << "*0#" << 1
+                              << QByteArray("\x0A\x00\x0B", 3) + QByteArray(13, '\xFF');
+        QTest::newRow("DTMF filtered") << "DTMF" << "1eA" << "b-*9f" << "1AB*9" << 1
+                                       << QByteArray("\x01\x0C\x0D\x0A\x09", 5) + QByteArray(11, '\xFF');
+        QTest::newRow("5TONE-EEA") << "5TONE-EEA" << "12e4" << "" << "12E4" << 11
+                                   << QByteArray("\x12\xE4", 2) + QByteArray(14, '\xFF');
+        QTest::newRow("5-tone filtered") << "5TONE-CCIR1" << "1*" << "2f3#456789" << "12345678" << 8
+                                         << QByteArray("\x12\x34\x56\x78", 4) + QByteArray(12, '\xFF');
+    }
+
+    void pttIdDigits()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, type);
+        QFETCH(int, code);
+        Pick(L(COptionDlg2::IDC_PTT_ID_TYPE), type);
+        PttId()->setFocus();
+        QTest::keyClicks(PttId(), typed);
+        if (!pasted.isEmpty()) {
+            QGuiApplication::clipboard()->setText(pasted);
+            PttId()->paste();
+        }
+        QTEST(PttId()->text(), "shown");
+        host->image.WriteByte(147, 0x07);
+        page->SaveToImage();
+        QCOMPARE(int(host->image.ReadByte(147)), (code << 3) | 0x07);
+        QTEST(Bytes(host->image, 106, 16), "stored");
+    }
+
+    void pttIdTypeChangeEmptiesTheDigits()
+    {
+        PttId()->setText(QStringLiteral("1234"));
+        Pick(L(COptionDlg2::IDC_PTT_ID_TYPE), QStringLiteral("5TONE-ZVEI1"));
+        QVERIFY(PttId()->text().isEmpty());
+        QTest::keyClicks(PttId(), QStringLiteral("1234567890"));
+        QCOMPARE(PttId()->text(), QStringLiteral("12345678"));
+    }
+
+    void longFiveToneIdFromTheRadioIsKept()
+    {
+        host->image.WriteByte(147, 5 << 3);
+        host->image.WritePackedDigits(106, "0123456789ABCDE", 16, false);
+        page->LoadFromImage();
+        QCOMPARE(PttId()->text(), QStringLiteral("0123456789ABCDE"));
+        host->image.ClearRange(106, 121);
+        page->SaveToImage();
+        QCOMPARE(host->image.ReadPackedDigits(106, 16, false), std::string("0123456789ABCDE"));
+    }
+
+    void memoryChannelPicker()
+    {
+        TwoGroups();
+        page->LoadFromImage();
+        QComboBox* picker = page->MemoryPicker();
+
+        // The Channel cell of a row without a group opens nothing.
+        OpenCell(1, kChannelCol);
+        QVERIFY(!picker->isVisible());
+
+        OpenCell(1, kGroupCol);
+        QVERIFY(picker->isVisible());
+        QCOMPARE(picker->count(), 3);
+        QCOMPARE(picker->itemText(2), QStringLiteral("2"));
+        QCOMPARE(picker->currentText(), QStringLiteral("None"));
+        Choose(picker, QStringLiteral("2"));
+        QCOMPARE(Cell(1, kGroupCol), QStringLiteral("2"));
+        QCOMPARE(Cell(1, kChannelCol), QStringLiteral("2"));  // the group's first programmed channel
+        QTest::keyClick(picker, Qt::Key_Return);
+        QVERIFY(!picker->isVisible());
+
+        OpenCell(1, kChannelCol);
+        QCOMPARE(picker->count(), 3);
+        QCOMPARE(picker->currentText(), QStringLiteral("2"));
+        Choose(picker, QStringLiteral("3"));
+        QTest::keyClick(picker, Qt::Key_Escape);
+        QCOMPARE(Cell(1, kChannelCol), QStringLiteral("3"));
+        QVERIFY(page->IsMemoryChannel(2, 3));
+
+        // The same channel may stand in two rows; "None" empties a row.
+        OpenCell(2, kGroupCol);
+        Choose(picker, QStringLiteral("1"));
+        QCOMPARE(Cell(2, kChannelCol), QStringLiteral("1"));
+        QTest::keyClick(picker, Qt::Key_Return);
+        OpenCell(3, kGroupCol);
+        Choose(picker, QStringLiteral("2"));
+        QTest::keyClick(picker, Qt::Key_Return);
+        OpenCell(3, kGroupCol);
+        QCOMPARE(picker->currentText(), QStringLiteral("2"));
+        Choose(picker, QStringLiteral("None"));
+        QTest::keyClick(picker, Qt::Key_Return);
+        QCOMPARE(Cell(3, kGroupCol), QString());
+        QCOMPARE(Cell(3, kChannelCol), QString());
+
+        // Delete empties the row it is pressed on.
+        OpenCell(4, kGroupCol);
+        Choose(picker, QStringLiteral("2"));
+        QTest::keyClick(picker, Qt::Key_Return);
+        Grid().SetRow(4);
+        QTest::keyClick(&Grid(), Qt::Key_Delete);
+        QCOMPARE(Cell(4, kGroupCol), QString());
+
+        page->SaveToImage();
+        QCOMPARE(Bytes(host->image, 135, 4), QByteArray("\x13\x01\x00\x00", 4));
+    }
+
+    void enablingRules()
+    {
+        Box(COptionDlg2::IDC_CLEAR_TO_TALK)->click();
+        QVERIFY(L(COptionDlg2::IDC_CLEAR_TIME)->isEnabled());
+        Box(COptionDlg2::IDC_TX_DELAY)->click();
+        QVERIFY(L(COptionDlg2::IDC_TURN_OFF_CODE)->isEnabled() && Frequency()->isEnabled());
+        Box(COptionDlg2::IDC_TX_DELAY)->click();
+        QVERIFY(!L(COptionDlg2::IDC_TURN_OFF_CODE)->isEnabled() && !Frequency()->isEnabled());
+        Pick(L(COptionDlg2::IDC_LONE_WORKER), QStringLiteral("ON"));
+        QVERIFY(L(COptionDlg2::IDC_CHECK_INTERVAL)->isEnabled() && L(COptionDlg2::IDC_WARNING_DURATION)->isEnabled());
+        Pick(L(COptionDlg2::IDC_POWER_SAVE), QStringLiteral("OFF"));
+        QVERIFY(!L(COptionDlg2::IDC_SAVE_ON)->isEnabled() && !L(COptionDlg2::IDC_SAVE_DELAY)->isEnabled());
+    }
+
+    void typedClearTimeMustBeAnItem_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("stored");
+        QTest::newRow("an item") << "1.5" << "1.5" << 14;
+        QTest::newRow("an item written otherwise") << "0.70" << "0.7" << 6;
+        QTest::newRow("not an item") << "2.5" << "0.3" << 2;
+        QTest::newRow("no number") << "x" << "0.3" << 2;
+    }
+
+    void typedClearTimeMustBeAnItem()
+    {
+        Box(COptionDlg2::IDC_CLEAR_TO_TALK)->click();
+        CDropList* clearTime = L(COptionDlg2::IDC_CLEAR_TIME);
+        clearTime->setFocus();
+        clearTime->lineEdit()->selectAll();
+        QFETCH(QString, typed);
+        QTest::keyClicks(clearTime->lineEdit(), typed);
+        L(COptionDlg2::IDC_PTT_ID_POSITION)->setFocus();
+        QTEST(clearTime->currentText(), "shown");
+        page->SaveToImage();
+        QTEST(int(host->image.ReadByte(28)), "stored");
+    }
+};
+
+QTEST_MAIN(TestOptionDlg2)
+#include "tst_OptionDlg2.moc"
