@@ -4,11 +4,36 @@
 
 #include "image/RadioImage.h"
 #include "pages/options/DropList.h"
+#include "tests/fixtures/FakePageHost.h"
 
 #include <QtTest>
 #include <QAbstractItemView>
 
+#include <memory>
+
 namespace k900::test {
+
+// A page on a fake host of its own, shown in an active window.
+template <class Page>
+struct PageFixture {
+    std::unique_ptr<CFakePageHost> host;
+    std::unique_ptr<Page> page;
+
+    void Make(int model)
+    {
+        page.reset();
+        host = std::make_unique<CFakePageHost>(model);
+        page = std::make_unique<Page>(*host);
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    }
+    void Reset()
+    {
+        page.reset();
+        host.reset();
+    }
+};
 
 // Opens the list, moves to the item with the text and takes it with Enter,
 // as a user does. Fails the test when the open list lacks the item.

@@ -3,7 +3,6 @@
 // password default and the ID filters.
 #include "OptionTestKit.h"
 #include "pages/options/OptionDlg.h"
-#include "tests/fixtures/FakePageHost.h"
 #include "tests/fixtures/ScriptedUi.h"
 #include "ui/Profile.h"
 
@@ -36,35 +35,24 @@ class TestOptionDlg : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<CScriptedUi> ui;
-    std::unique_ptr<CFakePageHost> host;
     CGridCounter grid;
-    std::unique_ptr<COptionDlg> page;
+    PageFixture<COptionDlg> f;
     QTemporaryDir profileHome;
 
-    CDropList* L(int id) { return List(*page, id); }
-    QLineEdit* Edit(int id) { return Ctl<QLineEdit>(*page, id); }
-    QCheckBox* Box(int id) { return Ctl<QCheckBox>(*page, id); }
+    CDropList* L(int id) { return List(*f.page, id); }
+    QLineEdit* Edit(int id) { return Ctl<QLineEdit>(*f.page, id); }
+    QCheckBox* Box(int id) { return Ctl<QCheckBox>(*f.page, id); }
 
     void MakePage(int model = kQV30DB)
     {
-        page.reset();
-        host = std::make_unique<CFakePageHost>(model);
-        host->channelPage = &grid;
-        page = std::make_unique<COptionDlg>(*host);
-        page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-    }
-
-    void Activate()
-    {
-        QApplication::setActiveWindow(page.get());
-        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        f.Make(model);
+        f.host->channelPage = &grid;
     }
 
     // Groups 1 (16 slots) and 2 (10 slots), channels 1..3 programmed in each.
     void TwoGroups()
     {
-        CRadioImage& image = host->image;
+        CRadioImage& image = f.host->image;
         image.SetGroupCapacity(2, 10);
         for (int g = 1; g <= 2; ++g)
             for (int c = 1; c <= 3; ++c) Program(image, g, c);
@@ -89,8 +77,7 @@ private slots:
 
     void cleanup()
     {
-        page.reset();
-        host.reset();
+        f.Reset();
         ui.reset();
     }
 
@@ -153,24 +140,24 @@ private slots:
     {
         QCOMPARE(Edit(1008)->text(), QStringLiteral("  KORVA "));
         QVERIFY(Box(1087)->isChecked());
-        QVERIFY(Ctl<QRadioButton>(*page, 1098)->isChecked());
-        QCOMPARE(page->UserSetCount(), 8);
+        QVERIFY(Ctl<QRadioButton>(*f.page, 1098)->isChecked());
+        QCOMPARE(f.page->UserSetCount(), 8);
 
-        QByteArray expected = Bytes(host->image, 0, kImageSize);
-        page->SaveToImage();
+        QByteArray expected = Bytes(f.host->image, 0, kImageSize);
+        f.page->SaveToImage();
         // Only the page's own bytes change.
         for (const auto& [offset, value] : std::initializer_list<std::pair<int, int>>{
                  {2, 0x20}, {4, 0x05}, {5, 1}, {6, 1}, {7, 4}, {30, 0x01}, {51, 1}, {52, 7}, {53, 5}, {145, 0xFF}})
             expected[offset] = char(value);
         expected.replace(15, 8, "  KORVA ");
-        QCOMPARE(Bytes(host->image, 15, 8), QByteArray("  KORVA "));
-        QCOMPARE(Bytes(host->image, 0, kImageSize), expected);
-        QCOMPARE(host->storedChannelScanNo, 0);
+        QCOMPARE(Bytes(f.host->image, 15, 8), QByteArray("  KORVA "));
+        QCOMPARE(Bytes(f.host->image, 0, kImageSize), expected);
+        QCOMPARE(f.host->storedChannelScanNo, 0);
     }
 
     void everyOptionChangedSurvivesLoadAndSave()
     {
-        CRadioImage& image = host->image;
+        CRadioImage& image = f.host->image;
         TwoGroups();
         const std::pair<int, int> bytes[] = {
             {2, 0x40 | 0x20 | 0x10 | 0x08 | 0x04 | 0x02},  // others' bits 1, 2, 6 set
@@ -188,10 +175,10 @@ private slots:
         const QByteArray loaded = Bytes(image, 0, kImageSize);
         auto loadedByte = [&](int offset) { return std::uint8_t(loaded[offset]); };
 
-        page->LoadFromImage();
-        QCOMPARE(page->PriorityChannel(), (ChannelRef{2, 3}));
-        QCOMPARE(page->EmergencyChannel(), (ChannelRef{1, 2}));
-        QVERIFY(!page->EmergencyIsFixedChannel());
+        f.page->LoadFromImage();
+        QCOMPARE(f.page->PriorityChannel(), (ChannelRef{2, 3}));
+        QCOMPARE(f.page->EmergencyChannel(), (ChannelRef{1, 2}));
+        QVERIFY(!f.page->EmergencyIsFixedChannel());
         QCOMPARE(L(1082)->currentText(), QStringLiteral("2"));
         QCOMPARE(L(1084)->currentText(), QStringLiteral("3"));
         QVERIFY(!L(1085)->isEnabled());
@@ -203,8 +190,8 @@ private slots:
         QCOMPARE(Edit(1014)->text(), QStringLiteral("12*#ABCD"));
         QCOMPARE(Edit(1015)->text(), QStringLiteral("0D9"));
         QCOMPARE(Edit(1011)->text(), QStringLiteral("1234"));
-        QCOMPARE(page->UserSetCount(), 4);
-        QVERIFY(Ctl<QRadioButton>(*page, 1101)->isChecked());
+        QCOMPARE(f.page->UserSetCount(), 4);
+        QVERIFY(Ctl<QRadioButton>(*f.page, 1101)->isChecked());
         QVERIFY(!L(1331)->isEnabled());  // emergency effect off
 
         // Turn every bit of the page over; the save must write them all back
@@ -216,8 +203,8 @@ private slots:
         }
         image.ClearRange(11, 48);
         image.ClearRange(7910, 7925);
-        page->SaveToImage();
-        QCOMPARE(host->storedChannelScanNo, 16);
+        f.page->SaveToImage();
+        QCOMPARE(f.host->storedChannelScanNo, 16);
         for (int offset : kOption1Bytes)
             QVERIFY2(image.ReadByte(offset) == loadedByte(offset), qPrintable(QString::number(offset)));
         QCOMPARE(Bytes(image, 11, 38), loaded.mid(11, 38));
@@ -227,20 +214,20 @@ private slots:
     void startLogoEmptiedClearsItsBit()
     {
         Edit(1008)->clear();
-        page->SaveToImage();
-        QVERIFY(!host->image.TestFlag(2, 0x20));
-        QCOMPARE(Bytes(host->image, 15, 8), QByteArray(8, '\0'));
+        f.page->SaveToImage();
+        QVERIFY(!f.host->image.TestFlag(2, 0x20));
+        QCOMPARE(Bytes(f.host->image, 15, 8), QByteArray(8, '\0'));
     }
 
     void lookbackChannelCannotBePriority()
     {
-        CRadioImage& image = host->image;
+        CRadioImage& image = f.host->image;
         image.SetGroupCapacity(2, 10);
         Program(image, 1, 1, true);
         Program(image, 1, 2);
         Program(image, 2, 1);
         Program(image, 2, 2, true);
-        page->LoadFromImage();
+        f.page->LoadFromImage();
         QCOMPARE(L(1082)->count(), 3);
 
         // The first channel of group 1 has lookback on.
@@ -251,7 +238,7 @@ private slots:
         QCOMPARE(L(1082)->currentText(), QStringLiteral("None"));
         QVERIFY(!L(1084)->isEnabled());
         QCOMPARE(L(1084)->count(), 0);
-        QCOMPARE(page->PriorityChannel(), ChannelRef{});
+        QCOMPARE(f.page->PriorityChannel(), ChannelRef{});
         QVERIFY(image.TestFlag(50, 0x08));  // the group choice set it and nothing cleared it
         QCOMPARE(grid.rebuilds, 1);
 
@@ -259,64 +246,63 @@ private slots:
         ui->Clear();
         Pick(L(1082), QStringLiteral("2"));
         QVERIFY(ui->messages.isEmpty());
-        QCOMPARE(page->PriorityChannel(), (ChannelRef{2, 1}));
+        QCOMPARE(f.page->PriorityChannel(), (ChannelRef{2, 1}));
         ClickItem(L(1084), QStringLiteral("2"));
         QCOMPARE(ui->LastText(), QStringLiteral("This channel is lookback-ON channel."));
         QCOMPARE(L(1082)->currentText(), QStringLiteral("None"));
-        QCOMPARE(page->PriorityChannel(), ChannelRef{});
+        QCOMPARE(f.page->PriorityChannel(), ChannelRef{});
         QVERIFY(!image.TestFlag(50, 0x08));
 
-        page->SaveToImage();
+        f.page->SaveToImage();
         QCOMPARE(int(image.ReadByte(49)), 0);
     }
 
     void priorityAndEmergencyChoicesAreSavedAsGlobalNumbers()
     {
         TwoGroups();
-        page->LoadFromImage();
+        f.page->LoadFromImage();
         grid.rebuilds = 0;
         Pick(L(1082), QStringLiteral("2"));
         Pick(L(1084), QStringLiteral("3"));
         Pick(L(1085), QStringLiteral("1"));
         Pick(L(1086), QStringLiteral("2"));
-        QCOMPARE(page->PriorityChannel(), (ChannelRef{2, 3}));
-        QCOMPARE(page->EmergencyChannel(), (ChannelRef{1, 2}));
+        QCOMPARE(f.page->PriorityChannel(), (ChannelRef{2, 3}));
+        QCOMPARE(f.page->EmergencyChannel(), (ChannelRef{1, 2}));
         QVERIFY(grid.rebuilds >= 4);
 
         // "Current Channel" disables the lists but keeps what they show.
         Pick(L(1214), QStringLiteral("Current Channel"));
         QVERIFY(!L(1085)->isEnabled() && !L(1086)->isEnabled());
-        QVERIFY(!page->EmergencyIsFixedChannel());
-        page->SaveToImage();
-        QCOMPARE(int(host->image.ReadByte(49)), 19);
-        QCOMPARE(int(host->image.ReadByte(29)), 2);
-        QCOMPARE(int(host->image.ReadByte(50)), 0);  // bits 3-7 rewritten as zero
+        QVERIFY(!f.page->EmergencyIsFixedChannel());
+        f.page->SaveToImage();
+        QCOMPARE(int(f.host->image.ReadByte(49)), 19);
+        QCOMPARE(int(f.host->image.ReadByte(29)), 2);
+        QCOMPARE(int(f.host->image.ReadByte(50)), 0);  // bits 3-7 rewritten as zero
 
         Pick(L(1214), QStringLiteral("Fixed Channel"));
         QVERIFY(L(1085)->isEnabled() && L(1086)->isEnabled());
         Pick(L(1085), QStringLiteral("None"));
-        QCOMPARE(page->EmergencyChannel(), ChannelRef{});
+        QCOMPARE(f.page->EmergencyChannel(), ChannelRef{});
         QVERIFY(!L(1086)->isEnabled());
     }
 
     void groupListKeepsItsGroupWhenGroupsChange()
     {
-        CRadioImage& image = host->image;
+        CRadioImage& image = f.host->image;
         image.SetGroupCapacity(2, 4);
         image.SetGroupCapacity(3, 4);
         Program(image, 1, 1);
         Program(image, 3, 2);
-        page->LoadFromImage();
+        f.page->LoadFromImage();
         Pick(L(1082), QStringLiteral("3"));
-        QCOMPARE(page->PriorityChannel(), (ChannelRef{3, 2}));
+        QCOMPARE(f.page->PriorityChannel(), (ChannelRef{3, 2}));
 
         Program(image, 2, 1);  // group 2 becomes eligible meanwhile
-        Activate();
         L(1084)->setFocus();
         L(1082)->setFocus();
         QCOMPARE(L(1082)->count(), 4);
         QCOMPARE(L(1082)->currentText(), QStringLiteral("3"));
-        page->SaveToImage();
+        f.page->SaveToImage();
         QCOMPARE(int(image.ReadByte(49)), 16 + 4 + 2);
     }
 
@@ -335,36 +321,36 @@ private slots:
     void storedGlobalNumbersDecodeByCapacity()
     {
         QFETCH(int, stored);
-        CRadioImage& image = host->image;
+        CRadioImage& image = f.host->image;
         image.SetGroupCapacity(3, 8);
         Program(image, 1, 16);
         Program(image, 3, 1);
         image.WriteByte(49, static_cast<std::uint8_t>(stored));
-        page->LoadFromImage();
+        f.page->LoadFromImage();
         QFETCH(int, group);
         QFETCH(int, channel);
-        QCOMPARE(page->PriorityChannel(), (ChannelRef{group, channel}));
+        QCOMPARE(f.page->PriorityChannel(), (ChannelRef{group, channel}));
     }
 
     void lastUserSetModeBoxCannotBeUnchecked()
     {
         const int boxes[] = {1149, 1150, 1156, 1154, 1153, 1152, 1201, 1457};
         for (int i = 0; i < 7; ++i) Box(boxes[i])->click();
-        QCOMPARE(page->UserSetCount(), 1);
+        QCOMPARE(f.page->UserSetCount(), 1);
         QVERIFY(!L(1013)->isEnabled() && !L(1018)->isEnabled() && !L(1020)->isEnabled());
         QVERIFY(!L(1028)->isEnabled() && !L(1046)->isEnabled() && !L(1281)->isEnabled());
         Box(1457)->click();
         QVERIFY(Box(1457)->isChecked());
         QVERIFY(L(1282)->isEnabled());
-        QCOMPARE(page->UserSetCount(), 1);
+        QCOMPARE(f.page->UserSetCount(), 1);
         QVERIFY(ui->messages.isEmpty());
-        page->SaveToImage();
-        QCOMPARE(int(host->image.ReadByte(145)), 0x80);
+        f.page->SaveToImage();
+        QCOMPARE(int(f.host->image.ReadByte(145)), 0x80);
 
         // With nothing checked in the image, the first box checked is the one that stays.
-        host->image.WriteByte(145, 0);
-        page->LoadFromImage();
-        QCOMPARE(page->UserSetCount(), 0);
+        f.host->image.WriteByte(145, 0);
+        f.page->LoadFromImage();
+        QCOMPARE(f.page->UserSetCount(), 0);
         QVERIFY(!L(1022)->isEnabled());
         Box(1153)->click();
         QVERIFY(L(1022)->isEnabled());
@@ -409,14 +395,13 @@ private slots:
         QFETCH(QString, profileValue);
         if (!profileValue.isNull())
             OpenProfile()->setValue(QStringLiteral("Settings/Default Password"), profileValue);
-        Activate();
         Pick(L(1277), QStringLiteral("ON"));
         QTRY_VERIFY(Edit(1011)->hasFocus());
         L(1054)->setFocus();
         QTEST(Edit(1011)->text(), "filled");
-        page->SaveToImage();
-        QTEST(QString::fromLatin1(Bytes(host->image, 11, 4)), "filled");
-        QVERIFY(host->image.TestFlag(2, 0x10));
+        f.page->SaveToImage();
+        QTEST(QString::fromLatin1(Bytes(f.host->image, 11, 4)), "filled");
+        QVERIFY(f.host->image.TestFlag(2, 0x10));
 
         // Left empty while "OFF", it stays empty.
         Pick(L(1277), QStringLiteral("OFF"));
@@ -455,9 +440,9 @@ private slots:
     {
         Edit(1014)->setFocus();
         QTest::keyClicks(Edit(1014), QStringLiteral("a9E*#"));
-        page->SaveToImage();
-        QCOMPARE(Bytes(host->image, 33, 6), QByteArray("\x0C\x09\x0A\x0B\xFF\xFF", 6));
-        QCOMPARE(Bytes(host->image, 7910, 16), QByteArray(16, '\xFF'));
+        f.page->SaveToImage();
+        QCOMPARE(Bytes(f.host->image, 33, 6), QByteArray("\x0C\x09\x0A\x0B\xFF\xFF", 6));
+        QCOMPARE(Bytes(f.host->image, 7910, 16), QByteArray(16, '\xFF'));
     }
 };
 

@@ -3,7 +3,6 @@
 // Channel grid with its picker.
 #include "OptionTestKit.h"
 #include "pages/options/OptionDlg2.h"
-#include "tests/fixtures/FakePageHost.h"
 #include "tests/fixtures/ScriptedUi.h"
 #include "ui/GridEditor.h"
 #include "ui/MSFlexGrid.h"
@@ -32,25 +31,16 @@ class TestOptionDlg2 : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<CScriptedUi> ui;
-    std::unique_ptr<CFakePageHost> host;
-    std::unique_ptr<COptionDlg2> page;
+    PageFixture<COptionDlg2> f;
 
-    CDropList* L(int id) { return List(*page, id); }
-    QCheckBox* Box(int id) { return Ctl<QCheckBox>(*page, id); }
-    QLineEdit* PttId() { return Ctl<QLineEdit>(*page, COptionDlg2::IDC_PTT_ID); }
-    CNumericEdit* Frequency() { return Ctl<CNumericEdit>(*page, COptionDlg2::IDC_TURN_OFF_FREQUENCY); }
-    CMSFlexGrid& Grid() { return page->MemoryGrid(); }
+    CDropList* L(int id) { return List(*f.page, id); }
+    QCheckBox* Box(int id) { return Ctl<QCheckBox>(*f.page, id); }
+    QLineEdit* PttId() { return Ctl<QLineEdit>(*f.page, COptionDlg2::IDC_PTT_ID); }
+    CNumericEdit* Frequency() { return Ctl<CNumericEdit>(*f.page, COptionDlg2::IDC_TURN_OFF_FREQUENCY); }
+    CMSFlexGrid& Grid() { return f.page->MemoryGrid(); }
     QString Cell(int row, int col) { return Grid().TextMatrix(row, col); }
 
-    void MakePage(int model)
-    {
-        page.reset();
-        host = std::make_unique<CFakePageHost>(model);
-        page = std::make_unique<COptionDlg2>(*host);
-        page->show();
-        QApplication::setActiveWindow(page.get());
-        QVERIFY(QTest::qWaitForWindowActive(page.get()));
-    }
+    void MakePage(int model) { f.Make(model); }
 
     // An item of the open picker chosen (its popup window takes the focus
     // from the offscreen window, so the choice is made on the list itself).
@@ -82,7 +72,7 @@ private:
     // Groups 1 (16 slots) and 2 (10 slots); channels 2..4 programmed in group 2.
     void TwoGroups()
     {
-        CRadioImage& image = host->image;
+        CRadioImage& image = f.host->image;
         image.SetGroupCapacity(2, 10);
         Program(image, 1, 1);
         for (int c = 2; c <= 4; ++c) Program(image, 2, c);
@@ -97,8 +87,7 @@ private slots:
 
     void cleanup()
     {
-        page.reset();
-        host.reset();
+        f.Reset();
         ui.reset();
     }
 
@@ -126,13 +115,13 @@ private slots:
         QTEST(interval->currentText(), "defaultInterval");
         QCOMPARE(L(COptionDlg2::IDC_TURN_OFF_CODE)->count(), turnOffCodes);
         QCOMPARE(Frequency()->isVisible(), turnOffCodes == 3);
-        QCOMPARE(Ctl<QLabel>(*page, COptionDlg2::IDC_TURN_OFF_FREQUENCY_LABEL)->isVisible(), turnOffCodes == 3);
+        QCOMPARE(Ctl<QLabel>(*f.page, COptionDlg2::IDC_TURN_OFF_FREQUENCY_LABEL)->isVisible(), turnOffCodes == 3);
 
         // Index 59 is stored as 59 whatever it stands for.
         Pick(L(COptionDlg2::IDC_LONE_WORKER), QStringLiteral("ON"));
         Pick(interval, interval->itemText(59));
-        page->SaveToImage();
-        QCOMPARE(int(host->image.ReadByte(54)), 59);
+        f.page->SaveToImage();
+        QCOMPARE(int(f.host->image.ReadByte(54)), 59);
     }
 
     void newConfigurationSavesItsDefaults()
@@ -146,19 +135,19 @@ private slots:
         QCOMPARE(Cell(0, kGroupCol), QStringLiteral("Group"));
         QCOMPARE(Cell(4, 0), QStringLiteral("MEM 4"));
 
-        QByteArray expected = Bytes(host->image, 0, kImageSize);
-        page->SaveToImage();
+        QByteArray expected = Bytes(f.host->image, 0, kImageSize);
+        f.page->SaveToImage();
         for (const auto& [offset, value] : std::initializer_list<std::pair<int, int>>{
                  {2, 0x04}, {10, 0x0C}, {23, 35}, {24, 15}, {25, 49}, {28, 2}, {54, 4}, {55, 2},
                  {146, 0x0F}, {147, 0x08}, {8508, 0x10}, {8509, 0x00}, {8570, 0x13}, {8571, 0x88}})
             expected[offset] = char(value);
-        QCOMPARE(Bytes(host->image, 0, kImageSize), expected);
+        QCOMPARE(Bytes(f.host->image, 0, kImageSize), expected);
     }
 
     void everyOptionChangedSurvivesLoadAndSave()
     {
         MakePage(kQV30NA);
-        CRadioImage& image = host->image;
+        CRadioImage& image = f.host->image;
         TwoGroups();
         const std::pair<int, int> bytes[] = {
             {2, 0xFB},   // power save off, the others' bits set
@@ -170,7 +159,7 @@ private slots:
         image.WritePackedDigits(106, "12E4", 16, false);
         const QByteArray loaded = Bytes(image, 0, kImageSize);
 
-        page->LoadFromImage();
+        f.page->LoadFromImage();
         QCOMPARE(L(COptionDlg2::IDC_TURN_OFF_CODE)->currentText(), QStringLiteral("User"));
         QCOMPARE(Frequency()->text(), QStringLiteral("134.4"));
         QCOMPARE(L(COptionDlg2::IDC_PTT_ID_TYPE)->currentText(), QStringLiteral("5TONE-USER"));
@@ -187,9 +176,9 @@ private slots:
             QCOMPARE(Cell(r + 1, kGroupCol), rows[2 * r]);
             QCOMPARE(Cell(r + 1, kChannelCol), rows[2 * r + 1]);
         }
-        QVERIFY(page->IsMemoryChannel(2, 3));
-        QVERIFY(page->IsMemoryChannel(1, 2));
-        QVERIFY(!page->IsMemoryChannel(1, 3));
+        QVERIFY(f.page->IsMemoryChannel(2, 3));
+        QVERIFY(f.page->IsMemoryChannel(1, 2));
+        QVERIFY(!f.page->IsMemoryChannel(1, 3));
 
         // Turn every bit of the page over; the save writes them back, except
         // byte 3 bit 4 which "User" leaves alone and the row beyond the groups.
@@ -200,7 +189,7 @@ private slots:
         }
         image.WriteByte(3, image.ReadByte(3) ^ 0x10);
         image.ClearRange(106, 121);
-        page->SaveToImage();
+        f.page->SaveToImage();
         for (int offset : {2, 3, 10, 23, 24, 25, 28, 54, 55, 135, 136, 137, 146, 147, 8508, 8509})
             QVERIFY2(image.ReadByte(offset) == std::uint8_t(loaded[offset]), qPrintable(QString::number(offset)));
         QCOMPARE(int(image.ReadByte(138)), 0);
@@ -234,10 +223,10 @@ private slots:
         QTEST(Frequency()->text(), "shown");
         QCOMPARE(ui->Texts(), warned ? QStringList{kRangeWarning} : QStringList{});
         if (warned) QCOMPARE(ui->messages[0].caption, QStringLiteral("Warning"));
-        page->SaveToImage();
-        QTEST(host->image.ReadWord(8508), "bcd");
-        QTEST(host->image.ReadWord(8570), "period");
-        QCOMPARE(int(host->image.ReadByte(10) & 0x20), 0x20);
+        f.page->SaveToImage();
+        QTEST(f.host->image.ReadWord(8508), "bcd");
+        QTEST(f.host->image.ReadWord(8570), "period");
+        QCOMPARE(int(f.host->image.ReadByte(10) & 0x20), 0x20);
     }
 
     void pttIdDigits_data()
@@ -272,10 +261,10 @@ private slots:
             PttId()->paste();
         }
         QTEST(PttId()->text(), "shown");
-        host->image.WriteByte(147, 0x07);
-        page->SaveToImage();
-        QCOMPARE(int(host->image.ReadByte(147)), (code << 3) | 0x07);
-        QTEST(Bytes(host->image, 106, 16), "stored");
+        f.host->image.WriteByte(147, 0x07);
+        f.page->SaveToImage();
+        QCOMPARE(int(f.host->image.ReadByte(147)), (code << 3) | 0x07);
+        QTEST(Bytes(f.host->image, 106, 16), "stored");
     }
 
     void pttIdTypeChangeEmptiesTheDigits()
@@ -289,20 +278,20 @@ private slots:
 
     void longFiveToneIdFromTheRadioIsKept()
     {
-        host->image.WriteByte(147, 5 << 3);
-        host->image.WritePackedDigits(106, "0123456789ABCDE", 16, false);
-        page->LoadFromImage();
+        f.host->image.WriteByte(147, 5 << 3);
+        f.host->image.WritePackedDigits(106, "0123456789ABCDE", 16, false);
+        f.page->LoadFromImage();
         QCOMPARE(PttId()->text(), QStringLiteral("0123456789ABCDE"));
-        host->image.ClearRange(106, 121);
-        page->SaveToImage();
-        QCOMPARE(host->image.ReadPackedDigits(106, 16, false), std::string("0123456789ABCDE"));
+        f.host->image.ClearRange(106, 121);
+        f.page->SaveToImage();
+        QCOMPARE(f.host->image.ReadPackedDigits(106, 16, false), std::string("0123456789ABCDE"));
     }
 
     void memoryChannelPicker()
     {
         TwoGroups();
-        page->LoadFromImage();
-        QComboBox* picker = page->MemoryPicker();
+        f.page->LoadFromImage();
+        QComboBox* picker = f.page->MemoryPicker();
 
         // The Channel cell of a row without a group opens nothing.
         OpenCell(1, kChannelCol);
@@ -325,7 +314,7 @@ private slots:
         Choose(picker, QStringLiteral("3"));
         QTest::keyClick(picker, Qt::Key_Escape);
         QCOMPARE(Cell(1, kChannelCol), QStringLiteral("3"));
-        QVERIFY(page->IsMemoryChannel(2, 3));
+        QVERIFY(f.page->IsMemoryChannel(2, 3));
 
         // The same channel may stand in two rows; "None" empties a row.
         OpenCell(2, kGroupCol);
@@ -350,8 +339,8 @@ private slots:
         QTest::keyClick(&Grid(), Qt::Key_Delete);
         QCOMPARE(Cell(4, kGroupCol), QString());
 
-        page->SaveToImage();
-        QCOMPARE(Bytes(host->image, 135, 4), QByteArray("\x13\x01\x00\x00", 4));
+        f.page->SaveToImage();
+        QCOMPARE(Bytes(f.host->image, 135, 4), QByteArray("\x13\x01\x00\x00", 4));
     }
 
     void enablingRules()
@@ -389,8 +378,8 @@ private slots:
         QTest::keyClicks(clearTime->lineEdit(), typed);
         L(COptionDlg2::IDC_PTT_ID_POSITION)->setFocus();
         QTEST(clearTime->currentText(), "shown");
-        page->SaveToImage();
-        QTEST(int(host->image.ReadByte(28)), "stored");
+        f.page->SaveToImage();
+        QTEST(int(f.host->image.ReadByte(28)), "stored");
     }
 };
 

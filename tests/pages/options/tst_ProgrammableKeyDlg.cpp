@@ -3,7 +3,6 @@
 #include "OptionTestKit.h"
 #include "image/KeySettings.h"
 #include "pages/options/ProgrammableKeyDlg.h"
-#include "tests/fixtures/FakePageHost.h"
 #include "tests/fixtures/ScriptedUi.h"
 
 #include <memory>
@@ -29,19 +28,11 @@ class TestProgrammableKeyDlg : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<CScriptedUi> ui;
-    std::unique_ptr<CFakePageHost> host;
-    std::unique_ptr<CProgrammableKeyDlg> page;
+    PageFixture<CProgrammableKeyDlg> f;
 
-    CDropList* L(int id) { return List(*page, id); }
+    CDropList* L(int id) { return List(*f.page, id); }
 
-    void MakePage(int model)
-    {
-        page.reset();
-        host = std::make_unique<CFakePageHost>(model);
-        page = std::make_unique<CProgrammableKeyDlg>(*host);
-        page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-    }
+    void MakePage(int model) { f.Make(model); }
 
 private slots:
     void init()
@@ -52,8 +43,7 @@ private slots:
 
     void cleanup()
     {
-        page.reset();
-        host.reset();
+        f.Reset();
         ui.reset();
     }
 
@@ -65,18 +55,18 @@ private slots:
         QVERIFY(!L(1039)->isEnabled());
         QVERIFY(L(kP0Long)->isEnabled() && !L(kUpLong)->isEnabled() && !L(kDownLong)->isEnabled());
 
-        page->SaveToImage();
-        QCOMPARE(int(host->image.ReadByte(122)), 0x20);
-        QCOMPARE(Bytes(host->image, 123, 12), QByteArray("\x01\x00\x14\x00\x13\x00\x1C\x00\x05\x00\x04\x00", 12));
+        f.page->SaveToImage();
+        QCOMPARE(int(f.host->image.ReadByte(122)), 0x20);
+        QCOMPARE(Bytes(f.host->image, 123, 12), QByteArray("\x01\x00\x14\x00\x13\x00\x1C\x00\x05\x00\x04\x00", 12));
     }
 
     void codesLoadAndSaveThroughTheTable()
     {
-        CRadioImage& image = host->image;
+        CRadioImage& image = f.host->image;
         image.WriteByte(122, 2 | (5 << 2));  // channel selection, keypad "Memory Ch.", monitor off
         const std::uint8_t codes[12] = {52, 67, 20, 31, 56, 32, 30, 11, 3, 0, 24, 4};
         for (int i = 0; i < 12; ++i) image.WriteByte(123 + i, codes[i]);
-        page->LoadFromImage();
+        f.page->LoadFromImage();
         QVERIFY(ui->messages.isEmpty());
         QCOMPARE(L(kRotary)->currentText(), QStringLiteral("Channel Selection"));
         QCOMPARE(L(1039)->currentText(), QStringLiteral("Memory Ch."));
@@ -88,7 +78,7 @@ private slots:
         QCOMPARE(L(kDownLong)->currentIndex(), -1);
 
         image.ClearRange(122, 134);
-        page->SaveToImage();
+        f.page->SaveToImage();
         QCOMPARE(int(image.ReadByte(122)), 2 | (5 << 2));
         QCOMPARE(Bytes(image, 123, 11), QByteArray(reinterpret_cast<const char*>(codes), 11));
         QCOMPARE(int(image.ReadByte(134)), 0);
@@ -148,7 +138,7 @@ private slots:
 
     void rotarySelectorClashesWithStepKeys()
     {
-        CRadioImage& image = host->image;
+        CRadioImage& image = f.host->image;
         // The default UP and DOWN keys step channels.
         ClickItem(L(kRotary), QStringLiteral("Channel Selection"));
         QCOMPARE(ui->Texts(), QStringList{kChangeKeys});
@@ -186,14 +176,14 @@ private slots:
     void loadedKeysThatBreakTheRulesFallBackToNone()
     {
         MakePage(kQV30DA);
-        CRadioImage& image = host->image;
+        CRadioImage& image = f.host->image;
         image.WriteByte(122, 1);              // group selection
         image.WriteByte(123, kKeySubToneCodeList);
         image.WriteByte(127, kKeyGroupUp);
         image.WriteByte(131, kKeyScan);
         image.WriteByte(133, kKeyChannelDown);
         Pick(L(kP0Short), QStringLiteral("Beep"));  // leaves a previous selection behind
-        page->LoadFromImage();
+        f.page->LoadFromImage();
         QCOMPARE(ui->Texts(), (QStringList{kModelOnly, kChangeRotary, kNoScan}));
         QCOMPARE(L(kP0Short)->currentText(), QStringLiteral("None"));
         QCOMPARE(L(kP2Short)->currentText(), QStringLiteral("None"));
