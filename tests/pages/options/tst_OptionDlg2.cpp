@@ -343,6 +343,20 @@ private slots:
         QCOMPARE(Bytes(f.host->image, 135, 4), QByteArray("\x13\x01\x00\x00", 4));
     }
 
+    void groupWithoutProgrammedChannelsNamesNoChannel()
+    {
+        // Group 2 counts a channel but holds none: its row must not point
+        // at the last channel of group 1.
+        f.host->image.SetGroupCapacity(2, 10);
+        f.host->image.SetGroupUsed(2, 1);
+        f.page->LoadFromImage();
+        OpenCell(1, kGroupCol);
+        Choose(f.page->MemoryPicker(), QStringLiteral("2"));
+        QCOMPARE(Cell(1, kChannelCol), QString());
+        f.page->SaveToImage();
+        QCOMPARE(int(f.host->image.ReadByte(135)), 0);
+    }
+
     void enablingRules()
     {
         Box(COptionDlg2::IDC_CLEAR_TO_TALK)->click();
