@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -106,7 +107,13 @@ void CQV30DAView::OnInitialUpdate()
     for (int tab = 0; tab < kTabCount; ++tab) {
         QWidget* page = pages[tab];
         if (!page) page = new QWidget;  // the page of this tab is not part of this build yet
-        m_tabs->addTab(page, QString::fromLatin1(kTabTitles[tab]));
+        // A page taller or wider than the window scrolls instead of making
+        // the window grow past its 873 x 580.
+        auto* scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setWidget(page);
+        m_tabs->addTab(scroll, QString::fromLatin1(kTabTitles[tab]));
     }
     m_tabs->setFocus();
 }

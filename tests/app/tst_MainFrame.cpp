@@ -351,7 +351,7 @@ private slots:
     {
         auto* page = qobject_cast<CChannelDlg*>(frame->PageObjects()[0]);
         QVERIFY(page);
-        QCOMPARE(View().Tabs()->widget(0), page);
+        QVERIFY(View().Tabs()->widget(0)->isAncestorOf(page));
         QCOMPARE(frame->ChannelPage(), static_cast<IChannelPageLinks*>(page));
         Trigger(cmd::kAutoChannelEntry);  // QV30DB: nothing
         QVERIFY(ui->modalTitles.isEmpty());
@@ -379,6 +379,23 @@ private slots:
         QCOMPARE(ui->modalTitles, QStringList{QString()});
         QCOMPARE(page->Grid().TextMatrix(16, 1), QStringLiteral("136.21250"));
         QCOMPARE(RadioImage().GroupUsed(1), 16);
+    }
+
+    // The window opens at 873 x 580 on a 1280-wide screen: a page taller than
+    // that scrolls rather than being squeezed or growing the window.
+    void everyPageIsWholeAtTheOpeningSize()
+    {
+        frame->resize(873, 580);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(frame->size(), QSize(873, 580));
+        for (int tab = 0; tab < 7; ++tab) {
+            QWidget* page = frame->PageObjects()[tab];
+            if (!page) continue;
+            View().SelectTab(tab);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QVERIFY2(page->height() >= page->minimumSizeHint().height(), page->metaObject()->className());
+            QVERIFY2(page->width() >= page->minimumSizeHint().width(), page->metaObject()->className());
+        }
     }
 
     void ctrlZAndCtrlXSwitchTabs()
