@@ -101,7 +101,11 @@ void CRadioResponder::Answer(const std::uint8_t* frame, int size, const Emit& em
     } else if (write) {
         const int first = std::clamp(view.start, 0, kMemorySize);
         const int n = std::min(view.dataSize, kMemorySize - first);
+        // The firmware version is the radio's own: a configuration written
+        // to it does not change it.
+        const std::uint8_t firmware = memory[kFirmwareByte];
         std::copy_n(view.data, std::max(n, 0), memory.begin() + first);
+        memory[kFirmwareByte] = firmware;
         answer = BuildRequestFrame(kCmdAck, view.start, view.end);
     } else if (request) {
         answer = BuildRequestFrame(kCmdAck, view.start, view.end);

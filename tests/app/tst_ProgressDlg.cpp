@@ -105,7 +105,8 @@ private slots:
         QCOMPARE(frame->StatusText(), QStringLiteral("Ready"));
         QVERIFY(ui->messages.isEmpty());
         const auto memory = radio->Memory();
-        QVERIFY(std::equal(memory.begin(), memory.begin() + 336 + 25 * 16, RadioImage().ImageData()));
+        // All but the firmware version, which stays the radio's.
+        QVERIFY(std::equal(memory.begin() + 1, memory.begin() + 336 + 25 * 16, RadioImage().ImageData() + 1));
 
         // Change the program's copy; the read brings the radio's back.
         RadioImage().WriteChannelName(0, 0, "OTHER");

@@ -130,10 +130,13 @@ private slots:
         Transcript read;
         QCOMPARE(RunSession(back, radio.PortPath(), CSessionRunner::Kind::Read, &read), CSessionRunner::Result::Done);
         QVERIFY(read.errors.empty());
-        QVERIFY(Same(image.ImageData(), back.ImageData(), 0, 735));
+        // Everything but the firmware version, which stays the radio's.
+        QVERIFY(Same(image.ImageData(), back.ImageData(), 1, 735));
         QVERIFY(Same(image.ImageData(), back.ImageData(), 6711, kImageSize - 1));
         const auto memory = radio.Memory();
-        QVERIFY(Same(image.ImageData(), memory.data(), 0, 735));
+        QVERIFY(Same(image.ImageData(), memory.data(), 1, 735));
+        QCOMPARE(int(memory[kFirmwareByte]), 0x19);
+        QCOMPARE(int(back.ReadByte(kFirmwareByte)), 0x19);
     }
 
     void modelMismatchOverTheLine()

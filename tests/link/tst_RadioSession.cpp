@@ -78,7 +78,8 @@ private slots:
         QCOMPARE(int(image.ReadByte(kTotalChannelsByte)), n);
 
         const std::uint8_t* radio = line.radio.memory.data();
-        QVERIFY(SameBytes(radio, image.ImageData(), 0, kChannelArea - 1 + kChannelRecordSize * n));
+        // Byte 0, the firmware version, stays the radio's own.
+        QVERIFY(SameBytes(radio, image.ImageData(), 1, kChannelArea - 1 + kChannelRecordSize * n));
         QVERIFY(SameBytes(radio, image.ImageData(), 6711, kImageSize - 1));
         QCOMPARE(QString::fromStdString(line.log),
                  QStringLiteral("Start to write\r\nSending data to the transceiver\r\nEnd of writing"));
@@ -177,7 +178,7 @@ private slots:
         QCOMPARE(Range(writes[18]), Range(writes[19]));   // sent again after the time-out
         QVERIFY(line.now >= 1000);
         QVERIFY(QString::fromStdString(line.log).contains(QStringLiteral("\r\nRetry..")));
-        QVERIFY(SameBytes(line.radio.memory.data(), image.ImageData(), 0, 735));
+        QVERIFY(SameBytes(line.radio.memory.data(), image.ImageData(), 1, 735));
         QVERIFY(SameBytes(line.radio.memory.data(), image.ImageData(), 6711, kImageSize - 1));
     }
 
