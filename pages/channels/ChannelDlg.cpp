@@ -8,6 +8,7 @@
 #include "image/Models.h"
 #include "image/RadioImage.h"
 #include "ui/GridEditor.h"
+#include "ui/ImageText.h"
 #include "ui/MSFlexGrid.h"
 #include "ui/UiServices.h"
 
@@ -41,7 +42,7 @@ constexpr ColumnSpec kColumns[kChannelColumns] = {
 
 QString Q(const std::string& s)
 {
-    return QString::fromStdString(s);
+    return FromImageText(s);
 }
 
 QString On(bool on)
@@ -362,8 +363,9 @@ void CChannelDlg::CommitEntry(int row, int col, const QString& text)
     const int gi = GroupIndex();
     const int ci = row - 1;
     if (col == kColName) {
-        m_grid->SetTextMatrix(row, col, text.left(kNameWidth));
-        image.WriteChannelName(gi, ci, text.left(kNameWidth).toStdString());
+        const std::string name = ToImageText(text.left(kNameWidth));
+        image.WriteChannelName(gi, ci, name);
+        m_grid->SetTextMatrix(row, col, Q(name));
         return;
     }
     if (col != kColRxFreq && col != kColTxFreq) return;
@@ -416,7 +418,7 @@ void CChannelDlg::CommitEntry(int row, int col, const QString& text)
     if (fill(kColScan, QStringLiteral("ON"))) image.SetScanBit(gi, ci, true);
     fill(kColLookback, QStringLiteral("OFF"));
     const QString name = QStringLiteral("CH %1").arg(row);
-    if (fill(kColName, name)) image.WriteChannelName(gi, ci, name.toStdString());
+    if (fill(kColName, name)) image.WriteChannelName(gi, ci, ToImageText(name));
     if (fill(kColSignaling, QStringLiteral("None"))) image.SetChannelFlag(gi, ci, kFlagSignaling, 0);
     for (int c : {kColBclo, kColMIdle, kColScr}) fill(c, QStringLiteral("OFF"));
     image.WriteRecordByte(gi, ci, kRecFlagsA, NormaliseModelBit(model, image.ReadFlagByte(gi, ci, true)));

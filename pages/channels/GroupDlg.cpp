@@ -2,6 +2,7 @@
 
 #include "image/RadioImage.h"
 #include "ui/GridEditor.h"
+#include "ui/ImageText.h"
 #include "ui/MSFlexGrid.h"
 #include "ui/UiServices.h"
 
@@ -80,7 +81,7 @@ void CGroupDlg::Prepare()
         if (m_image.GroupCapacity(g) == 0) continue;
         m_grid->SetTextMatrix(g, kColCapacity, QString::number(m_image.GroupCapacity(g)));
         m_grid->SetTextMatrix(g, kColUse, QString::number(m_image.GroupUsed(g)));
-        m_grid->SetTextMatrix(g, kColName, QString::fromStdString(m_image.ReadGroupName(g)));
+        m_grid->SetTextMatrix(g, kColName, FromImageText(m_image.ReadGroupName(g)));
     }
     m_grid->SetRow(1);
     m_grid->SetCol(1);
@@ -132,8 +133,8 @@ void CGroupDlg::OnCommit(QLineEdit* edit, int row, int, const QString& text)
     if (edit == m_capacityEdit) {
         CommitCapacity(row, text);
     } else if (!text.isEmpty()) {
-        m_grid->SetTextMatrix(row, kColName, text);
-        m_image.WriteGroupName(row, text.toStdString());
+        m_image.WriteGroupName(row, ToImageText(text));
+        m_grid->SetTextMatrix(row, kColName, FromImageText(m_image.ReadGroupName(row)));
     }
 }
 
@@ -160,7 +161,7 @@ void CGroupDlg::CommitCapacity(int group, const QString& text)
         const QString name = QStringLiteral("GROUP %1").arg(group);
         m_grid->SetTextMatrix(group, kColUse, QStringLiteral("0"));
         m_grid->SetTextMatrix(group, kColName, name);
-        m_image.WriteGroupName(group, name.toStdString());
+        m_image.WriteGroupName(group, ToImageText(name));
     }
     m_grid->SetTextMatrix(group, kColCapacity, text);
     m_image.SetGroupCapacity(group, n);

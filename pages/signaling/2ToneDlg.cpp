@@ -3,6 +3,7 @@
 #include "image/RadioImage.h"
 #include "pages/PageHost.h"
 #include "ui/GridEditor.h"
+#include "ui/ImageText.h"
 #include "ui/MSFlexGrid.h"
 #include "ui/UiServices.h"
 
@@ -152,13 +153,13 @@ TwoToneSettings C2ToneDlg::Settings() const
 TwoToneCode C2ToneDlg::Row(const CodeList& list, int row) const
 {
     TwoToneCode code;
-    for (int c = 1; c <= LastColumn(list.rx); ++c) code.SetCell(c, list.grid->TextMatrix(row, c).toStdString());
+    for (int c = 1; c <= LastColumn(list.rx); ++c) code.SetCell(c, ToImageText(list.grid->TextMatrix(row, c)));
     return code;
 }
 
 void C2ToneDlg::ShowRow(CodeList& list, int row, const TwoToneCode& code)
 {
-    for (int c = 1; c <= LastColumn(list.rx); ++c) list.grid->SetTextMatrix(row, c, QString::fromStdString(code.Cell(c)));
+    for (int c = 1; c <= LastColumn(list.rx); ++c) list.grid->SetTextMatrix(row, c, FromImageText(code.Cell(c)));
 }
 
 TwoToneCode C2ToneDlg::TxRow(int row) const

@@ -6,6 +6,7 @@
 #include "UserToneSetting.h"
 #include "image/RadioImage.h"
 #include "pages/PageHost.h"
+#include "ui/ImageText.h"
 #include "ui/MSFlexGrid.h"
 #include "ui/UiServices.h"
 
@@ -138,7 +139,7 @@ FiveToneCode C5ToneDlg::Row(const CCodeListGrid& list, int row) const
 {
     FiveToneCode code;
     code.code = list.Cell(row, CCodeListGrid::kCodeColumn).toStdString();
-    code.text = list.Cell(row, CCodeListGrid::kTextColumn).toStdString();
+    code.text = ToImageText(list.Cell(row, CCodeListGrid::kTextColumn));
     if (list.HasFlags()) code.flags = list.Flags(row);
     else code.editable = list.Cell(row, kEditableDigitColumn).toStdString();
     return code;
@@ -147,7 +148,7 @@ FiveToneCode C5ToneDlg::Row(const CCodeListGrid& list, int row) const
 void C5ToneDlg::ShowRow(CCodeListGrid& list, int row, const FiveToneCode& code)
 {
     list.SetCell(row, CCodeListGrid::kCodeColumn, QString::fromStdString(code.code));
-    list.SetCell(row, CCodeListGrid::kTextColumn, QString::fromStdString(code.text));
+    list.SetCell(row, CCodeListGrid::kTextColumn, FromImageText(code.text));
     if (list.HasFlags()) list.SetFlags(row, code.flags);
     else list.SetCell(row, kEditableDigitColumn, QString::fromStdString(code.editable));
 }

@@ -4,6 +4,7 @@
 #include "SelcallActionGroup.h"
 #include "image/RadioImage.h"
 #include "pages/PageHost.h"
+#include "ui/ImageText.h"
 #include "ui/MSFlexGrid.h"
 
 #include <QCheckBox>
@@ -135,7 +136,7 @@ DtmfCode CDTMFDlg::Row(const CCodeListGrid& list, int row) const
 {
     DtmfCode code;
     code.code = list.Cell(row, CCodeListGrid::kCodeColumn).toStdString();
-    code.text = list.Cell(row, CCodeListGrid::kTextColumn).toStdString();
+    code.text = ToImageText(list.Cell(row, CCodeListGrid::kTextColumn));
     code.flags = list.Flags(row);
     return code;
 }
@@ -143,7 +144,7 @@ DtmfCode CDTMFDlg::Row(const CCodeListGrid& list, int row) const
 void CDTMFDlg::ShowRow(CCodeListGrid& list, int row, const DtmfCode& code)
 {
     list.SetCell(row, CCodeListGrid::kCodeColumn, QString::fromStdString(code.code));
-    list.SetCell(row, CCodeListGrid::kTextColumn, QString::fromStdString(code.text));
+    list.SetCell(row, CCodeListGrid::kTextColumn, FromImageText(code.text));
     list.SetFlags(row, code.flags);
 }
 

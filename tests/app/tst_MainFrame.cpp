@@ -6,6 +6,7 @@
 #include "app/SingleInstance.h"
 #include "pages/channels/AutoChannelEntry.h"
 #include "pages/channels/ChannelDlg.h"
+#include "pages/channels/ChannelRecord.h"
 #include "ui/MSFlexGrid.h"
 #include "image/RadioImage.h"
 #include "tests/fixtures/ScriptedUi.h"
@@ -227,6 +228,40 @@ private slots:
         QCOMPARE(ImageBytes(), file);
         QCOMPARE(frame->RecentFiles().Files().value(0), QFileInfo(path).absoluteFilePath());
         QVERIFY(frame->Action(cmd::kRecentFirst)->isEnabled());
+    }
+
+    // A text field holds one character a byte: bytes above 127 from a radio
+    // or another program come back unchanged when the file is saved again.
+    void textBytesSurviveOpenAndSave_data()
+    {
+        QTest::addColumn<int>("offset");
+        QTest::newRow("channel name") << 336 + 13;
+        QTest::newRow("DTMF TX text") << 6720 + 16;
+        QTest::newRow("2-tone TX text") << 7115 + 9;
+        QTest::newRow("5-tone RX text") << 7533 + 4;
+    }
+    void textBytesSurviveOpenAndSave()
+    {
+        QFETCH(int, offset);
+        QByteArray file = DataFile(kQV30DB);
+        file[6720] = 0x01;                      // a DTMF TX code
+        file.replace(7115, 3, QByteArray("\x10\x00\x0F", 3));  // a 2-tone TX tone
+        file.replace(7533, 2, QByteArray("\x12\x3F", 2));  // a 5-tone RX code
+        const QByteArray text("CAF\xC9 \xE6\xFF", 7);
+        file.replace(offset, text.size(), text);
+        const QString path = Path(QStringLiteral("latin.qvd"));
+        WriteAll(path, file);
+        ui->openPaths << path;
+        Trigger(cmd::kOpen);
+        if (offset == 336 + 13) {
+            auto* page = qobject_cast<CChannelDlg*>(frame->PageObjects()[0]);
+            QCOMPARE(page->Grid().TextMatrix(1, kColName), QString::fromLatin1(text));
+        }
+        const QString again = Path(QStringLiteral("again.qvd"));
+        ui->savePaths << again;
+        Trigger(cmd::kSave);
+        QVERIFY2(ui->messages.isEmpty(), qPrintable(ui->LastText()));
+        QCOMPARE(ReadAll(again).mid(offset, 8), file.mid(offset, 8));
     }
 
     void openRefusesWhatIsNotADataFile_data()

@@ -110,6 +110,13 @@ private slots:
         f.Type(1, kColName, QStringLiteral("Base 1 long"));
         QCOMPARE(f.Cell(1, kColName), QStringLiteral("Base 1 l"));
         QCOMPARE(QString::fromStdString(f.Image().ReadChannelName(0, 0)), QStringLiteral("Base 1 l"));
+        // One byte a character, as the radio shows them.
+        f.Type(1, kColName, QStringLiteral("Caf"), Qt::Key_Shift);  // the entry goes on
+        QTest::sendKeyEvent(QTest::Click, f.page->OverlayEdit(), Qt::Key_Eacute, QStringLiteral("\u00e9"), {});
+        QTest::keyClicks(f.page->OverlayEdit(), QStringLiteral(" 2"));
+        QTest::keyClick(f.page->OverlayEdit(), Qt::Key_Return);
+        QCOMPARE(f.Record(1).mid(13, 8), QByteArray("Caf\xE9 2\0\0", 8));
+        QCOMPARE(f.Cell(1, kColName), QStringLiteral("Caf\u00e9 2"));
         // A name needs a channel.
         f.Select(2, kColName);
         QTest::keyClick(&f.Grid(), Qt::Key_Return);

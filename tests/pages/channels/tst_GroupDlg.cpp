@@ -96,6 +96,15 @@ private slots:
             QCOMPARE(grid.TextMatrix(2, kName), QStringLiteral("Depot"));
             TypeCell(dlg, 2, kCapacity, QStringLiteral("30"), Qt::Key_Escape);
             QCOMPARE(f.Image().GroupCapacity(2), 20);
+
+            // A name is one byte a character, as the radio shows it.
+            grid.SetRow(2);
+            grid.SetCol(kName);
+            QTest::keyClicks(&grid, QStringLiteral("Z"));
+            QTest::sendKeyEvent(QTest::Click, dlg.NameEdit(), Qt::Key_Eacute, QStringLiteral("\u00e9"), {});
+            QTest::keyClick(dlg.NameEdit(), Qt::Key_Return);
+            QCOMPARE(f.Image().ReadGroupName(2), std::string("Z\xE9"));
+            QCOMPARE(grid.TextMatrix(2, kName), QStringLiteral("Z\u00e9"));
         });
         QCOMPARE(f.page->GroupCombo()->count(), 2);
         QVERIFY(f.Image().TestFlag(2, 0x02));
