@@ -9,6 +9,7 @@
 #include "pages/channels/ChannelRecord.h"
 #include "ui/MSFlexGrid.h"
 #include "image/RadioImage.h"
+#include "tests/fixtures/MainFrameUnderTest.h"
 #include "tests/fixtures/ScriptedUi.h"
 #include "tests/fixtures/TestFiles.h"
 
@@ -44,11 +45,9 @@ QByteArray DataFile(int model)
 
 }  // namespace
 
-class TestMainFrame : public QObject {
+class TestMainFrame : public QObject, protected CMainFrameUnderTest {
     Q_OBJECT
 private:
-    std::unique_ptr<CScriptedUi> ui;
-    std::unique_ptr<CMainFrame> frame;
     QTemporaryDir dir;
 
     CQV30DAView& View() { return *frame->View(); }
@@ -62,15 +61,13 @@ private slots:
     {
         QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Programmer for KORVA K900 Series"),
                   QStringLiteral("QV30DA")).clear();
-        ui = std::make_unique<CScriptedUi>();
-        frame = std::make_unique<CMainFrame>();
+        MakeFrame();
         frame->show();
     }
 
     void cleanup()
     {
-        frame.reset();
-        ui.reset();
+        DropFrame();
     }
 
     void startsWithTheNewConfiguration()

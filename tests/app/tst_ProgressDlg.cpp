@@ -7,6 +7,7 @@
 #include "cli/VirtualRadio.h"
 #include "image/RadioImage.h"
 #include "qtlink/QtSession.h"
+#include "tests/fixtures/MainFrameUnderTest.h"
 #include "tests/fixtures/ScriptedUi.h"
 
 #include <QtTest>
@@ -17,11 +18,9 @@
 using namespace k900;
 using namespace k900::test;
 
-class TestProgressDlg : public QObject {
+class TestProgressDlg : public QObject, protected CMainFrameUnderTest {
     Q_OBJECT
 private:
-    std::unique_ptr<CScriptedUi> ui;
-    std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<CVirtualRadio> radio;
 
     // Runs the command; the Program Window is handed to work.
@@ -61,16 +60,14 @@ private slots:
 
     void init()
     {
-        ui = std::make_unique<CScriptedUi>();
-        frame = std::make_unique<CMainFrame>();
+        MakeFrame();
         frame->show();
     }
 
     void cleanup()
     {
-        frame.reset();
+        DropFrame();
         radio.reset();
-        ui.reset();
     }
 
     void commandsOpenTheProgramWindow_data()

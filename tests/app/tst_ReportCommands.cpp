@@ -3,6 +3,7 @@
 #include "app/QV30DAView.h"
 #include "app/Resource.h"
 #include "image/RadioImage.h"
+#include "tests/fixtures/MainFrameUnderTest.h"
 #include "tests/fixtures/ScriptedUi.h"
 #include "tests/fixtures/TestFiles.h"
 
@@ -17,24 +18,20 @@
 using namespace k900;
 using namespace k900::test;
 
-class TestReportCommands : public QObject {
+class TestReportCommands : public QObject, protected CMainFrameUnderTest {
     Q_OBJECT
 private:
-    std::unique_ptr<CScriptedUi> ui;
-    std::unique_ptr<CMainFrame> frame;
     QTemporaryDir dir;
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init()
     {
-        ui = std::make_unique<CScriptedUi>();
-        frame = std::make_unique<CMainFrame>();
+        MakeFrame();
     }
     void cleanup()
     {
-        frame.reset();
-        ui.reset();
+        DropFrame();
     }
 
     void exportPdfWritesTheReport()

@@ -9,6 +9,7 @@
 #include "cli/VirtualRadio.h"
 #include "image/RadioImage.h"
 #include "qtlink/QtSession.h"
+#include "tests/fixtures/MainFrameUnderTest.h"
 #include "tests/fixtures/ScriptedUi.h"
 #include "tests/fixtures/TestFiles.h"
 #include "ui/MSFlexGrid.h"
@@ -25,11 +26,9 @@
 using namespace k900;
 using namespace k900::test;
 
-class TestRoundTrip : public QObject {
+class TestRoundTrip : public QObject, protected CMainFrameUnderTest {
     Q_OBJECT
 private:
-    std::unique_ptr<CScriptedUi> ui;
-    std::unique_ptr<CMainFrame> frame;
     QTemporaryDir dir;
 
     CQV30DAView& View() { return *frame->View(); }
@@ -140,16 +139,12 @@ private slots:
 
     void init()
     {
-        ui = std::make_unique<CScriptedUi>();
-        frame = std::make_unique<CMainFrame>();
-        frame->show();
-        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+        QVERIFY(ShowFrame());
     }
 
     void cleanup()
     {
-        frame.reset();
-        ui.reset();
+        DropFrame();
     }
 
     void everyPageComesBack_data()

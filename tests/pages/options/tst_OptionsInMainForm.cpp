@@ -9,6 +9,7 @@
 #include "pages/channels/ChannelRecord.h"
 #include "pages/options/OptionDlg.h"
 #include "pages/options/OptionDlg2.h"
+#include "tests/fixtures/MainFrameUnderTest.h"
 #include "tests/fixtures/ScriptedUi.h"
 #include "tests/fixtures/TestFiles.h"
 #include "ui/MSFlexGrid.h"
@@ -28,11 +29,9 @@ const QString kMemoryText = QStringLiteral("This channel is registerd in Memory 
 
 }  // namespace
 
-class TestOptionsInMainForm : public QObject {
+class TestOptionsInMainForm : public QObject, protected CMainFrameUnderTest {
     Q_OBJECT
 private:
-    std::unique_ptr<CScriptedUi> ui;
-    std::unique_ptr<CMainFrame> frame;
     QTemporaryDir dir;
 
     template <class Page>
@@ -79,16 +78,12 @@ private slots:
 
     void init()
     {
-        ui = std::make_unique<CScriptedUi>();
-        frame = std::make_unique<CMainFrame>();
-        frame->show();
-        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+        QVERIFY(ShowFrame());
     }
 
     void cleanup()
     {
-        frame.reset();
-        ui.reset();
+        DropFrame();
     }
 
     void channelRowsShowThePriorityAndEmergencyChoices()

@@ -10,6 +10,7 @@
 #include "pages/signaling/CodeListGrid.h"
 #include "pages/signaling/DTMFDlg.h"
 #include "tests/fixtures/ImageBytes.h"
+#include "tests/fixtures/MainFrameUnderTest.h"
 #include "tests/fixtures/ScriptedUi.h"
 #include "tests/fixtures/TestFiles.h"
 
@@ -19,11 +20,9 @@
 using namespace k900;
 using namespace k900::test;
 
-class TestSignalingInMainForm : public QObject {
+class TestSignalingInMainForm : public QObject, protected CMainFrameUnderTest {
     Q_OBJECT
 private:
-    std::unique_ptr<CScriptedUi> ui;
-    std::unique_ptr<CMainFrame> frame;
     QTemporaryDir dir;
 
     template <class Page>
@@ -36,15 +35,11 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init()
     {
-        ui = std::make_unique<CScriptedUi>();
-        frame = std::make_unique<CMainFrame>();
-        frame->show();
-        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+        QVERIFY(ShowFrame());
     }
     void cleanup()
     {
-        frame.reset();
-        ui.reset();
+        DropFrame();
     }
 
     void dtmfSaveWritesTheFramesChannelScanNo()
