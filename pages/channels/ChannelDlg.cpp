@@ -5,6 +5,7 @@
 #include "ChannelRecord.h"
 #include "GroupDlg.h"
 #include "SubaudioTone.h"
+#include "image/ChannelRef.h"
 #include "image/Models.h"
 #include "image/RadioImage.h"
 #include "ui/GridEditor.h"
@@ -112,6 +113,11 @@ CRadioImage& CChannelDlg::Image() const
 int CChannelDlg::Capacity() const
 {
     return Image().GroupCapacity(m_group);
+}
+
+int CChannelDlg::ProgrammedCount() const
+{
+    return static_cast<int>(ProgrammedChannels(Image(), m_group).size());
 }
 
 // --- page protocol ---------------------------------------------------------------
@@ -400,7 +406,9 @@ void CChannelDlg::CommitEntry(int row, int col, const QString& text)
         image.WriteFrequency(gi, ci, !rx, value.toStdString());
         image.WriteStepCode(gi, ci, !rx, step);
     }
-    if (newChannel) image.SetGroupUsed(m_group, image.GroupUsed(m_group) + 1);
+    // Counted rather than stepped, so that a count a file brought in wrong can
+    // never pass the capacity (a configuration that would not open again).
+    if (newChannel) image.SetGroupUsed(m_group, ProgrammedCount());
 
     // Defaults of a new channel, for every cell still empty.
     const auto fill = [&](int c, const QString& t) {
@@ -442,7 +450,7 @@ bool CChannelDlg::DeleteChannel(int row)
     CRadioImage& image = Image();
     const int rec = image.ChannelRecordOffset(GroupIndex(), row - 1);
     if (rec >= 0) image.ClearRange(rec, rec + kChannelRecordSize - 1);
-    if (image.GroupUsed(m_group) > 0) image.SetGroupUsed(m_group, image.GroupUsed(m_group) - 1);
+    image.SetGroupUsed(m_group, ProgrammedCount());
     return true;
 }
 

@@ -76,6 +76,8 @@ private:
     void Toggle(int row, int col, int flag);
     int GroupIndex() const { return m_group - 1; }
     int Capacity() const;
+    // The channels of the current group that hold a frequency.
+    int ProgrammedCount() const;
     bool IsPriorityChannel(int row) const;
 
     CPageHost& m_host;

@@ -102,7 +102,9 @@ void CGroupDlg::RefreshRemains()
 
 void CGroupDlg::DeleteGroup(int group)
 {
-    if (group == 1 || m_image.GroupUsed(group) != 0) return;
+    // The records decide, not only the count: a file may bring a count of 0
+    // for a group that holds channels.
+    if (group == 1 || m_image.GroupUsed(group) != 0 || LastProgrammedChannel(m_image, m_layout, group) != 0) return;
     for (int c = kColCapacity; c < kGroupColumns; ++c) m_grid->SetTextMatrix(group, c, {});
     m_image.SetGroupCapacity(group, 0);
     m_image.SetGroupUsed(group, 0);

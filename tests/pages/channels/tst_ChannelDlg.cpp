@@ -3,6 +3,7 @@
 #include "ChannelFixture.h"
 
 #include "image/FiveToneFormats.h"
+#include "image/ImageCheck.h"
 #include "pages/channels/ChannelRecord.h"
 #include "ui/GridEditor.h"
 
@@ -154,6 +155,37 @@ private slots:
         f.Type(5, kColRxFreq, QString());
         QCOMPARE(f.Image().GroupUsed(1), 1);
         QCOMPARE(f.Record(5), QByteArray(21, 0) + QByteArray(4, char(0xFF)));
+        QVERIFY(f.ui.messages.isEmpty());
+    }
+
+    // A file may bring a count of programmed channels that is not true. The
+    // page's entries and deletions leave the true count behind: a count above
+    // the capacity would make the saved file one that does not open again, a
+    // count of 0 beside a channel one that cannot be saved.
+    void countFollowsTheChannelsWhateverTheFileSaid_data()
+    {
+        QTest::addColumn<int>("storedCount");
+        QTest::newRow("the capacity") << 4;
+        QTest::newRow("none") << 0;
+    }
+    void countFollowsTheChannelsWhateverTheFileSaid()
+    {
+        QFETCH(int, storedCount);
+        ChannelFixture f;
+        CRadioImage& img = f.Image();
+        img.SetGroupCapacity(1, 4);
+        img.SetGroupUsed(1, storedCount);
+        img.WriteFrequency(0, 0, true, "146.00000");
+        img.WriteFrequency(0, 2, true, "147.00000");
+        f.page->LoadFromImage();
+
+        f.AddChannel(2);
+        QCOMPARE(img.GroupUsed(1), 3);
+        QVERIFY(CheckImage(img.ImageData(), kImageSize));
+        f.PressDelete(1, kColRxFreq);
+        f.PressDelete(3, kColRxFreq);
+        QCOMPARE(img.GroupUsed(1), 1);
+        QCOMPARE(img.HasEmptyGroup(), 0);
         QVERIFY(f.ui.messages.isEmpty());
     }
 

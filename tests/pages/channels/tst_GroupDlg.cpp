@@ -147,16 +147,22 @@ private slots:
         img.SetGroupCapacity(3, 5);
         img.WriteGroupName(3, "THREE");
         Plant(img, 2, 1, "150.00000", true);
+        // A file whose count says group 4 is empty although it holds a channel.
+        img.SetGroupCapacity(4, 6);
+        Plant(img, 4, 3, "160.00000", true);
+        img.SetGroupUsed(4, 0);
         f.page->LoadFromImage();
         f.page->SelectGroup(3);
         RunGroupDialog(f, [&](CGroupDlg& dlg) {
             PressDelete(dlg, 1, kCapacity);  // group 1 stays
             PressDelete(dlg, 2, kCapacity);  // it has a channel
+            PressDelete(dlg, 4, kCapacity);  // so has this one, whatever its count says
             PressDelete(dlg, 3, kCapacity);
             QCOMPARE(dlg.Grid().TextMatrix(1, kCapacity), QStringLiteral("16"));
             QCOMPARE(dlg.Grid().TextMatrix(2, kCapacity), QStringLiteral("10"));
+            QCOMPARE(dlg.Grid().TextMatrix(4, kCapacity), QStringLiteral("6"));
             QCOMPARE(dlg.Grid().TextMatrix(3, kName), QString());
-            QCOMPARE(dlg.RemainsText(), QStringLiteral("Capacity Remains: 229 / 255"));
+            QCOMPARE(dlg.RemainsText(), QStringLiteral("Capacity Remains: 223 / 255"));
             PressDelete(dlg, 2, kName);
             QCOMPARE(dlg.Grid().TextMatrix(2, kName), QString());
         });
@@ -167,6 +173,8 @@ private slots:
         QCOMPARE(f.page->CurrentGroup(), 1);  // the group shown went away
         QCOMPARE(f.page->GroupCombo()->currentText(), QStringLiteral("1"));
         QCOMPARE(img.ReadFrequency(1, 0, true), std::string("150.00000"));
+        QCOMPARE(img.GroupCapacity(4), 6);
+        QCOMPARE(img.ReadFrequency(3, 2, true), std::string("160.00000"));
     }
 
     // Capacities change in one opening: records and scan bits follow their
