@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace k900 {
+struct FileResult;
+}
+
 namespace k900::cli {
 
 struct Args {
@@ -42,5 +46,9 @@ int RunReport(const Args& args);
 
 // "k900: <text>" on standard error.
 void PrintError(const std::string& text);
+
+// "Fail to open this file! PATH: why", for a data or alignment file that was
+// refused.
+std::string OpenFailure(const std::string& path, const FileResult& result);
 
 }  // namespace k900::cli

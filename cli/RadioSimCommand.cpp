@@ -61,8 +61,7 @@ int RunRadioSim(const Args& args)
         CRadioImage image;
         const FileResult file = ReadImageFile(args.Value("--load"), image);
         if (!file.ok) {
-            PrintError("Fail to open this file! " + args.Value("--load") +
-                       (file.reason.empty() ? std::string(": ") + std::strerror(file.error) : ": " + file.reason));
+            PrintError(OpenFailure(args.Value("--load"), file));
             return kExitFailed;
         }
         std::copy_n(image.ImageData(), kImageSize, radio.responder.memory.begin());

@@ -25,7 +25,7 @@ int RunReport(const Args& args)
     CRadioImage image;
     const FileResult file = ReadImageFile(args.positional.front(), image);
     if (!file.ok) {
-        PrintError("Fail to open this file!" + (file.reason.empty() ? std::string() : " " + file.reason));
+        PrintError(OpenFailure(args.positional.front(), file));
         return kExitFailed;
     }
 
@@ -46,7 +46,7 @@ int RunReport(const Args& args)
 
     QString error;
     if (!ExportReportPdf(QString::fromStdString(output), image, inputs, &error)) {
-        PrintError("Fail to save! " + error.toStdString());
+        PrintError("Fail to save! " + output + ": " + error.toStdString());
         return kExitFailed;
     }
     std::fprintf(stderr, "Report written to %s\n", output.c_str());

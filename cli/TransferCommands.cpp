@@ -89,14 +89,6 @@ bool SaveFile(const std::string& path, const std::uint8_t* data, std::size_t siz
     return saved.ok;
 }
 
-std::string OpenFailure(const std::string& path, const FileResult& result)
-{
-    std::string text = "Fail to open this file! " + path;
-    if (!result.reason.empty()) text += ": " + result.reason;
-    else if (result.error) text += std::string(": ") + std::strerror(result.error);
-    return text;
-}
-
 }  // namespace
 
 int RunRead(const Args& args)

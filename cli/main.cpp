@@ -1,6 +1,8 @@
 // k900: the programmer on the command line, and the virtual radio.
 #include "Commands.h"
 
+#include "link/RadioFiles.h"
+
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
@@ -63,6 +65,14 @@ bool ParseArgs(int argc, char** argv, const std::vector<std::string>& flags, Arg
 void PrintError(const std::string& text)
 {
     std::fprintf(stderr, "k900: %s\n", text.c_str());
+}
+
+std::string OpenFailure(const std::string& path, const FileResult& result)
+{
+    std::string text = "Fail to open this file! " + path;
+    if (!result.reason.empty()) text += ": " + result.reason;
+    else if (result.error) text += std::string(": ") + std::strerror(result.error);
+    return text;
 }
 
 }  // namespace k900::cli

@@ -44,10 +44,18 @@ private slots:
         QTest::newRow("no output") << QStringList{QStringLiteral("report"), bad} << 2 << "usage";
         QTest::newRow("missing file") << QStringList{QStringLiteral("report"), dir.filePath(QStringLiteral("none.qvd")),
                                                      QStringLiteral("--output"), dir.filePath(QStringLiteral("x.pdf"))}
-                                      << 1 << "Fail to open this file!";
+                                      << 1 << "Fail to open this file! " + dir.filePath(QStringLiteral("none.qvd")) +
+                                                   ": No such file or directory";
         QTest::newRow("not a data file") << QStringList{QStringLiteral("report"), bad, QStringLiteral("--output"),
                                                         dir.filePath(QStringLiteral("x.pdf"))}
                                          << 1 << "100 bytes";
+        CRadioImage image;
+        image.MakeNew(kQV30DA);
+        const QString good = dir.filePath(QStringLiteral("good.qvd"));
+        WriteAll(good, QByteArray(reinterpret_cast<const char*>(image.ImageData()), kImageSize));
+        const QString nowhere = dir.filePath(QStringLiteral("none/x.pdf"));
+        QTest::newRow("output in no folder") << QStringList{QStringLiteral("report"), good, QStringLiteral("--output"), nowhere}
+                                             << 1 << "Fail to save! " + nowhere + ": ";
     }
     void refusals()
     {
