@@ -33,7 +33,8 @@ constexpr std::uint8_t kIndividualBit = 0x01; // byte 12
 constexpr int kChannelIdDigits = 8;
 
 // The step code (0 6.25, 1 5, 2 3.125, 3 2.5 kHz) that a frequency in MHz is a
-// multiple of, or -1 when it is outside the model's band or on no step.
+// multiple of, or -1 when it is outside the model's band (for a model of no
+// known band: outside 100 to 999.99999, what the field can hold) or on no step.
 int FrequencyStepCode(int model, double mhz);
 // The step code that a number of hertz is a multiple of, or -1.
 int StepCodeOfHz(long long hz);

@@ -66,6 +66,12 @@ private slots:
         QTest::newRow("UHF model") << int(kQU30DA) << "420" << "420.00000" << 0x00;
         QTest::newRow("2.5 kHz step") << int(kQV30DA) << "146.0025" << "146.00250" << 0x33;
         QTest::newRow("6.25 kHz step") << int(kQV30DA) << "146.00625" << "146.00625" << 0x00;
+        // A file of no known model checks no band, but the field holds three
+        // whole digits of MHz: 5 would be stored as 500 and 1000 as 100.
+        QTest::newRow("unknown model, 5 MHz") << 9 << "5" << "" << 0;
+        QTest::newRow("unknown model, 99.5 MHz") << 9 << "99.5" << "" << 0;
+        QTest::newRow("unknown model, 1000 MHz") << 9 << "1000" << "" << 0;
+        QTest::newRow("unknown model, 250 MHz") << 9 << "250" << "250.00000" << 0x00;
     }
     void refusedAndAcceptedFrequencies()
     {
@@ -85,6 +91,7 @@ private slots:
         } else {
             QVERIFY(f.ui.messages.isEmpty());
             QCOMPARE(int(quint8(f.Record(1).at(8))), steps);
+            QCOMPARE(QString::fromStdString(f.Image().ReadFrequency(0, 0, true)), cell);
         }
     }
 
