@@ -115,6 +115,13 @@ int CChannelDlg::Capacity() const
     return Image().GroupCapacity(m_group);
 }
 
+int CChannelDlg::FirstGroup() const
+{
+    for (int g = 1; g <= kGroupCount; ++g)
+        if (Image().GroupCapacity(g) != 0) return g;
+    return 1;
+}
+
 int CChannelDlg::ProgrammedCount() const
 {
     return static_cast<int>(ProgrammedChannels(Image(), m_group).size());
@@ -136,6 +143,10 @@ void CChannelDlg::SetDefaults()
 void CChannelDlg::LoadFromImage()
 {
     SetDefaults();
+    if (Capacity() == 0) {
+        m_group = FirstGroup();
+        Layout();
+    }
     FillGroupCombo();
     Fill();
 }
@@ -233,7 +244,7 @@ void CChannelDlg::OnGroupButton()
     Ui().RunModal(*m_groupDlg);
 
     RepackChannelArea(image, before, oldCapacities);
-    if (Capacity() == 0) m_group = 1;
+    if (Capacity() == 0) m_group = FirstGroup();
     FillGroupCombo();
     RebuildGrid();
     image.SetFlag(kOptionByte2, kSeveralGroupsBit, m_groupCombo->count() > 1);

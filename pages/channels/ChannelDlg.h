@@ -76,6 +76,9 @@ private:
     void Toggle(int row, int col, int flag);
     int GroupIndex() const { return m_group - 1; }
     int Capacity() const;
+    // Group 1, or the first group with slots when group 1 has none (a
+    // capacity of 0 typed for it, or a file that came so).
+    int FirstGroup() const;
     // The channels of the current group that hold a frequency.
     int ProgrammedCount() const;
     bool IsPriorityChannel(int row) const;

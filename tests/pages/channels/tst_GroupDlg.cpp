@@ -177,6 +177,31 @@ private slots:
         QCOMPARE(img.ReadFrequency(3, 2, true), std::string("160.00000"));
     }
 
+    // Group 1 may be given no slots; the page then shows the first group that
+    // has some, after the dialog and after a load, never a group that is gone.
+    void withoutGroupOneTheFirstGroupIsShown()
+    {
+        ChannelFixture f;
+        CRadioImage& img = f.Image();
+        img.SetGroupCapacity(3, 12);
+        img.WriteGroupName(3, "GROUP 3");
+        Plant(img, 3, 2, "150.00000", true);
+        f.page->LoadFromImage();
+        RunGroupDialog(f, [&](CGroupDlg& dlg) { TypeCell(dlg, 1, kCapacity, QStringLiteral("0")); });
+        QCOMPARE(img.GroupCapacity(1), 0);
+        QCOMPARE(f.page->CurrentGroup(), 3);
+        QCOMPARE(f.page->GroupCombo()->currentText(), QStringLiteral("3"));
+        QCOMPARE(f.Grid().Rows(), 13);
+        QCOMPARE(f.Cell(2, kColRxFreq), QStringLiteral("150.00000"));
+
+        f.page->SelectGroup(3);
+        f.page->LoadFromImage();
+        QCOMPARE(f.page->CurrentGroup(), 3);
+        QCOMPARE(f.page->GroupCombo()->currentText(), QStringLiteral("3"));
+        QCOMPARE(f.page->GroupNameEdit()->text(), QStringLiteral("GROUP 3"));
+        QCOMPARE(f.Cell(2, kColRxFreq), QStringLiteral("150.00000"));
+    }
+
     // Capacities change in one opening: records and scan bits follow their
     // channels, no channel is lost, and the counts stay.
     void repackKeepsEveryChannel_data()
