@@ -460,6 +460,10 @@ void CRadioSession::ContinueAlignmentRead()
     const int k = m_answers;
     if (k <= kAlignmentBlocks) {
         SendFrameAfter(k);
+        // A radio that stops answering now ends the read as one that never
+        // answered, after the time an answer may take, instead of leaving it
+        // waiting for ever.
+        m_host.StartTimer(kAlignmentTimer, kAnswerTimeoutMs);
         m_host.ProgressChanged();
         return;
     }

@@ -19,7 +19,7 @@ namespace k900 {
 // Timer ids.
 constexpr int kPauseTimer = 1;       // "let n ms pass" between an answer and the next frame
 constexpr int kAnswerTimer = 11;     // write and read answers: 100 ms, 1000 ms after the first
-constexpr int kAlignmentTimer = 13;  // alignment read's first answer; alignment write answers
+constexpr int kAlignmentTimer = 13;  // alignment read answers; alignment write answers
 
 constexpr int kFirstAnswerTimeoutMs = 100;
 constexpr int kAnswerTimeoutMs = 1000;

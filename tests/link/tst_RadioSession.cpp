@@ -382,6 +382,35 @@ private slots:
         QCOMPARE(line.outcome, SessionOutcome::ReadDone);
     }
 
+    // A radio that stops answering after the first answer: the read ends
+    // with the connection error instead of waiting for ever, and nothing of
+    // what came reaches the image.
+    void alignmentReadThatStopsMidwayEnds_data()
+    {
+        QTest::addColumn<int>("lost");
+        QTest::newRow("second block") << 2;
+        QTest::newRow("last block") << 4;
+        QTest::newRow("model and firmware") << 5;
+    }
+    void alignmentReadThatStopsMidwayEnds()
+    {
+        QFETCH(int, lost);
+        CRadioImage image;
+        MakeConfiguration(image, kQV30DA, 16, 1);
+        image.alignment.fill(0x5A);
+        CScriptedLine line(image);
+        line.radio.MakeNew(kQV30NA, 0x21);
+        line.radio.faults.drop = {lost};
+        QVERIFY(line.session.StartAlignmentRead());
+        line.Run();
+        QCOMPARE(line.outcome, SessionOutcome::Failed);
+        QCOMPARE(line.errors.at(0).second, std::string("Connection Error"));
+        QVERIFY(!line.linkOpen);
+        QVERIFY(line.buttonsEnabled);
+        QVERIFY(!line.session.AlignmentReading());
+        QVERIFY(std::all_of(image.alignment.begin(), image.alignment.end(), [](std::uint8_t b) { return b == 0x5A; }));
+    }
+
     void alignmentWriteChecksFirmware_data()
     {
         QTest::addColumn<int>("firmware");
