@@ -20,6 +20,7 @@
 #include "pages/signaling/5ToneDlg.h"
 #include "pages/signaling/DTMFDlg.h"
 #include "ui/TabPage.h"
+#include "ui/GridEditor.h"
 #include "ui/UiServices.h"
 
 #include <QAction>
@@ -145,7 +146,16 @@ QAction* CMainFrame::AddAction(QMenu* menu, int command, const QString& text, co
     }
     m_actions[command] = action;
     if (menu) menu->addAction(action);
+    // Connected before the command's own handler, so that it runs first.
+    connect(action, &QAction::triggered, this, &CMainFrame::EndInPlaceEdits);
     return action;
+}
+
+void CMainFrame::EndInPlaceEdits()
+{
+    // A toolbar button or a menu takes no focus from a cell's editor, so the
+    // entry would end only later, in whatever configuration is open then.
+    for (CGridEditor* editor : findChildren<CGridEditor*>()) editor->Finish();
 }
 
 QAction* CMainFrame::Action(int command) const
@@ -313,6 +323,7 @@ void CMainFrame::RefreshRecentFileMenu()
         auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])), this);
         a->setData(cmd::kRecentFirst + i);
         a->setStatusTip(QStringLiteral("Open this document"));
+        connect(a, &QAction::triggered, this, &CMainFrame::EndInPlaceEdits);
         connect(a, &QAction::triggered, this, [this, i] { OnRecentFile(i); });
         m_fileMenu->insertAction(m_recentSeparator, a);
         m_recentActions << a;

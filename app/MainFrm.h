@@ -64,6 +64,9 @@ public:
     void OnHelp();
     void OnAutoChannelEntry();
     void OnRecentFile(int index);
+    // Ends the entry open in a cell of any page, as moving the focus would:
+    // every command runs this first.
+    void EndInPlaceEdits();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

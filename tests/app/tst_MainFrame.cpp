@@ -413,6 +413,62 @@ private slots:
         QCOMPARE(RadioImage().GroupUsed(1), 16);
     }
 
+    // A frequency typed into a cell and not yet confirmed belongs to the
+    // configuration it was typed into: a command from the toolbar or the
+    // menu, which takes no focus, ends the entry first, and an entry still
+    // open never lands in a configuration opened or filled meanwhile.
+    void commandsEndTheEntryTypedIntoACell_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::newRow("save") << int(cmd::kSave);
+        QTest::newRow("open") << int(cmd::kOpen);
+        QTest::newRow("auto channel entry") << int(cmd::kAutoChannelEntry);
+    }
+    void commandsEndTheEntryTypedIntoACell()
+    {
+        QFETCH(int, command);
+        QVERIFY(QTest::qWaitForWindowActive(frame.get()));
+        auto* page = qobject_cast<CChannelDlg*>(frame->PageObjects()[0]);
+        const QString saved = Path(QStringLiteral("saved.qvd"));
+        const QString opened = Path(QStringLiteral("opened.qvd"));
+        WriteAll(opened, DataFile(kQV30NA));
+        ui->answers << MsgAnswer::Yes;
+        View().ModelCombo()->setCurrentIndex(kQV30NA);
+        emit View().ModelCombo()->activated(kQV30NA);
+        ui->Clear();
+
+        CMSFlexGrid& grid = page->Grid();
+        grid.setFocus();
+        grid.SetRow(3);
+        grid.SetCol(1);
+        QTest::keyClicks(&grid, QStringLiteral("1"));
+        QVERIFY(page->OverlayEdit()->hasFocus());
+        QTest::keyClicks(page->OverlayEdit(), QStringLiteral("50.5"));
+
+        ui->savePaths << saved;
+        ui->openPaths << opened;
+        ui->modalHandlers << [](QDialog& dialog) {
+            static_cast<CAutoChannelEntry&>(dialog).OkButton()->click();
+            return dialog.result();
+        };
+        Trigger(command);
+        View().SelectTab(1);  // the focus moves on
+        View().SelectTab(0);
+
+        const QString row3 = QString::fromStdString(RadioImage().ReadFrequency(0, 2, true));
+        QCOMPARE(grid.TextMatrix(3, 1), row3);
+        if (command == cmd::kSave) {
+            QVERIFY2(ui->messages.isEmpty(), qPrintable(ui->LastText()));
+            QCOMPARE(ReadAll(saved).mid(336 + 2 * 25, 4), QByteArray::fromHex("15050000"));
+        } else if (command == cmd::kOpen) {
+            QCOMPARE(row3, QString());
+            QCOMPARE(ImageBytes().mid(336 + 2 * 25, 25), DataFile(kQV30NA).mid(336 + 2 * 25, 25));
+            QCOMPARE(RadioImage().GroupUsed(1), 1);
+        } else {
+            QCOMPARE(row3, QStringLiteral("136.05000"));
+        }
+    }
+
     // The window opens at 873 x 580 on a 1280-wide screen: a page taller than
     // that scrolls rather than being squeezed or growing the window.
     void everyPageIsWholeAtTheOpeningSize()
