@@ -77,8 +77,13 @@ FileResult ReadImageFile(const std::string& path, CRadioImage& image)
     std::vector<std::uint8_t> bytes;
     FileResult result = ReadFileBytes(path, bytes, kImageSize);
     if (!result.ok) return result;
-    const ImageCheck check = CheckImage(bytes.data(), bytes.size());
+    ImageCheck check = CheckImage(bytes.data(), bytes.size());
     if (!check) {
+        // Of a longer file only the start was read: its size is the file's own.
+        struct stat file{};
+        if (check.problem == ImageProblem::WrongSize && bytes.size() > static_cast<std::size_t>(kImageSize) &&
+            ::stat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode))
+            check.size = static_cast<std::size_t>(file.st_size);
         result.ok = false;
         result.reason = DescribeImageProblem(check);
         return result;
