@@ -36,6 +36,7 @@ struct Command {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitCancelled = 130;   // as a shell reports a Ctrl+C
 
 int RunRadioSim(const Args& args);
 int RunRead(const Args& args);

@@ -8,6 +8,8 @@
 #include "link/RadioFiles.h"
 #include "link/SessionRunner.h"
 
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -24,6 +26,41 @@ std::string TerminalText(std::string text)
         if (c != '\r') out += c;
     return out;
 }
+
+// The session that Ctrl+C (or a plain kill) ends, while one runs.
+std::atomic<CSessionRunner*> g_running{nullptr};
+
+extern "C" void OnInterrupt(int)
+{
+    if (CSessionRunner* runner = g_running.load()) runner->RequestCancel();
+}
+
+// Ctrl+C and SIGTERM end the session the way the window's Close does (the
+// radio gets its end frame, nothing is saved) instead of killing the tool.
+class CInterruptCancels {
+public:
+    explicit CInterruptCancels(CSessionRunner& runner)
+    {
+        g_running.store(&runner);
+        struct sigaction action {};
+        action.sa_handler = OnInterrupt;
+        sigemptyset(&action.sa_mask);
+        ::sigaction(SIGINT, &action, &m_int);
+        ::sigaction(SIGTERM, &action, &m_term);
+    }
+    ~CInterruptCancels()
+    {
+        ::sigaction(SIGINT, &m_int, nullptr);
+        ::sigaction(SIGTERM, &m_term, nullptr);
+        g_running.store(nullptr);
+    }
+    CInterruptCancels(const CInterruptCancels&) = delete;
+    CInterruptCancels& operator=(const CInterruptCancels&) = delete;
+
+private:
+    struct sigaction m_int {};
+    struct sigaction m_term {};
+};
 
 class CConsoleSession {
 public:
@@ -52,13 +89,24 @@ public:
         };
     }
 
-    bool Run(CSessionRunner::Kind kind)
+    // The exit status: kExitOk when the session completed.
+    int Run(CSessionRunner::Kind kind)
     {
-        const CSessionRunner::Result result = m_runner.Run(kind);
+        CSessionRunner::Result result;
+        {
+            CInterruptCancels interrupt(m_runner);
+            result = m_runner.Run(kind);
+        }
         EndProgressLine();
         if (m_lineOpen) std::fputc('\n', stderr);
         m_lineOpen = false;
-        return result == CSessionRunner::Result::Done;
+        switch (result) {
+        case CSessionRunner::Result::Done: return kExitOk;
+        case CSessionRunner::Result::Cancelled:
+            PrintError("cancelled");
+            return kExitCancelled;
+        default: return kExitFailed;
+        }
     }
 
 private:
@@ -102,7 +150,7 @@ int RunRead(const Args& args)
     }
     CRadioImage image;
     CConsoleSession session(image, port);
-    if (!session.Run(CSessionRunner::Kind::Read)) return kExitFailed;
+    if (const int status = session.Run(CSessionRunner::Kind::Read); status != kExitOk) return status;
     return SaveFile(output, image.ImageData(), kImageSize) ? kExitOk : kExitFailed;
 }
 
@@ -121,7 +169,7 @@ int RunWrite(const Args& args)
         return kExitFailed;
     }
     CConsoleSession session(image, port);
-    return session.Run(CSessionRunner::Kind::Write) ? kExitOk : kExitFailed;
+    return session.Run(CSessionRunner::Kind::Write);
 }
 
 int RunAlignRead(const Args& args)
@@ -135,7 +183,7 @@ int RunAlignRead(const Args& args)
     }
     CRadioImage image;
     CConsoleSession session(image, port);
-    if (!session.Run(CSessionRunner::Kind::AlignmentRead)) return kExitFailed;
+    if (const int status = session.Run(CSessionRunner::Kind::AlignmentRead); status != kExitOk) return status;
     std::fprintf(stderr, "Model %s, firmware 1.%x\n", ModelName(image.radioModel).c_str(),
                  image.radioFirmware);
     return SaveFile(output, image.alignment.data(), kAlignmentSize) ? kExitOk : kExitFailed;
@@ -160,11 +208,11 @@ int RunAlignWrite(const Args& args)
     CRadioImage image;
     {
         CConsoleSession read(image, port);
-        if (!read.Run(CSessionRunner::Kind::AlignmentRead)) return kExitFailed;
+        if (const int status = read.Run(CSessionRunner::Kind::AlignmentRead); status != kExitOk) return status;
     }
     image.alignment = block;
     CConsoleSession write(image, port);
-    if (!write.Run(CSessionRunner::Kind::AlignmentWrite)) return kExitFailed;
+    if (const int status = write.Run(CSessionRunner::Kind::AlignmentWrite); status != kExitOk) return status;
     std::fprintf(stderr, "Alignment written\n");
     return kExitOk;
 }

@@ -16,9 +16,17 @@ CSessionRunner::CSessionRunner(CRadioImage& image, std::string portName)
     });
 }
 
+namespace {
+
+// How often a wait looks for a cancel request.
+constexpr auto kCancelPoll = std::chrono::milliseconds(50);
+
+}  // namespace
+
 CSessionRunner::Result CSessionRunner::Run(Kind kind)
 {
     m_finished = false;
+    m_cancel.store(false);
     m_timers.clear();
     bool started = false;
     switch (kind) {
@@ -34,15 +42,19 @@ CSessionRunner::Result CSessionRunner::Run(Kind kind)
         {
             std::unique_lock<std::mutex> lock(m_mutex);
             auto ready = [this] { return m_dataArrived; };
-            if (m_timers.empty()) {
-                m_wake.wait(lock, ready);
-            } else {
+            auto until = Clock::now() + kCancelPoll;
+            if (!m_timers.empty()) {
                 const auto next = std::min_element(m_timers.begin(), m_timers.end(),
                                                    [](const auto& a, const auto& b) { return a.second < b.second; });
-                m_wake.wait_until(lock, next->second, ready);
+                until = std::min(until, next->second);
             }
+            m_wake.wait_until(lock, until, ready);
             data = m_dataArrived;
             m_dataArrived = false;
+        }
+        if (m_cancel.exchange(false)) {
+            m_session.Cancel();
+            break;
         }
         if (data) m_session.OnDataArrived();
         // Timers that are due, earliest first; a handler may start or stop others.
@@ -64,6 +76,8 @@ CSessionRunner::Result CSessionRunner::Run(Kind kind)
     case SessionOutcome::AlignmentRead:
     case SessionOutcome::AlignmentWritten:
         return Result::Done;
+    case SessionOutcome::Cancelled:
+        return Result::Cancelled;
     default:
         return Result::Failed;
     }

@@ -6,6 +6,7 @@
 #include "RadioSession.h"
 #include "SerialLink.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -27,8 +28,11 @@ public:
     std::function<void(int answers, int planned)> onProgress;
 
     // Runs the session; Refused when it did not start (the reason went to onError).
-    enum class Result { Done, Refused, Failed };
+    enum class Result { Done, Refused, Failed, Cancelled };
     Result Run(Kind kind);
+    // Ends the running session as closing the Program Window does: the end
+    // frame goes to the radio and the port is closed. Safe in a signal handler.
+    void RequestCancel() { m_cancel.store(true); }
     SessionOutcome Outcome() const { return m_outcome; }
     CRadioSession& Session() { return m_session; }
 
@@ -57,6 +61,8 @@ private:
     std::condition_variable m_wake;
     bool m_dataArrived = false;
     bool m_finished = false;
+    std::atomic<bool> m_cancel{false};
+    static_assert(std::atomic<bool>::is_always_lock_free);
     SessionOutcome m_outcome = SessionOutcome::Failed;
 };
 

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <csignal>
 
 using namespace k900;
 
@@ -242,6 +243,51 @@ private slots:
             QCOMPARE(int(*diff.first), int(std::uint8_t(*diff.second)));
         }
         if (command == QLatin1String("read-silent")) QVERIFY(!QFileInfo::exists(file));
+    }
+
+    // Ctrl+C or a kill ends a session as closing the window does: the radio
+    // gets its end frame, a read saves nothing, the status says why.
+    void interruptEndsTheSession_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("signal");
+        QTest::newRow("read, Ctrl+C") << "read" << SIGINT;
+        QTest::newRow("write, kill") << "write" << SIGTERM;
+    }
+    void interruptEndsTheSession()
+    {
+        QFETCH(QString, command);
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        CVirtualRadio radio;
+        radio.responder.MakeNew(kQV30DB, 0x19);
+        radio.pace = true;
+        int error = 0;
+        QVERIFY(radio.Start(error));
+        const QString file = dir.filePath(QStringLiteral("radio.qvd"));
+        QStringList args{command, QStringLiteral("--port"), QString::fromStdString(radio.PortPath())};
+        if (command == QLatin1String("read")) {
+            args << QStringLiteral("--output") << file;
+        } else {
+            CRadioImage image;
+            MakeConfiguration(image, kQV30DB, 200);
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(reinterpret_cast<const char*>(image.ImageData()), kImageSize);
+            out.close();
+            args << file;
+        }
+        QProcess k900;
+        k900.start(QStringLiteral(K900_TOOL_PATH), args);
+        QVERIFY(k900.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(radio.responder.FramesReceived() > 10, 10000);
+        ::kill(static_cast<pid_t>(k900.processId()), signal);
+        QVERIFY(k900.waitForFinished(10000));
+        QCOMPARE(k900.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(k900.exitCode(), 130);
+        QVERIFY(QString::fromLocal8Bit(k900.readAllStandardError()).contains(QStringLiteral("k900: cancelled")));
+        QTRY_COMPARE(radio.responder.EndFramesReceived(), 1);
+        if (command == QLatin1String("read")) QVERIFY(!QFileInfo::exists(file));
     }
 
     void virtualPortIsListedWhileTheRadioRuns()
