@@ -9,6 +9,7 @@
 #include "link/SessionRunner.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,15 @@ std::string TerminalText(std::string text)
     for (char c : text)
         if (c != '\r') out += c;
     return out;
+}
+
+std::string PortProblem(int error)
+{
+    switch (error) {
+    case ENOTTY: return "not a serial port";
+    case EBUSY: return "in use by another program";
+    default: return std::strerror(error);
+    }
 }
 
 // The session that Ctrl+C (or a plain kill) ends, while one runs.
@@ -64,7 +74,7 @@ private:
 
 class CConsoleSession {
 public:
-    CConsoleSession(CRadioImage& image, const std::string& port) : m_runner(image, port)
+    CConsoleSession(CRadioImage& image, const std::string& port) : m_runner(image, port), m_port(port)
     {
         m_runner.onLog = [this](const std::string& text) {
             EndProgressLine();
@@ -100,6 +110,10 @@ public:
         EndProgressLine();
         if (m_lineOpen) std::fputc('\n', stderr);
         m_lineOpen = false;
+        // The window's message does not say what is wrong with the port; a
+        // path typed on the command line may be no port at all.
+        if (result == CSessionRunner::Result::Refused && m_runner.OpenError() != 0)
+            PrintError(m_port + ": " + PortProblem(m_runner.OpenError()));
         switch (result) {
         case CSessionRunner::Result::Done: return kExitOk;
         case CSessionRunner::Result::Cancelled:
@@ -118,6 +132,7 @@ private:
     }
 
     CSessionRunner m_runner;
+    std::string m_port;
     bool m_tty = ::isatty(STDERR_FILENO) != 0;
     bool m_lineOpen = false;
     bool m_progressShown = false;

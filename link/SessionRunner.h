@@ -34,6 +34,8 @@ public:
     // frame goes to the radio and the port is closed. Safe in a signal handler.
     void RequestCancel() { m_cancel.store(true); }
     SessionOutcome Outcome() const { return m_outcome; }
+    // errno of the last failed opening of the port, 0 when it opened.
+    int OpenError() const { return m_link.LastError(); }
     CRadioSession& Session() { return m_session; }
 
     // ISessionHost

@@ -184,7 +184,10 @@ private slots:
         QTest::newRow("write") << "write" << int(kQV30DB) << 0 << "End of writing";
         QTest::newRow("write to another model") << "write" << int(kQU30DB) << 1 << "Please check model information.";
         QTest::newRow("write an empty group") << "write-empty" << int(kQV30DB) << 1 << "The empty group exists.";
-        QTest::newRow("write to no port") << "write-noport" << int(kQV30DB) << 1 << "Failed to open COM port.";
+        QTest::newRow("write to no port") << "write-noport" << int(kQV30DB) << 1
+                                          << "Failed to open COM port.\nk900: /dev/k900-none: No such file or directory";
+        QTest::newRow("read from a file that is no port") << "read-notaport" << int(kQV30DB) << 1
+                                                          << "notaport: not a serial port";
         QTest::newRow("read") << "read" << int(kQV30DB) << 0 << "End of reading";
         QTest::newRow("read from a silent radio") << "read-silent" << int(kQV30DB) << 1
                                                   << "Please check COM port setting and the line condition.";
@@ -203,9 +206,14 @@ private slots:
         radio.responder.faults.silent = command.endsWith(QLatin1String("silent"));
         int error = 0;
         QVERIFY(radio.Start(error));
-        const QString port = command.endsWith(QLatin1String("noport")) ? QStringLiteral("/dev/k900-none")
-                                                                     : QString::fromStdString(radio.PortPath());
+        const QString port = command.endsWith(QLatin1String("noport"))     ? QStringLiteral("/dev/k900-none")
+                             : command.endsWith(QLatin1String("notaport")) ? dir.filePath(QStringLiteral("notaport"))
+                                                                           : QString::fromStdString(radio.PortPath());
         const QString file = dir.filePath(QStringLiteral("radio.qvd"));
+        {
+            QFile plain(dir.filePath(QStringLiteral("notaport")));
+            QVERIFY(plain.open(QIODevice::WriteOnly));
+        }
         QStringList args;
         if (command.startsWith(QLatin1String("write"))) {
             CRadioImage image;
