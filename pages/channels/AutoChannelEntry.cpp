@@ -143,6 +143,11 @@ bool CAutoChannelEntry::eventFilter(QObject* watched, QEvent* event)
 
 void CAutoChannelEntry::OnOk()
 {
+    // Enter presses OK without leaving a field: the checks that leaving the
+    // start frequency and the interval runs come first (a second run of a
+    // check that passed only rewrites the same value).
+    CheckStart();
+    CheckInterval();
     AutoEntryParams params;
     params.first = m_first->text().toInt();
     params.last = m_last->text().toInt();

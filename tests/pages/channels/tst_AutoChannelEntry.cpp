@@ -150,6 +150,37 @@ private slots:
         }
     }
 
+    // Enter in the interval presses OK without leaving the field: the
+    // interval gets the check that leaving it gives, before any channel is
+    // entered (a wrong one would give a message for nearly every row).
+    void enterInTheIntervalChecksItFirst_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("7.5 kHz") << "7.5" << "136.03250" << false;
+        QTest::newRow("6.3 kHz") << "6.3" << "136.03750" << true;
+        QTest::newRow("above 1000") << "10025" << "136.03750" << true;
+    }
+    void enterInTheIntervalChecksItFirst()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, second);
+        QFETCH(bool, refused);
+        EntryFixture f;
+        QLineEdit* interval = f.dlg.IntervalEdit();
+        interval->setFocus();
+        interval->selectAll();
+        QTest::keyClick(interval, Qt::Key_Backspace);
+        QTest::keyClicks(interval, typed);
+        QTest::keyClick(interval, Qt::Key_Return);
+        QCOMPARE(f.dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(f.ui.messages.size(), refused ? 1 : 0);
+        if (refused) QVERIFY(f.ui.LastText().startsWith(QStringLiteral("The interval is wrong.")));
+        QCOMPARE(f.Cell(2, kColRxFreq), second);
+        QCOMPARE(f.ChannelsInGroup(), 16);
+    }
+
     void startFrequencyChecks()
     {
         EntryFixture f;
