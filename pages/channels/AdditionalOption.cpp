@@ -139,6 +139,8 @@ void CAdditionalOption::OnConfirm()
 {
     const QString type = m_type->currentText();
     if (m_type->currentIndex() < 0) return;
+    // Enter in the ID confirms without leaving it: its check comes first.
+    if (m_channelId->isEnabled()) CheckChannelId();
     int value = kSignalingNone;
     if (type == kDtmf) value = kSignalingDtmf;
     else if (type == k2Tone) value = kSignaling2Tone;

@@ -113,13 +113,25 @@ private slots:
         });
     }
 
+    // Leaving the ID or pressing Enter in it (which confirms at once).
+    void shortIdBecomesZeros_data()
+    {
+        QTest::addColumn<bool>("enter");
+        QTest::newRow("leaving the field") << false;
+        QTest::newRow("Enter in the field") << true;
+    }
     void shortIdBecomesZeros()
     {
+        QFETCH(bool, enter);
         ChannelFixture f;
         f.AddChannel(1);
         RunOptionDialog(f, 1, [&](CAdditionalOption& dlg) {
             dlg.TypeCombo()->setCurrentText(QStringLiteral("DTMF"));
             SetId(dlg, QStringLiteral("12"));
+            if (enter) {
+                QTest::keyClick(dlg.ChannelIdEdit(), Qt::Key_Return);
+                return;
+            }
             dlg.TypeCombo()->setFocus();
             QCOMPARE(dlg.ChannelIdEdit()->text(), QStringLiteral("000"));
             dlg.ConfirmButton()->click();
