@@ -6,6 +6,8 @@ namespace k900 {
 
 namespace {
 
+constexpr std::uint8_t kStrayCommand = 5;   // no command of the protocol
+
 // Middle of each tuning value's range on the 136~174 MHz models, and the
 // 400~470 MHz ones; rows 6 and 7 are not edited and get a slope.
 struct AlignmentDefaults {
@@ -86,6 +88,10 @@ void CRadioResponder::Answer(const std::uint8_t* frame, int size, const Emit& em
     }
     const int k = ++m_frames;
     if (faults.drop.count(k)) return;
+    if (const auto strays = faults.strays.find(k); strays != faults.strays.end()) {
+        const FrameBytes stray = BuildRequestFrame(kStrayCommand, 0, 0);
+        for (int i = 1; i <= strays->second; ++i) emit(stray.data(), static_cast<int>(stray.size()), 10 * i, true);
+    }
 
     FrameBytes answer;
     const bool request = view.command == kCmdIdentify || view.command == kCmdRead;

@@ -31,6 +31,7 @@ public:
         std::map<int, int> lateMs;   // answer after this delay
         bool silent = false;         // no echo, no answer: nothing on the line
         bool blankAddresses = false; // data answers carry 0 in their address fields
+        std::map<int, int> strays;   // this many frames of no known command, 10 ms apart, ahead of the answer
     };
 
     // Bytes to put on the line after delayMs (0: at once, behind the echo);

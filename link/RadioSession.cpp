@@ -197,6 +197,7 @@ void CRadioSession::SendWriteBlock(Block block)
 
 void CRadioSession::SendFirstFrame()
 {
+    m_sent = 0;
     switch (m_op) {
     case Op::Write:
         if (m_kind == SessionKind::Identify) SendRequest({0, kIdentifyLast});
@@ -215,6 +216,7 @@ void CRadioSession::SendFirstFrame()
 // The frame that follows the given number of answers.
 void CRadioSession::SendFrameAfter(int c)
 {
+    m_sent = c;
     auto block = [](Range r, int j) {
         const BlockOf b = Nth(r, j);
         return Block{b.start, b.end};
@@ -284,9 +286,19 @@ void CRadioSession::HandleDropped()
     }
     // As a wrong frame: the time-out repeats the exchange that is owed.
     m_timeouts = 0;
-    ++m_answers;
+    CountAnswer();
     m_host.StartTimer(m_op == Op::AlignmentWrite ? kAlignmentTimer : kAnswerTimer, kAnswerTimeoutMs);
     WrongFrame();
+}
+
+// Any frame that comes in counts as the answer to the frame last sent, so a
+// wrong one leaves the counter where the time-out steps back to the owed
+// exchange. Counting each frame instead would let two wrong frames, or a wrong
+// one followed by the real answer, skip blocks that were never sent or asked
+// for, and a read would end with the old bytes in them.
+void CRadioSession::CountAnswer()
+{
+    m_answers = m_sent + 1;
 }
 
 void CRadioSession::WrongFrame()
@@ -318,7 +330,7 @@ void CRadioSession::HandleFrame()
         return;
     }
     m_timeouts = 0;
-    ++m_answers;
+    CountAnswer();
 
     if (m_op == Op::AlignmentRead) {
         m_host.StopTimer(kAlignmentTimer);

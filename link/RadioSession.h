@@ -111,6 +111,7 @@ private:
     void ContinueRead();
     void ContinueIdentify();
     void ContinueAlignmentRead();
+    void CountAnswer();
     void WrongFrame();
     void EndSession();
     void EndAlignmentWrite();
@@ -125,6 +126,7 @@ private:
     Op m_op = Op::None;
     SessionKind m_kind = SessionKind::Idle;
     int m_answers = 0;
+    int m_sent = 0;   // the frame last sent follows this many answers
     int m_planned = 0;
     int m_channelEnd = 0;
     int m_timeouts = 0;

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <set>
 
 using namespace k900;
 using k900::test::CScriptedLine;
@@ -180,6 +181,60 @@ private slots:
         QVERIFY(QString::fromStdString(line.log).contains(QStringLiteral("\r\nRetry..")));
         QVERIFY(SameBytes(line.radio.memory.data(), image.ImageData(), 1, 735));
         QVERIFY(SameBytes(line.radio.memory.data(), image.ImageData(), 6711, kImageSize - 1));
+    }
+
+    // Stray frames that come one by one ahead of an answer (noise on the
+    // line, frames left over from an earlier session) are wrong frames: with
+    // the answer that follows they move the session on by one block at most,
+    // so no block is skipped and a read never ends early with old bytes.
+    void strayFramesSkipNoBlock_data()
+    {
+        QTest::addColumn<bool>("write");
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<int>("strays");
+        QTest::newRow("write, one stray") << true << 20 << 1;
+        QTest::newRow("write, two strays") << true << 20 << 2;
+        QTest::newRow("write, three strays") << true << 20 << 3;
+        QTest::newRow("read, one stray") << false << 40 << 1;
+        QTest::newRow("read, two strays") << false << 40 << 2;
+        QTest::newRow("read, three strays") << false << 40 << 3;
+        QTest::newRow("read, strays at the count") << false << 1 << 2;
+    }
+    void strayFramesSkipNoBlock()
+    {
+        QFETCH(bool, write);
+        QFETCH(int, frame);
+        QFETCH(int, strays);
+        // Every block a clean session sends or asks for.
+        auto blocks = [write](int stray, int count) {
+            CRadioImage image;
+            MakeConfiguration(image, kQV30DA, 16, 5);
+            CScriptedLine line(image);
+            line.radio.MakeNew(kQV30DA, 0x19);
+            CRadioImage other;
+            MakeConfiguration(other, kQV30DA, 16, 9);
+            other.WriteByte(kTotalChannelsByte, 16);
+            if (!write) std::copy_n(other.ImageData(), kImageSize, line.radio.memory.begin());
+            if (count > 0) {
+                line.radio.faults.strays[stray] = count;
+                line.radio.faults.lateMs[stray] = 10 * count + 5;   // the answer comes after the strays
+            }
+            std::set<QByteArray> ranges;
+            if (!(write ? line.session.StartWrite() : line.session.StartRead())) return ranges;
+            line.Run();
+            if (line.outcome != (write ? SessionOutcome::Written : SessionOutcome::ReadDone)) return ranges;
+            const std::uint8_t* expected = write ? image.ImageData() : other.ImageData();
+            const std::uint8_t* got = write ? line.radio.memory.data() : image.ImageData();
+            if (!SameBytes(got, expected, 1, 735) || !SameBytes(got, expected, 6711, kImageSize - 1)) {
+                ranges.insert("different bytes");
+                return ranges;
+            }
+            for (const FrameView& f : line.SentFrames(write ? kCmdData : kCmdRead)) ranges.insert(Range(f));
+            return ranges;
+        };
+        const std::set<QByteArray> clean = blocks(0, 0);
+        QVERIFY(clean.size() > 100);
+        QCOMPARE(blocks(frame, strays), clean);
     }
 
     void noAnswerGivesConnectionError()
