@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <unistd.h>
 
 namespace k900::cli {
@@ -145,6 +146,24 @@ bool NeedPort(const Args& args, std::string& port)
     return !port.empty();
 }
 
+// The file a read saves must be possible before the radio is read: a folder
+// that is missing or closed would otherwise show only after the session.
+int NeedOutput(const Args& args, const char* kind, std::string& output)
+{
+    output = args.Value("--output");
+    if (output.empty()) {
+        PrintError(std::string("--output ") + kind + " is missing");
+        return kExitUsage;
+    }
+    std::string folder = std::filesystem::path(output).parent_path().string();
+    if (folder.empty()) folder = ".";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+        PrintError("Fail to save! " + output + ": " + std::strerror(errno));
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
 bool SaveFile(const std::string& path, const std::uint8_t* data, std::size_t size)
 {
     const FileResult saved = WriteFileReplacing(path, data, size);
@@ -157,12 +176,9 @@ bool SaveFile(const std::string& path, const std::uint8_t* data, std::size_t siz
 int RunRead(const Args& args)
 {
     std::string port;
-    const std::string output = args.Value("--output");
+    std::string output;
     if (!NeedPort(args, port)) return kExitUsage;
-    if (output.empty()) {
-        PrintError("--output FILE.qvd is missing");
-        return kExitUsage;
-    }
+    if (const int status = NeedOutput(args, "FILE.qvd", output); status != kExitOk) return status;
     CRadioImage image;
     CConsoleSession session(image, port);
     if (const int status = session.Run(CSessionRunner::Kind::Read); status != kExitOk) return status;
@@ -190,12 +206,9 @@ int RunWrite(const Args& args)
 int RunAlignRead(const Args& args)
 {
     std::string port;
-    const std::string output = args.Value("--output");
+    std::string output;
     if (!NeedPort(args, port)) return kExitUsage;
-    if (output.empty()) {
-        PrintError("--output FILE.qva is missing");
-        return kExitUsage;
-    }
+    if (const int status = NeedOutput(args, "FILE.qva", output); status != kExitOk) return status;
     CRadioImage image;
     CConsoleSession session(image, port);
     if (const int status = session.Run(CSessionRunner::Kind::AlignmentRead); status != kExitOk) return status;

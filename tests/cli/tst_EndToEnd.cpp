@@ -189,6 +189,8 @@ private slots:
         QTest::newRow("read from a file that is no port") << "read-notaport" << int(kQV30DB) << 1
                                                           << "notaport: not a serial port";
         QTest::newRow("read") << "read" << int(kQV30DB) << 0 << "End of reading";
+        QTest::newRow("read into a missing folder") << "read-nofolder" << int(kQV30DB) << 1
+                                                    << "missing/radio.qvd: No such file or directory";
         QTest::newRow("read from a silent radio") << "read-silent" << int(kQV30DB) << 1
                                                   << "Please check COM port setting and the line condition.";
         QTest::newRow("align-write an alignment file of 100 bytes")
@@ -225,7 +227,9 @@ private slots:
             out.close();
             args << QStringLiteral("write") << QStringLiteral("--port") << port << file;
         } else if (command.startsWith(QLatin1String("read"))) {
-            args << QStringLiteral("read") << QStringLiteral("--port") << port << QStringLiteral("--output") << file;
+            const QString output = command.endsWith(QLatin1String("nofolder"))
+                                       ? dir.filePath(QStringLiteral("missing/radio.qvd")) : file;
+            args << QStringLiteral("read") << QStringLiteral("--port") << port << QStringLiteral("--output") << output;
         } else {
             const QString qva = dir.filePath(QStringLiteral("short.qva"));
             QFile out(qva);
@@ -251,6 +255,7 @@ private slots:
             QCOMPARE(int(*diff.first), int(std::uint8_t(*diff.second)));
         }
         if (command == QLatin1String("read-silent")) QVERIFY(!QFileInfo::exists(file));
+        if (command == QLatin1String("read-nofolder")) QVERIFY2(!stderrText.contains(QLatin1String("Start to read")), "the radio was read first");
     }
 
     // Ctrl+C or a kill ends a session as closing the window does: the radio
