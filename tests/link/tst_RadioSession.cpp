@@ -33,6 +33,15 @@ bool SameBytes(const std::uint8_t* a, const std::uint8_t* b, int first, int last
     return std::equal(a + first, a + last + 1, b + first);
 }
 
+// Makes a configuration and puts it in the radio's memory, as a write would
+// leave it there.
+void LoadRadio(CScriptedLine& line, CRadioImage& radioImage, int model, int n, std::uint8_t seed)
+{
+    MakeConfiguration(radioImage, model, n, seed);
+    radioImage.WriteByte(kTotalChannelsByte, static_cast<std::uint8_t>(n));
+    std::copy_n(radioImage.ImageData(), kImageSize, line.radio.memory.begin());
+}
+
 QByteArray Range(const FrameView& f)
 {
     return QByteArray::number(f.start) + ".." + QByteArray::number(f.end);
@@ -212,9 +221,7 @@ private slots:
             CScriptedLine line(image);
             line.radio.MakeNew(kQV30DA, 0x19);
             CRadioImage other;
-            MakeConfiguration(other, kQV30DA, 16, 9);
-            other.WriteByte(kTotalChannelsByte, 16);
-            if (!write) std::copy_n(other.ImageData(), kImageSize, line.radio.memory.begin());
+            if (!write) LoadRadio(line, other, kQV30DA, 16, 9);
             if (count > 0) {
                 line.radio.faults.strays[stray] = count;
                 line.radio.faults.lateMs[stray] = 10 * count + 5;   // the answer comes after the strays
@@ -276,11 +283,9 @@ private slots:
     {
         CRadioImage image;
         MakeConfiguration(image, kQV30DA, 16, 1);
-        CRadioImage radioImage;
-        MakeConfiguration(radioImage, kQV30DA, 40, 9);
-        radioImage.WriteByte(kTotalChannelsByte, 40);
         CScriptedLine line(image);
-        std::copy_n(radioImage.ImageData(), kImageSize, line.radio.memory.begin());
+        CRadioImage radioImage;
+        LoadRadio(line, radioImage, kQV30DA, 40, 9);
         const std::vector<std::uint8_t> before(image.ImageData(), image.ImageData() + kImageSize);
 
         QVERIFY(line.session.StartRead());
@@ -369,9 +374,7 @@ private slots:
         MakeConfiguration(image, kQV30DA, 16, 1);
         CScriptedLine line(image);
         CRadioImage radioImage;
-        MakeConfiguration(radioImage, kQV30DB, 16, 7);
-        radioImage.WriteByte(kTotalChannelsByte, 16);
-        std::copy_n(radioImage.ImageData(), kImageSize, line.radio.memory.begin());
+        LoadRadio(line, radioImage, kQV30DB, 16, 7);
         line.stallUntil = 120;
         QVERIFY(line.session.StartRead());
         line.Run();
@@ -388,9 +391,7 @@ private slots:
         MakeConfiguration(image, kQV30DA, 16, 1);
         CScriptedLine line(image);
         CRadioImage radioImage;
-        MakeConfiguration(radioImage, kQV30DB, 16, 7);
-        radioImage.WriteByte(kTotalChannelsByte, 16);
-        std::copy_n(radioImage.ImageData(), kImageSize, line.radio.memory.begin());
+        LoadRadio(line, radioImage, kQV30DB, 16, 7);
         line.radio.faults.blankAddresses = true;
         QVERIFY(line.session.StartRead());
         line.Run();
