@@ -21,6 +21,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 // 10 bits a byte at 19200 baud.
 constexpr auto kByteTime = std::chrono::nanoseconds(1'000'000'000LL * 10 / 19200);
+// Bytes of one frame follow each other closely; after this long a frame in
+// hand has broken off.
+constexpr auto kFrameGap = std::chrono::milliseconds(100);
 
 struct Outgoing {
     Clock::time_point due;
@@ -121,6 +124,7 @@ void CVirtualRadio::Serve()
 {
     std::deque<Outgoing> out;
     Clock::time_point lineFree = Clock::now();   // when the line can take the next byte
+    Clock::time_point lastInput = Clock::now();
     std::uint8_t buffer[4096];
     auto emit = [&](const std::uint8_t* bytes, int count, int delayMs, bool answer) {
         auto at = Clock::now() + std::chrono::milliseconds(delayMs);
@@ -171,6 +175,8 @@ void CVirtualRadio::Serve()
         if (r <= 0) continue;
         m_fromProgram += static_cast<std::uint64_t>(r);
         std::lock_guard<std::mutex> lock(m_memoryMutex);
+        if (Clock::now() - lastInput > kFrameGap) responder.BreakOff();
+        lastInput = Clock::now();
         responder.Feed(buffer, static_cast<int>(r), emit);
     }
 }

@@ -2,6 +2,18 @@
 
 namespace k900 {
 
+namespace {
+
+// Sum of command, addresses and data (frame bytes 3 .. end - 1) modulo 256.
+std::uint8_t Checksum(const std::uint8_t* frame, int end)
+{
+    unsigned sum = 0;
+    for (int i = 3; i < end; ++i) sum += frame[i];
+    return static_cast<std::uint8_t>(sum & 0xFF);
+}
+
+}  // namespace
+
 FrameBytes BuildFrame(std::uint8_t command, int start, int end, const std::uint8_t* data, int count)
 {
     const int length = count + 8;
@@ -16,9 +28,7 @@ FrameBytes BuildFrame(std::uint8_t command, int start, int end, const std::uint8
     frame.push_back(static_cast<std::uint8_t>(end & 0xFF));
     frame.push_back(static_cast<std::uint8_t>((end >> 8) & 0xFF));
     for (int i = 0; i < count; ++i) frame.push_back(data[i]);
-    unsigned sum = 0;
-    for (std::size_t i = 3; i < frame.size(); ++i) sum += frame[i];
-    frame.push_back(static_cast<std::uint8_t>(sum & 0xFF));
+    frame.push_back(Checksum(frame.data(), static_cast<int>(frame.size())));
     frame.push_back(END_BYTE);
     return frame;
 }
@@ -61,6 +71,7 @@ FrameView ParseFrame(const std::uint8_t* frame, int size)
     if (size >= 10) {
         view.data = frame + 8;
         view.dataSize = size - 10;
+        view.checksumOk = Checksum(frame, size - 2) == frame[size - 2];
     }
     return view;
 }

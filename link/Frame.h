@@ -46,14 +46,14 @@ FrameBytes BuildRequestFrame(std::uint8_t command, int start, int end);
 // End of session: C9 00 09 07 00 00 00 00 00 07 BC.
 FrameBytes BuildEndFrame();
 
-// A frame taken apart. Only what a receiver looks at: command and data; the
-// addresses are read for the virtual radio's sake.
+// A frame taken apart.
 struct FrameView {
     std::uint8_t command = 0;
     int start = 0;
     int end = 0;
     const std::uint8_t* data = nullptr;
     int dataSize = 0;
+    bool checksumOk = false;   // the checksum byte is the sum of command, addresses and data
 };
 // frame must be a whole frame (as the receive buffer delivers it).
 FrameView ParseFrame(const std::uint8_t* frame, int size);

@@ -7,6 +7,8 @@ namespace k900 {
 namespace {
 
 constexpr std::uint8_t kStrayCommand = 5;   // no command of the protocol
+constexpr int kMinFrameLength = 9;           // L of a frame with one data byte
+constexpr int kMaxFrameLength = kMaxFrameData + 8;
 
 // Middle of each tuning value's range on the 136~174 MHz models, and the
 // 400~470 MHz ones; rows 6 and 7 are not edited and get a slope.
@@ -71,6 +73,11 @@ void CRadioResponder::Feed(const std::uint8_t* bytes, int count, const Emit& emi
         if (m_count == 0 && b != START_BYTE) continue;
         m_frame[static_cast<std::size_t>(m_count++)] = b;
         if (m_count < 3) continue;
+        // No frame of the protocol is longer: this start byte began none.
+        if (m_frame[2] < kMinFrameLength || m_frame[2] > kMaxFrameLength) {
+            m_count = 0;
+            continue;
+        }
         const int size = m_frame[2] + 2;
         if (m_count < size) continue;
         if (b == END_BYTE) Answer(m_frame.data(), size, emit);
@@ -87,7 +94,12 @@ void CRadioResponder::Answer(const std::uint8_t* frame, int size, const Emit& em
         return;
     }
     const int k = ++m_frames;
-    if (faults.drop.count(k)) return;
+    const auto instead = faults.replace.find(k);
+    if (faults.lost.count(k) || !view.checksumOk) {
+        if (instead != faults.replace.end()) emit(instead->second.data(), static_cast<int>(instead->second.size()), 0, true);
+        return;
+    }
+    if (faults.drop.count(k) || faults.unanswered.count(view.start)) return;
     if (const auto strays = faults.strays.find(k); strays != faults.strays.end()) {
         const FrameBytes stray = BuildRequestFrame(kStrayCommand, 0, 0);
         for (int i = 1; i <= strays->second; ++i) emit(stray.data(), static_cast<int>(stray.size()), 10 * i, true);
@@ -118,7 +130,9 @@ void CRadioResponder::Answer(const std::uint8_t* frame, int size, const Emit& em
     } else {
         return;   // not a command the radio knows
     }
+    if (instead != faults.replace.end()) answer = instead->second;
     if (faults.corrupt.count(k)) answer.back() = 0x00;
+    if (faults.badChecksum.count(k)) answer[answer.size() - 3] ^= 0x5A;   // a byte that no longer matches the checksum
     const auto late = faults.lateMs.find(k);
     emit(answer.data(), static_cast<int>(answer.size()), late == faults.lateMs.end() ? 0 : late->second, true);
 }

@@ -2,8 +2,9 @@
 // byte it receives (the half-duplex line does), answers identification and
 // read requests from its memory (the 9600-byte image and the 128-byte
 // alignment block behind it), stores write frames and acknowledges them.
-// It can misbehave on purpose, for tests: drop, corrupt, delay or replace
-// the answer to a given frame. The virtual radio puts it on a pseudo-terminal;
+// Like a sound radio it ignores a frame whose checksum does not match. It can
+// misbehave on purpose, for tests: drop, corrupt, delay or replace the answer
+// to a given frame. The virtual radio puts it on a pseudo-terminal;
 // tests put it behind a scripted line.
 #pragma once
 
@@ -32,6 +33,10 @@ public:
         bool silent = false;         // no echo, no answer: nothing on the line
         bool blankAddresses = false; // data answers carry 0 in their address fields
         std::map<int, int> strays;   // this many frames of no known command, 10 ms apart, ahead of the answer
+        std::set<int> lost;          // these frames never reach the radio (the line still returns them)
+        std::set<int> badChecksum;   // answer with a data byte changed after its checksum was made
+        std::map<int, FrameBytes> replace;   // these bytes instead of the answer (even to a lost frame)
+        std::set<int> unanswered;    // frames for these start addresses are never answered
     };
 
     // Bytes to put on the line after delayMs (0: at once, behind the echo);
@@ -45,6 +50,10 @@ public:
     void MakeNew(int model, std::uint8_t firmware);
 
     void Feed(const std::uint8_t* bytes, int count, const Emit& emit);
+    // The line has been quiet for a while: a frame broken off half-way is
+    // dropped, as a radio's receiver gives up on it, instead of swallowing
+    // the frames that follow.
+    void BreakOff() { m_count = 0; }
 
     std::array<std::uint8_t, kMemorySize> memory{};
     Faults faults;

@@ -39,6 +39,10 @@ constexpr int kFlagsByte2 = 2;
 constexpr int kFlagsByte89 = 89;
 
 const char* const kConnectionError = "Please check COM port setting and the line condition.";
+const char* const kIncompleteWrite =
+    "The transceiver now holds an incomplete configuration. Write the configuration again before using it.";
+const char* const kIncompleteAlignment =
+    "The transceiver now holds an incomplete alignment. Write the alignment again before using it.";
 
 }  // namespace
 
@@ -115,6 +119,7 @@ void CRadioSession::Begin(Op op, SessionKind kind, int timer)
     m_op = op;
     m_kind = kind;
     m_answers = 0;
+    m_furthest = 0;
     m_planned = 0;
     m_timeouts = 0;
     m_pausing = false;
@@ -122,7 +127,7 @@ void CRadioSession::Begin(Op op, SessionKind kind, int timer)
     m_buffer.Clear();
     m_queue.Reset();
     m_host.SetButtonsEnabled(false);
-    m_host.StartTimer(timer, op == Op::AlignmentRead ? kAlignmentPauseMs : kFirstAnswerTimeoutMs);
+    m_host.StartTimer(timer, kFirstAnswerTimeoutMs);
 }
 
 bool CRadioSession::StartWrite()
@@ -183,16 +188,19 @@ bool CRadioSession::StartAlignmentWrite(const std::function<void()>& prepare)
 
 void CRadioSession::SendRequest(Block block)
 {
-    m_request = block;
+    m_owed = block;
     m_host.Send(BuildRequestFrame(static_cast<std::uint8_t>(m_kind), block.start, block.end));
 }
 
 void CRadioSession::SendWriteBlock(Block block)
 {
-    if (m_op == Op::AlignmentWrite)
+    if (m_op == Op::AlignmentWrite) {
+        m_owed = {kAlignmentAddress + block.start, kAlignmentAddress + block.end};
         m_host.Send(BuildAlignmentWriteFrame(m_image.alignment, block.start, block.end));
-    else
+    } else {
+        m_owed = block;
         m_host.Send(BuildWriteFrame(m_image, block.start, block.end));
+    }
 }
 
 void CRadioSession::SendFirstFrame()
@@ -267,28 +275,11 @@ void CRadioSession::OnDataArrived()
             HandleFrame();
             return;
         case CFrameBuffer::Result::Dropped:
-            HandleDropped();
+            Trace("Dropped a frame longer than the receive buffer\n");
+            WrongFrame();
             return;
         }
     }
-}
-
-void CRadioSession::HandleDropped()
-{
-    Trace("Dropped a frame longer than the receive buffer\n");
-    if (m_op == Op::AlignmentRead) {
-        OnAlignmentReadTimeout();
-        return;
-    }
-    if (m_op == Op::None) {
-        m_queue.Reset();
-        return;
-    }
-    // As a wrong frame: the time-out repeats the exchange that is owed.
-    m_timeouts = 0;
-    CountAnswer();
-    m_host.StartTimer(m_op == Op::AlignmentWrite ? kAlignmentTimer : kAnswerTimer, kAnswerTimeoutMs);
-    WrongFrame();
 }
 
 // Any frame that comes in counts as the answer to the frame last sent, so a
@@ -301,60 +292,88 @@ void CRadioSession::CountAnswer()
     m_answers = m_sent + 1;
 }
 
+// A frame that is not the answer owed: dropped, and the queue starts over.
+// It neither restarts the answer timer nor the retry count, so no stream of
+// wrong frames can keep a session from its time-out, and the time-out sends
+// again the frame that is owed.
 void CRadioSession::WrongFrame()
 {
     Trace("Received the wrong frame\n");
+    m_buffer.Clear();
     m_queue.Reset();
+    if (m_op != Op::None) CountAnswer();
+}
+
+// Whether the frame is the answer to the frame last sent:
+// - a data answer must carry exactly the bytes asked for, under a checksum
+//   that matches them; where its address fields describe the data (not
+//   blank), they must name the range asked for, so that an answer that comes
+//   late, after its request was sent again, is not stored one block on;
+// - an acknowledge, where the radio fills its address fields, must name the
+//   block just sent under a matching checksum, so that a late acknowledge of
+//   an earlier block never moves a write past a block the radio did not get.
+// A sound radio answers every frame this way; anything else is a wrong frame.
+bool CRadioSession::IsOwedAnswer(const FrameView& frame) const
+{
+    const bool blankAddresses = frame.start == 0 && frame.end == 0;
+    const bool namesOwed = frame.start == m_owed.start && frame.end == m_owed.end;
+    const bool wantsData = m_op == Op::Read || m_op == Op::AlignmentRead ||
+                           (m_op == Op::Write && m_kind == SessionKind::Identify);
+    if (wantsData) {
+        if (frame.command != kCmdData || !frame.checksumOk) return false;
+        if (frame.dataSize != m_owed.end - m_owed.start + 1) return false;
+        const bool describesData = frame.end - frame.start + 1 == frame.dataSize;
+        return blankAddresses || !describesData || namesOwed;
+    }
+    if (frame.command != kCmdAck) return false;
+    return blankAddresses || (namesOwed && frame.checksumOk);
 }
 
 void CRadioSession::HandleFrame()
 {
-    const FrameView frame = ParseFrame(m_buffer.Data(), m_buffer.FrameSize());
-    if (m_op == Op::None) {
+    // The frame is taken out of the receive buffer, which starts over now.
+    std::array<std::uint8_t, CFrameBuffer::kCapacity> bytes{};
+    const int size = m_buffer.FrameSize();
+    std::copy_n(m_buffer.Data(), size, bytes.begin());
+    m_buffer.Clear();
+    const FrameView frame = ParseFrame(bytes.data(), size);
+    if (m_op == Op::None || !IsOwedAnswer(frame)) {
         WrongFrame();
         return;
     }
-    // An answer must fit the block that was asked for. During a read, an
-    // answer whose address fields name another block is not ours either: one
-    // that comes late, after its request was sent again, would otherwise be
-    // stored one block further on. Address fields that do not describe the
-    // data they carry (a radio that leaves them blank) are not looked at.
-    const int requested = m_request.end - m_request.start + 1;
-    const bool data = frame.command == kCmdData;
-    const bool oversize = data && frame.dataSize > requested && (m_op == Op::Read || m_op == Op::AlignmentRead);
-    const bool namesABlock = frame.end - frame.start + 1 == frame.dataSize;
-    const bool misplaced = data && m_op == Op::Read && namesABlock &&
-                           (frame.start != m_request.start || frame.end != m_request.end);
-    if (oversize || misplaced) {
-        HandleDropped();
-        return;
-    }
-    m_timeouts = 0;
     CountAnswer();
+    if (m_answers > m_furthest) {
+        m_furthest = m_answers;
+        m_timeouts = 0;
+    }
+    AcceptAnswer(frame);
+}
 
+void CRadioSession::AcceptAnswer(const FrameView& frame)
+{
+    const auto store = [&frame](std::uint8_t* to) {
+        std::memcpy(to, frame.data, static_cast<std::size_t>(frame.dataSize));
+    };
     if (m_op == Op::AlignmentRead) {
         m_host.StopTimer(kAlignmentTimer);
         if (m_answers <= kAlignmentBlocks) {
-            const int at = kBlockSize * (m_answers - 1);
-            if (frame.dataSize > 0)
-                std::memcpy(m_incomingAlignment.data() + at, frame.data, static_cast<std::size_t>(frame.dataSize));
-            m_buffer.Clear();
+            store(m_incomingAlignment.data() + (m_owed.start - kAlignmentAddress));
         } else {
-            m_answerModel = m_buffer.Data()[9];
-            m_firmwareAnswer = m_buffer.Data()[8];
+            m_firmwareAnswer = frame.data[kFirmwareByte];
+            m_answerModel = frame.data[kModelByte];
         }
         Pause(kAlignmentPauseMs);
         return;
     }
 
-    const int timer = m_op == Op::AlignmentWrite ? kAlignmentTimer : kAnswerTimer;
-    m_host.StartTimer(timer, kAnswerTimeoutMs);
-
-    if (m_kind == SessionKind::Identify && frame.command == kCmdData) {
-        m_answerModel = m_buffer.Data()[9];
-        Pause(kAnswerPauseMs);
-    } else if (m_op == Op::Write && m_kind == SessionKind::Write && frame.command == kCmdAck) {
-        m_buffer.Clear();
+    m_host.StartTimer(AnswerTimer(), kAnswerTimeoutMs);
+    switch (m_op) {
+    case Op::Write:
+        if (m_kind == SessionKind::Identify) {
+            m_answerModel = frame.data[kModelByte];
+            Pause(kAnswerPauseMs);
+            return;
+        }
         if (m_answers == 1) m_host.AppendLog("\r\nSending data to the transceiver");
         if (m_answers < m_planned) {
             SendFrameAfter(m_answers);
@@ -364,26 +383,27 @@ void CRadioSession::HandleFrame()
             EndSession();
             Finish(SessionOutcome::Written);
         }
-    } else if (m_op == Op::Read && frame.command == kCmdData) {
-        if (frame.dataSize > 0)
-            std::memcpy(m_incoming.data() + m_request.start, frame.data, static_cast<std::size_t>(frame.dataSize));
-        m_buffer.Clear();
+        return;
+    case Op::Read:
+        store(m_incoming.data() + m_owed.start);
         Pause(kAnswerPauseMs);
-    } else if (m_op == Op::AlignmentWrite && frame.command == kCmdAck) {
-        m_buffer.Clear();
+        return;
+    case Op::AlignmentWrite:
         if (m_answers < kAlignmentBlocks) {
             SendFrameAfter(m_answers);
-        } else {
-            m_host.Send(BuildEndFrame());
-            m_host.StopTimer(kAlignmentTimer);
-            m_answers = 0;
-            m_queue.Reset();
-            m_host.CloseLink();
-            m_linkOpen = false;
-            Pause(kAlignmentSettleMs);
+            return;
         }
-    } else {
-        WrongFrame();
+        m_host.Send(BuildEndFrame());
+        m_host.StopTimer(kAlignmentTimer);
+        m_answers = 0;
+        m_queue.Reset();
+        m_host.CloseLink();
+        m_linkOpen = false;
+        Pause(kAlignmentSettleMs);
+        return;
+    case Op::AlignmentRead:
+    case Op::None:
+        return;
     }
 }
 
@@ -432,6 +452,8 @@ void CRadioSession::ContinueIdentify()
         return;
     }
     m_answers = 0;
+    m_furthest = 0;
+    m_timeouts = 0;
     m_kind = SessionKind::Write;
     const int n = m_image.TotalCapacity() % 256;
     m_image.WriteByte(kTotalChannelsByte, static_cast<std::uint8_t>(n));
@@ -472,9 +494,7 @@ void CRadioSession::ContinueAlignmentRead()
     const int k = m_answers;
     if (k <= kAlignmentBlocks) {
         SendFrameAfter(k);
-        // A radio that stops answering now ends the read as one that never
-        // answered, after the time an answer may take, instead of leaving it
-        // waiting for ever.
+        // After the first answer a lost one is asked for again, as in a read.
         m_host.StartTimer(kAlignmentTimer, kAnswerTimeoutMs);
         m_host.ProgressChanged();
         return;
@@ -489,39 +509,43 @@ void CRadioSession::ContinueAlignmentRead()
 
 // --- time-outs -----------------------------------------------------------------
 
+int CRadioSession::AnswerTimer() const
+{
+    return m_op == Op::AlignmentRead || m_op == Op::AlignmentWrite ? kAlignmentTimer : kAnswerTimer;
+}
+
 void CRadioSession::OnTimer(int id)
 {
     if (id == kPauseTimer) {
         OnPauseOver();
     } else if (id == kAnswerTimer && (m_op == Op::Write || m_op == Op::Read)) {
         OnAnswerTimeout(kAnswerTimer);
-    } else if (id == kAlignmentTimer && m_op == Op::AlignmentWrite && m_linkOpen) {
+    } else if (id == kAlignmentTimer && m_linkOpen && (m_op == Op::AlignmentWrite || m_op == Op::AlignmentRead)) {
         OnAnswerTimeout(kAlignmentTimer);
-    } else if (id == kAlignmentTimer && m_op == Op::AlignmentRead) {
-        OnAlignmentReadTimeout();
     }
+}
+
+// How many time-outs in a row a session takes before it gives up. The count
+// starts again only when the session gets further than it has been, so a
+// block that is never answered (whose previous block is answered every time
+// the session steps back to it) cannot keep a session going for ever. The
+// alignment sessions give up at the first time-out while nothing came back.
+int CRadioSession::RetryLimit() const
+{
+    if (m_answers > 0) return kRetriesAfterAnswer;
+    const bool alignment = m_op == Op::AlignmentRead || m_op == Op::AlignmentWrite;
+    return alignment ? 0 : kRetriesBeforeFirstAnswer;
 }
 
 void CRadioSession::OnAnswerTimeout(int timer)
 {
-    const bool programWindow = m_op != Op::AlignmentWrite;
     m_host.StopTimer(timer);
     ++m_timeouts;
-    const int limit = m_answers > 0 ? kRetriesAfterAnswer : kRetriesBeforeFirstAnswer;
-    if (m_timeouts > limit) {
-        m_timeouts = 0;
-        if (programWindow) {
-            m_host.AppendLog("\r\nFailed to program");
-            m_kind = SessionKind::Idle;
-            EndSession();
-        } else {
-            EndAlignmentWrite();
-        }
-        m_host.ShowError(kConnectionError, "Connection Error");
-        Finish(SessionOutcome::Failed);
+    if (m_timeouts > RetryLimit()) {
+        FailAfterRetries();
         return;
     }
-    if (programWindow) {
+    if (m_op != Op::AlignmentWrite) {
         if (m_timeouts >= 2) m_host.AppendLog(".");
         else m_host.AppendLog(m_answers == 0 ? "\r\nConnecting.." : "\r\nRetry..");
     }
@@ -537,6 +561,41 @@ void CRadioSession::OnAnswerTimeout(int timer)
         --m_answers;
         SendFrameAfter(m_answers);
     }
+}
+
+void CRadioSession::FailAfterRetries()
+{
+    m_timeouts = 0;
+    std::string text = kConnectionError;
+    switch (m_op) {
+    case Op::AlignmentRead:
+        OnAlignmentReadTimeout();
+        return;
+    case Op::AlignmentWrite:
+        if (m_furthest > 0) text += std::string("\n\n") + kIncompleteAlignment;
+        EndAlignmentWrite();
+        break;
+    default: {
+        const bool incomplete = WriteStarted();
+        m_host.AppendLog("\r\nFailed to program");
+        if (incomplete) {
+            m_host.AppendLog(std::string("\r\n") + kIncompleteWrite);
+            text += std::string("\n\n") + kIncompleteWrite;
+        }
+        m_kind = SessionKind::Idle;
+        EndSession();
+        break;
+    }
+    }
+    m_host.ShowError(text, "Connection Error");
+    Finish(SessionOutcome::Failed);
+}
+
+// Whether blocks of the configuration went to the radio: a write that ends
+// now leaves the radio with part of the new configuration.
+bool CRadioSession::WriteStarted() const
+{
+    return m_op == Op::Write && m_kind == SessionKind::Write;
 }
 
 void CRadioSession::OnAlignmentReadTimeout()
@@ -583,6 +642,7 @@ void CRadioSession::CloseDown()
 void CRadioSession::Cancel()
 {
     if (!Running()) return;
+    if (WriteStarted()) m_host.AppendLog(std::string("\r\n") + kIncompleteWrite);
     m_kind = SessionKind::Idle;
     if (m_op == Op::AlignmentWrite) {
         if (m_linkOpen) m_host.Send(BuildEndFrame());

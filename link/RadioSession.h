@@ -104,20 +104,25 @@ private:
     void SendFirstFrame();
     void SendFrameAfter(int answers);
     void HandleFrame();
-    void HandleDropped();
+    bool IsOwedAnswer(const FrameView& frame) const;
+    void AcceptAnswer(const FrameView& frame);
+    void WrongFrame();
     void OnPauseOver();
     void OnAnswerTimeout(int timer);
+    int RetryLimit() const;
+    void FailAfterRetries();
     void OnAlignmentReadTimeout();
     void ContinueRead();
     void ContinueIdentify();
     void ContinueAlignmentRead();
     void CountAnswer();
-    void WrongFrame();
     void EndSession();
     void EndAlignmentWrite();
     void CloseDown();
     void Finish(SessionOutcome outcome);
     void Pause(int ms);
+    int AnswerTimer() const;
+    bool WriteStarted() const;
 
     CRadioImage& m_image;
     CCommQueue& m_queue;
@@ -126,13 +131,14 @@ private:
     Op m_op = Op::None;
     SessionKind m_kind = SessionKind::Idle;
     int m_answers = 0;
-    int m_sent = 0;   // the frame last sent follows this many answers
+    int m_sent = 0;       // the frame last sent follows this many answers
+    int m_furthest = 0;   // the most answers this session (or its write phase) has had
     int m_planned = 0;
     int m_channelEnd = 0;
-    int m_timeouts = 0;
+    int m_timeouts = 0;   // time-outs since the session last got further
     bool m_linkOpen = false;
     CFrameBuffer m_buffer;
-    Block m_request;                 // the range the last request asked for
+    Block m_owed;         // radio addresses of the frame last sent, whose answer is owed
 
     bool m_pausing = false;
     bool m_dataWhilePausing = false;

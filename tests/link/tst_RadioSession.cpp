@@ -1,3 +1,4 @@
+#include "HostileLine.h"
 #include "ScriptedLine.h"
 
 #include <QtTest>
@@ -10,22 +11,10 @@ using k900::test::CScriptedLine;
 
 namespace {
 
-// A configuration of the model whose groups hold n channel slots in all, with
-// every byte of the image that a session moves set to a pattern.
+// A configuration of the model whose groups hold n channel slots in all.
 void MakeConfiguration(CRadioImage& image, int model, int n, std::uint8_t seed)
 {
-    image.MakeNew(model);
-    for (int i = kChannelArea; i < kImageSize; ++i) image.WriteByte(i, static_cast<std::uint8_t>(i * 7 + seed));
-    for (int g = 1; g <= kGroupCount; ++g) {
-        image.SetGroupCapacity(g, 0);
-        image.SetGroupUsed(g, 0);
-    }
-    for (int g = 1; n > 0; ++g) {
-        const int capacity = std::min(n, 200);
-        image.SetGroupCapacity(g, capacity);
-        image.SetGroupUsed(g, 1);
-        n -= capacity;
-    }
+    test::MakeTestConfiguration(image, model, n, seed);
 }
 
 bool SameBytes(const std::uint8_t* a, const std::uint8_t* b, int first, int last)
@@ -38,7 +27,6 @@ bool SameBytes(const std::uint8_t* a, const std::uint8_t* b, int first, int last
 void LoadRadio(CScriptedLine& line, CRadioImage& radioImage, int model, int n, std::uint8_t seed)
 {
     MakeConfiguration(radioImage, model, n, seed);
-    radioImage.WriteByte(kTotalChannelsByte, static_cast<std::uint8_t>(n));
     std::copy_n(radioImage.ImageData(), kImageSize, line.radio.memory.begin());
 }
 
@@ -276,7 +264,13 @@ private slots:
         QCOMPARE(line.outcome, SessionOutcome::Failed);
         const QString log = QString::fromStdString(line.log);
         QVERIFY(log.startsWith(QStringLiteral("Start to write\r\nSending data to the transceiver\r\nRetry....")));
-        QVERIFY(log.endsWith(QStringLiteral("...\r\nFailed to program")));
+        // The radio now holds part of the new configuration: the log and the
+        // message say so.
+        const QString incomplete = QStringLiteral(
+            "The transceiver now holds an incomplete configuration. Write the configuration again before using it.");
+        QVERIFY(log.endsWith(QStringLiteral("...\r\nFailed to program\r\n") + incomplete));
+        QCOMPARE(QString::fromStdString(line.errors.at(0).first),
+                 QStringLiteral("Please check COM port setting and the line condition.\n\n") + incomplete);
     }
 
     void readGathersTheRadioImage()
@@ -438,32 +432,42 @@ private slots:
         QCOMPARE(line.outcome, SessionOutcome::ReadDone);
     }
 
-    // A radio that stops answering after the first answer: the read ends
-    // with the connection error instead of waiting for ever, and nothing of
-    // what came reaches the image.
-    void alignmentReadThatStopsMidwayEnds_data()
+    // After the first answer a lost one is asked for again, as in a read; a
+    // radio that stops answering for good ends the read with the connection
+    // error, and nothing of what came reaches the image.
+    void alignmentReadThatStopsMidway_data()
     {
         QTest::addColumn<int>("lost");
-        QTest::newRow("second block") << 2;
-        QTest::newRow("last block") << 4;
-        QTest::newRow("model and firmware") << 5;
+        QTest::addColumn<bool>("forGood");
+        QTest::newRow("second block, once") << 2 << false;
+        QTest::newRow("model and firmware, once") << 5 << false;
+        QTest::newRow("second block, for good") << 2 << true;
+        QTest::newRow("last block, for good") << 4 << true;
+        QTest::newRow("model and firmware, for good") << 5 << true;
     }
-    void alignmentReadThatStopsMidwayEnds()
+    void alignmentReadThatStopsMidway()
     {
         QFETCH(int, lost);
+        QFETCH(bool, forGood);
         CRadioImage image;
         MakeConfiguration(image, kQV30DA, 16, 1);
         image.alignment.fill(0x5A);
         CScriptedLine line(image);
         line.radio.MakeNew(kQV30NA, 0x21);
         line.radio.faults.drop = {lost};
+        for (int k = lost; forGood && k < lost + 100; ++k) line.radio.faults.drop.insert(k);
         QVERIFY(line.session.StartAlignmentRead());
         line.Run();
-        QCOMPARE(line.outcome, SessionOutcome::Failed);
-        QCOMPARE(line.errors.at(0).second, std::string("Connection Error"));
         QVERIFY(!line.linkOpen);
         QVERIFY(line.buttonsEnabled);
         QVERIFY(!line.session.AlignmentReading());
+        if (!forGood) {
+            QCOMPARE(line.outcome, SessionOutcome::AlignmentRead);
+            QVERIFY(std::equal(image.alignment.begin(), image.alignment.end(), line.radio.memory.begin() + kImageSize));
+            return;
+        }
+        QCOMPARE(line.outcome, SessionOutcome::Failed);
+        QCOMPARE(line.errors.at(0).second, std::string("Connection Error"));
         QVERIFY(std::all_of(image.alignment.begin(), image.alignment.end(), [](std::uint8_t b) { return b == 0x5A; }));
     }
 
@@ -508,6 +512,22 @@ private slots:
         QVERIFY(line.buttonsEnabled);
     }
 
+    // No radio: the connection error after 100 ms, and no end frame.
+    void alignmentWriteWithoutAnswer()
+    {
+        CRadioImage image;
+        CScriptedLine line(image);
+        image.radioFirmware = 0x19;
+        line.radio.faults.silent = true;
+        QVERIFY(line.session.StartAlignmentWrite());
+        line.Run();
+        QCOMPARE(line.outcome, SessionOutcome::Failed);
+        QCOMPARE(line.now, 100LL);
+        QCOMPARE(line.errors.at(0).first, std::string("Please check COM port setting and the line condition."));
+        QVERIFY(line.SentFrames(kCmdEnd).empty());
+        QVERIFY(line.buttonsEnabled);
+    }
+
     // A lost acknowledge after the first no longer leaves Write disabled for good.
     void alignmentWriteTimesOutAfterFirstAcknowledge()
     {
@@ -518,8 +538,11 @@ private slots:
         QVERIFY(line.session.StartAlignmentWrite());
         line.Run();
         QCOMPARE(line.outcome, SessionOutcome::Failed);
-        QCOMPARE(line.errors.at(0), std::make_pair(std::string("Please check COM port setting and the line condition."),
-                                                   std::string("Connection Error")));
+        QCOMPARE(line.errors.at(0),
+                 std::make_pair(std::string("Please check COM port setting and the line condition.\n\n"
+                                            "The transceiver now holds an incomplete alignment. "
+                                            "Write the alignment again before using it."),
+                                std::string("Connection Error")));
         QVERIFY(line.buttonsEnabled);
         QVERIFY(!line.linkOpen);
         QVERIFY(line.session.StartAlignmentWrite());   // and it can be tried again

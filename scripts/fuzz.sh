@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets (clang, libFuzzer, AddressSanitizer) and runs each
+# one for SECONDS (default 60) from its corpus in fuzz/corpus/<target>; with
+# TARGET names, only those. What a run finds goes to build-fuzz/found/<target>
+# (new inputs) and build-fuzz/crashes (inputs that break a target; fix the
+# fault, then add the input to the target's corpus).
+#   bash scripts/fuzz.sh [SECONDS] [TARGET ...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds="${1:-60}"
+shift || true
+LAUNCHER=()
+if command -v ccache >/dev/null; then LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK900_FUZZ=ON "${LAUNCHER[@]}" >/dev/null
+cmake --build build-fuzz
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for t in build-fuzz/fuzz/fuzz_*; do targets+=("$(basename "$t")"); done
+fi
+rm -rf build-fuzz/crashes
+mkdir -p build-fuzz/crashes
+for t in "${targets[@]}"; do
+  corpus="fuzz/corpus/${t#fuzz_}"
+  found="build-fuzz/found/${t#fuzz_}"
+  mkdir -p "$corpus" "$found"
+  echo "== $t: ${seconds} s"
+  # Every input of the corpus is run first, so a fault found before stays found.
+  "build-fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
+    -artifact_prefix=build-fuzz/crashes/ "$found" "$corpus" 2>&1 | grep -E '^(stat::number_of_executed_units|Done|==|SUMMARY|session fault)' || true
+  if ls build-fuzz/crashes/ 2>/dev/null | grep -q .; then
+    echo "fuzz: $t broke; the inputs are in build-fuzz/crashes" >&2
+    exit 1
+  fi
+done
