@@ -89,6 +89,13 @@ void CRadioResponder::Answer(const std::uint8_t* frame, int size, const Emit& em
 {
     const FrameView view = ParseFrame(frame, size);
     if (onFrame) onFrame(view);
+    if (m_replaying) {
+        const auto answers = m_replay.find(++m_replayed);
+        if (answers == m_replay.end()) return;
+        for (const TracedAnswer& a : answers->second)
+            emit(a.bytes.data(), static_cast<int>(a.bytes.size()), a.delayMs, true);
+        return;
+    }
     if (view.command == kCmdEnd) {
         ++m_endFrames;
         return;

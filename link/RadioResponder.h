@@ -9,6 +9,7 @@
 #pragma once
 
 #include "Frame.h"
+#include "SessionTrace.h"
 #include "image/RadioImage.h"
 
 #include <array>
@@ -50,6 +51,10 @@ public:
     void MakeNew(int model, std::uint8_t firmware);
 
     void Feed(const std::uint8_t* bytes, int count, const Emit& emit);
+    // From now on answer as the radio of a trace did: after the k-th frame
+    // received (every frame counted), what that radio sent after it, with
+    // the same delays; nothing once the trace has run out.
+    void Replay(TracedAnswers answers) { m_replay = std::move(answers); m_replaying = true; }
     // The line has been quiet for a while: a frame broken off half-way is
     // dropped, as a radio's receiver gives up on it, instead of swallowing
     // the frames that follow.
@@ -68,6 +73,9 @@ public:
 private:
     void Answer(const std::uint8_t* frame, int size, const Emit& emit);
 
+    TracedAnswers m_replay;
+    bool m_replaying = false;
+    int m_replayed = 0;
     std::array<std::uint8_t, 300> m_frame{};
     int m_count = 0;
     std::atomic<int> m_frames{0};

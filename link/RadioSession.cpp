@@ -114,8 +114,29 @@ bool CRadioSession::Open()
     return true;
 }
 
+void CRadioSession::Tell(SessionEvent event) const
+{
+    if (m_observer) m_observer->OnSessionEvent(event);
+}
+
+void CRadioSession::SendFrame(const FrameBytes& frame)
+{
+    SessionEvent sent;
+    sent.type = SessionEvent::Type::Sent;
+    sent.bytes = frame.data();
+    sent.size = static_cast<int>(frame.size());
+    Tell(sent);
+    m_host.Send(frame);
+}
+
 void CRadioSession::Begin(Op op, SessionKind kind, int timer)
 {
+    SessionEvent started;
+    started.op = op == Op::Write ? SessionOp::Write
+                 : op == Op::Read ? SessionOp::Read
+                 : op == Op::AlignmentRead ? SessionOp::AlignmentRead
+                                           : SessionOp::AlignmentWrite;
+    Tell(started);
     m_op = op;
     m_kind = kind;
     m_answers = 0;
@@ -180,6 +201,7 @@ bool CRadioSession::StartAlignmentWrite(const std::function<void()>& prepare)
     if (prepare) prepare();
     if (!Open()) return false;
     Begin(Op::AlignmentWrite, SessionKind::Write, kAlignmentTimer);
+    TellSending(m_image.alignment.data(), kAlignmentSize, m_image.radioModel);
     SendFirstFrame();
     return true;
 }
@@ -189,17 +211,17 @@ bool CRadioSession::StartAlignmentWrite(const std::function<void()>& prepare)
 void CRadioSession::SendRequest(Block block)
 {
     m_owed = block;
-    m_host.Send(BuildRequestFrame(static_cast<std::uint8_t>(m_kind), block.start, block.end));
+    SendFrame(BuildRequestFrame(static_cast<std::uint8_t>(m_kind), block.start, block.end));
 }
 
 void CRadioSession::SendWriteBlock(Block block)
 {
     if (m_op == Op::AlignmentWrite) {
         m_owed = {kAlignmentAddress + block.start, kAlignmentAddress + block.end};
-        m_host.Send(BuildAlignmentWriteFrame(m_image.alignment, block.start, block.end));
+        SendFrame(BuildAlignmentWriteFrame(m_image.alignment, block.start, block.end));
     } else {
         m_owed = block;
-        m_host.Send(BuildWriteFrame(m_image, block.start, block.end));
+        SendFrame(BuildWriteFrame(m_image, block.start, block.end));
     }
 }
 
@@ -276,6 +298,7 @@ void CRadioSession::OnDataArrived()
             return;
         case CFrameBuffer::Result::Dropped:
             Trace("Dropped a frame longer than the receive buffer\n");
+            Tell({SessionEvent::Type::Dropped});
             WrongFrame();
             return;
         }
@@ -337,7 +360,13 @@ void CRadioSession::HandleFrame()
     std::copy_n(m_buffer.Data(), size, bytes.begin());
     m_buffer.Clear();
     const FrameView frame = ParseFrame(bytes.data(), size);
-    if (m_op == Op::None || !IsOwedAnswer(frame)) {
+    SessionEvent received;
+    received.type = SessionEvent::Type::Received;
+    received.bytes = bytes.data();
+    received.size = size;
+    received.accepted = m_op != Op::None && IsOwedAnswer(frame);
+    Tell(received);
+    if (!received.accepted) {
         WrongFrame();
         return;
     }
@@ -393,7 +422,7 @@ void CRadioSession::AcceptAnswer(const FrameView& frame)
             SendFrameAfter(m_answers);
             return;
         }
-        m_host.Send(BuildEndFrame());
+        SendFrame(BuildEndFrame());
         m_host.StopTimer(kAlignmentTimer);
         m_answers = 0;
         m_queue.Reset();
@@ -459,6 +488,7 @@ void CRadioSession::ContinueIdentify()
     m_image.WriteByte(kTotalChannelsByte, static_cast<std::uint8_t>(n));
     m_channelEnd = kChannelArea - 1 + kChannelRecordSize * n;
     m_planned = kWriteHeaderBlocks + kWriteTailBlocks + BlockCount(kChannelArea, m_channelEnd);
+    TellSending(m_image.ImageData(), kImageSize, m_image.ReadByte(kModelByte));
     SendFrameAfter(0);
 }
 
@@ -541,7 +571,12 @@ void CRadioSession::OnAnswerTimeout(int timer)
 {
     m_host.StopTimer(timer);
     ++m_timeouts;
-    if (m_timeouts > RetryLimit()) {
+    SessionEvent timeout;
+    timeout.type = SessionEvent::Type::Timeout;
+    timeout.count = m_timeouts;
+    timeout.last = m_timeouts > RetryLimit();
+    Tell(timeout);
+    if (timeout.last) {
         FailAfterRetries();
         return;
     }
@@ -611,7 +646,7 @@ void CRadioSession::OnAlignmentReadTimeout()
 
 void CRadioSession::EndSession()
 {
-    if (m_linkOpen) m_host.Send(BuildEndFrame());
+    if (m_linkOpen) SendFrame(BuildEndFrame());
     CloseDown();
     m_planned = 0;
     m_host.SetStatus("Ready");
@@ -645,7 +680,7 @@ void CRadioSession::Cancel()
     if (WriteStarted()) m_host.AppendLog(std::string("\r\n") + kIncompleteWrite);
     m_kind = SessionKind::Idle;
     if (m_op == Op::AlignmentWrite) {
-        if (m_linkOpen) m_host.Send(BuildEndFrame());
+        if (m_linkOpen) SendFrame(BuildEndFrame());
         EndAlignmentWrite();
     } else {
         EndSession();
@@ -653,8 +688,31 @@ void CRadioSession::Cancel()
     Finish(SessionOutcome::Cancelled);
 }
 
+void CRadioSession::TellSending(const std::uint8_t* bytes, int size, int model) const
+{
+    SessionEvent sending;
+    sending.type = SessionEvent::Type::Sending;
+    sending.bytes = bytes;
+    sending.size = size;
+    sending.model = model;
+    Tell(sending);
+}
+
 void CRadioSession::Finish(SessionOutcome outcome)
 {
+    SessionEvent ended;
+    ended.type = SessionEvent::Type::Ended;
+    ended.outcome = outcome;
+    if (outcome == SessionOutcome::ReadDone) {
+        ended.bytes = m_image.ImageData();
+        ended.size = kImageSize;
+        ended.model = m_image.ReadByte(kModelByte);
+    } else if (outcome == SessionOutcome::AlignmentRead) {
+        ended.bytes = m_image.alignment.data();
+        ended.size = kAlignmentSize;
+        ended.model = m_image.radioModel;
+    }
+    Tell(ended);
     m_op = Op::None;
     m_kind = SessionKind::Idle;
     m_host.Finished(outcome);

@@ -8,6 +8,7 @@
 
 #include "CommQueue.h"
 #include "Frame.h"
+#include "SessionEvents.h"
 #include "image/RadioImage.h"
 
 #include <array>
@@ -28,17 +29,6 @@ constexpr int kRetriesAfterAnswer = 5;
 constexpr std::uint8_t kMinAlignmentFirmware = 0x19;
 
 enum class SessionKind { Idle = -1, Identify = 0, Write = 1, Read = 2 };
-
-enum class SessionOutcome {
-    Written,           // the whole image went to the radio
-    ReadDone,          // the radio's image replaced the program's
-    AlignmentRead,     // alignment block, model and firmware are in the image
-    AlignmentWritten,  // the alignment block went to the radio
-    ReadRefused,       // a complete read whose bytes cannot be a configuration
-    ModelMismatch,
-    Failed,            // no answer after the retries
-    Cancelled,         // the window closed while the session ran
-};
 
 class ISessionHost {
 public:
@@ -78,6 +68,9 @@ public:
     // The window closes: a running session ends first (end frame, port closed).
     void Cancel();
 
+    // Told of every frame and event from now on; nullptr for none.
+    void SetObserver(ISessionObserver* observer) { m_observer = observer; }
+
     bool Running() const { return m_op != Op::None; }
     SessionKind Kind() const { return m_kind; }
     bool AlignmentReading() const { return m_op == Op::AlignmentRead; }
@@ -99,6 +92,9 @@ private:
 
     bool Open();
     void Begin(Op op, SessionKind kind, int timer);
+    void SendFrame(const FrameBytes& frame);
+    void Tell(SessionEvent event) const;
+    void TellSending(const std::uint8_t* bytes, int size, int model) const;
     void SendRequest(Block block);
     void SendWriteBlock(Block block);
     void SendFirstFrame();
@@ -127,6 +123,7 @@ private:
     CRadioImage& m_image;
     CCommQueue& m_queue;
     ISessionHost& m_host;
+    ISessionObserver* m_observer = nullptr;
 
     Op m_op = Op::None;
     SessionKind m_kind = SessionKind::Idle;

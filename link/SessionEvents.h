@@ -1,0 +1,55 @@
+// What a radio session does, as it happens, for whoever keeps a record of it
+// (the trace of the line, the backups): frames out and in, time-outs, wrong
+// frames, the end. The session has no clock; the observer keeps the time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace k900 {
+
+enum class SessionOp { Write, Read, AlignmentRead, AlignmentWrite };
+
+enum class SessionOutcome {
+    Written,           // the whole image went to the radio
+    ReadDone,          // the radio's image replaced the program's
+    AlignmentRead,     // alignment block, model and firmware are in the image
+    AlignmentWritten,  // the alignment block went to the radio
+    ReadRefused,       // a complete read whose bytes cannot be a configuration
+    ModelMismatch,
+    Failed,            // no answer after the retries
+    Cancelled,         // the window closed while the session ran
+};
+
+// "Written", "Failed", ... for records.
+const char* OutcomeName(SessionOutcome outcome);
+const char* OpName(SessionOp op);
+
+struct SessionEvent {
+    enum class Type {
+        Started,     // op
+        Sent,        // bytes: a whole frame
+        Received,    // bytes: a whole frame; accepted: it was the answer owed
+        Dropped,     // a frame longer than the receive buffer was swallowed
+        Timeout,     // count: time-outs since the session last got further; last: it gives up
+        Sending,     // a write is about to send: bytes are what it sends (image or alignment block)
+        Ended,       // outcome; after a read, bytes are what came in (image or alignment block)
+    };
+    Type type = Type::Started;
+    SessionOp op = SessionOp::Read;
+    const std::uint8_t* bytes = nullptr;
+    int size = 0;
+    bool accepted = false;
+    int count = 0;
+    bool last = false;
+    SessionOutcome outcome = SessionOutcome::Failed;
+    int model = -1;   // Sending, Ended: the model byte of the configuration or radio the bytes belong to
+};
+
+class ISessionObserver {
+public:
+    virtual ~ISessionObserver() = default;
+    virtual void OnSessionEvent(const SessionEvent& event) = 0;
+};
+
+}  // namespace k900

@@ -1,0 +1,59 @@
+// Keeps the record of radio sessions, the same way for the windows and the
+// command line: a backup of what every complete read brought in and of what
+// every write is about to send (the alignment block too, the one thing a
+// dealer cannot make again), and the trace of the line. Attach it to a
+// session as its observer; several sessions in a row (a write and the read
+// that verifies it) go into one trace. Nothing it fails to store stops a
+// session: the problem is told through onProblem.
+#pragma once
+
+#include "link/SessionTrace.h"
+
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace k900 {
+
+struct RecorderOptions {
+    bool backups = true;
+    std::filesystem::path backupsFolder;   // empty: BackupsFolder()
+    std::filesystem::path tracesFolder;    // empty: TracesFolder()
+    std::filesystem::path tracePath;       // a trace asked for by name; empty: one in the traces folder
+    std::string port;
+};
+
+constexpr int kBackupsAlwaysKept = 100;
+constexpr int kBackupMaxAgeDays = 365;
+constexpr int kTracesKept = 20;
+
+class CSessionRecorder : public ISessionObserver {
+public:
+    explicit CSessionRecorder(RecorderOptions options, std::function<long long()> nowMs = {},
+                              std::function<std::time_t()> wallClock = {});
+
+    void OnSessionEvent(const SessionEvent& event) override;
+
+    // A backup or the trace could not be stored: why.
+    std::function<void(const std::string&)> onProblem;
+
+    // The traces of the sessions so far.
+    std::string TraceText() const { return m_traces + m_trace.Text(); }
+    const std::filesystem::path& TraceFile() const { return m_traceFile; }
+    const std::filesystem::path& LastBackup() const { return m_lastBackup; }
+
+private:
+    void Backup(int model, const char* kind, const char* extension, const std::uint8_t* bytes, int size);
+    void SaveTrace();
+    void Problem(const std::string& text);
+
+    RecorderOptions m_options;
+    std::function<std::time_t()> m_wallClock;
+    CSessionTrace m_trace;
+    std::string m_traces;        // of the sessions before the one running
+    std::filesystem::path m_traceFile;
+    std::filesystem::path m_lastBackup;
+};
+
+}  // namespace k900

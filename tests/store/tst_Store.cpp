@@ -1,0 +1,290 @@
+// Backups and traces of the sessions: what is kept, for how long, and that a
+// folder that cannot take them never harms a session.
+#include "store/Retention.h"
+#include "store/SessionRecorder.h"
+#include "tests/link/HostileLine.h"
+#include "tests/link/ScriptedLine.h"
+
+#include <QtTest>
+
+#include <csignal>
+#include <fstream>
+#include <sys/resource.h>
+
+using namespace k900;
+using k900::test::CScriptedLine;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::time_t kNow = 1796000000;   // 2026-11-30
+
+std::vector<std::uint8_t> FileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Names(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void Touch(const fs::path& path)
+{
+    std::ofstream(path) << "x";
+}
+
+// A session line with a recorder attached whose folders are in dir.
+struct Recorded {
+    explicit Recorded(const fs::path& dir, bool backups = true)
+        : line(image),
+          recorder({backups, dir / "backups", dir / "traces", {}, "/dev/test"}, [this] { return line.now; },
+                   [] { return kNow; })
+    {
+        test::MakeTestConfiguration(image, kQV30DB, 16, 4);
+        line.radio.MakeNew(kQV30DB, 0x19);
+        line.session.SetObserver(&recorder);
+        recorder.onProblem = [this](const std::string& text) { problems.push_back(text); };
+    }
+    CRadioImage image;
+    CScriptedLine line;
+    CSessionRecorder recorder;
+    std::vector<std::string> problems;
+};
+
+}  // namespace
+
+class TestStore : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    // Each session kind leaves one backup named for the model, the time and
+    // the kind, holding exactly the bytes that came in or went out.
+    void everySessionLeavesItsBackup_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("read") << 0 << "QV30DB-" + QString::fromStdString(TimeStamp(kNow)) + "-read.qvd";
+        QTest::newRow("write") << 1 << "QV30DB-" + QString::fromStdString(TimeStamp(kNow)) + "-write.qvd";
+        QTest::newRow("alignment read") << 2 << "QV30NA-" + QString::fromStdString(TimeStamp(kNow)) + "-align-read.qva";
+        QTest::newRow("alignment write") << 3 << "QV30NA-" + QString::fromStdString(TimeStamp(kNow)) + "-align-write.qva";
+    }
+    void everySessionLeavesItsBackup()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, name);
+        const fs::path dir = m_dir->path().toStdString();
+        Recorded r(dir);
+        if (kind >= 2) {
+            r.line.radio.MakeNew(kQV30NA, 0x21);
+            r.image.radioModel = kQV30NA;
+            r.image.radioFirmware = 0x21;
+            r.image.alignment.fill(0x33);
+        }
+        bool started = false;
+        switch (kind) {
+        case 0: started = r.line.session.StartRead(); break;
+        case 1: started = r.line.session.StartWrite(); break;
+        case 2: started = r.line.session.StartAlignmentRead(); break;
+        case 3: started = r.line.session.StartAlignmentWrite(); break;
+        }
+        QVERIFY(started);
+        r.line.Run();
+        QVERIFY(r.problems.empty());
+        QCOMPARE(Names(dir / "backups"), std::vector<std::string>{name.toStdString()});
+        const auto bytes = FileBytes(dir / "backups" / name.toStdString());
+        const std::uint8_t* radio = r.line.radio.memory.data();
+        switch (kind) {
+        case 0:   // what the radio holds, as it came in
+        case 1:   // what was sent: the program's image
+            QVERIFY(std::equal(bytes.begin(), bytes.end(), r.image.ImageData()));
+            QCOMPARE(int(bytes.size()), kImageSize);
+            break;
+        case 2:
+        case 3:
+            QVERIFY(std::equal(bytes.begin(), bytes.end(), radio + kImageSize));
+            QCOMPARE(int(bytes.size()), kAlignmentSize);
+            break;
+        }
+        QCOMPARE(Names(dir / "traces").size(), std::size_t(1));
+    }
+
+    void noBackupWhenAskedOrWhenNothingCameIn()
+    {
+        const fs::path dir = m_dir->path().toStdString();
+        {
+            Recorded r(dir / "off", false);
+            QVERIFY(r.line.session.StartRead());
+            r.line.Run();
+            QVERIFY(Names(dir / "off" / "backups").empty());
+        }
+        Recorded r(dir / "failed");
+        r.line.radio.faults.silent = true;
+        QVERIFY(r.line.session.StartRead());
+        r.line.Run();
+        QCOMPARE(r.line.outcome, SessionOutcome::Failed);
+        QVERIFY(Names(dir / "failed" / "backups").empty());
+        QCOMPARE(Names(dir / "failed" / "traces").size(), std::size_t(1));   // the trace shows why
+    }
+
+    // The trace shows each frame with its time and direction, the time-out
+    // of the answer that was lost and the frame sent again.
+    void traceShowsTimeoutAndRetry()
+    {
+        const fs::path dir = m_dir->path().toStdString();
+        Recorded r(dir);
+        r.line.radio.faults.drop = {3};
+        QVERIFY(r.line.session.StartRead());
+        r.line.Run();
+        QCOMPARE(r.line.outcome, SessionOutcome::ReadDone);
+        const std::string text = r.recorder.TraceText();
+        QVERIFY(text.rfind("# k900 trace: read, /dev/test, ", 0) == 0);
+        QVERIFY(text.find("       0 > C9 00 09 02 80 00 9F 00 00 21 BC\n") != std::string::npos);
+        const auto timeout = text.find("! time-out 1, sending again\n");
+        QVERIFY(timeout != std::string::npos);
+        // The lost exchange was the third request (32..63); after the
+        // time-out the session steps back to the second and goes on.
+        const std::string after = text.substr(timeout);
+        QVERIFY(after.find("> C9 00 09 02 00 00 1F 00 00 21 BC") != std::string::npos);
+        QVERIFY(text.find("! end: read\n") != std::string::npos);
+        QCOMPARE(FileBytes(r.recorder.TraceFile()).size(), text.size());
+    }
+
+    // A trace read back gives the radio's answers frame by frame; a radio
+    // that answers from it makes a session end as the traced one did.
+    void replayingATraceReproducesTheSession()
+    {
+        const fs::path dir = m_dir->path().toStdString();
+        Recorded traced(dir / "field");
+        traced.line.radio.faults.drop = {40, 41, 42, 43, 44, 45, 46, 47};
+        QVERIFY(traced.line.session.StartRead());
+        traced.line.Run();
+        QCOMPARE(traced.line.outcome, SessionOutcome::Failed);
+
+        TracedAnswers answers;
+        std::string error;
+        QVERIFY(ParseTraceAnswers(traced.recorder.TraceText(), answers, error));
+        Recorded replayed(dir / "here");
+        replayed.line.radio.Replay(answers);
+        QVERIFY(replayed.line.session.StartRead());
+        replayed.line.Run();
+        QCOMPARE(replayed.line.outcome, SessionOutcome::Failed);
+        QCOMPARE(replayed.line.log, traced.line.log);
+        QCOMPARE(replayed.line.sent.size(), traced.line.sent.size());
+    }
+
+    void malformedTracesAreRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty") << "" << "no frame sent in this trace";
+        QTest::newRow("not a trace") << "hello world\n" << "line 1: not a trace line";
+        QTest::newRow("bad byte") << "0 > C9 0G BC\n" << "line 1: \"0G\" is not a byte in hex";
+    }
+    void malformedTracesAreRefused()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        TracedAnswers answers;
+        std::string why;
+        QVERIFY(!ParseTraceAnswers(text.toStdString(), answers, why));
+        QCOMPARE(QString::fromStdString(why), error);
+    }
+
+    // The newest 100 backups are always kept; of the others those older than
+    // a year go. Files of other names stay.
+    void backupsKeepTheNewestHundredAndTheLastYear()
+    {
+        const fs::path folder = fs::path(m_dir->path().toStdString()) / "backups";
+        fs::create_directories(folder);
+        // 150 backups, one every five days back from now.
+        for (int i = 0; i < 150; ++i)
+            Touch(folder / ("QV30DA-" + TimeStamp(kNow - std::time_t(i) * 5 * 24 * 3600) + "-read.qvd"));
+        Touch(folder / "notes.txt");
+        Touch(folder / "mine.qvd");
+        Prune(folder, {".qvd", ".qva"}, kBackupsAlwaysKept, kBackupMaxAgeDays, kNow);
+        const auto names = Names(folder);
+        // Kept: the 100 newest, and of the rest those within 365 days (i < 74).
+        QCOMPARE(int(names.size()), 100 + 2);
+        QVERIFY(std::find(names.begin(), names.end(), "notes.txt") != names.end());
+        QVERIFY(std::find(names.begin(), names.end(), "mine.qvd") != names.end());
+
+        for (int i = 0; i < 40; ++i)
+            Touch(folder / ("QU30DB-" + TimeStamp(kNow - std::time_t(i) * 24 * 3600) + "-write.qvd"));
+        Prune(folder, {".qvd", ".qva"}, kBackupsAlwaysKept, kBackupMaxAgeDays, kNow);
+        // The 40 new and 60 old are the newest 100; of the other old ones, 14
+        // are within the year.
+        QCOMPARE(int(Names(folder).size()), 40 + 60 + 14 + 2);
+    }
+
+    void tracesKeepTheNewestTwenty()
+    {
+        const fs::path dir = m_dir->path().toStdString();
+        for (int i = 0; i < 25; ++i) {
+            Recorded r(dir, false);
+            QVERIFY(r.line.session.StartAlignmentRead());
+            r.line.Run();
+        }
+        QCOMPARE(int(Names(dir / "traces").size()), kTracesKept);
+    }
+
+    // Folders that cannot be made or files that cannot be written are told,
+    // and the session goes on to its end as if they could.
+    void storageProblemsNeverHarmASession_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("folder is a file") << "file";
+        QTest::newRow("disk full") << "full";
+    }
+    void storageProblemsNeverHarmASession()
+    {
+        QFETCH(QString, how);
+        fs::path dir = m_dir->path().toStdString();
+        if (how == "file") {
+            Touch(dir / "plain");
+            dir /= "plain";
+        }
+        Recorded r(dir);
+        test::MakeTestConfiguration(r.image, kQV30DB, 16, 4);
+        CRadioImage radioImage;
+        test::MakeTestConfiguration(radioImage, kQV30DB, 40, 8);
+        std::copy_n(radioImage.ImageData(), kImageSize, r.line.radio.memory.begin());
+        rlimit before{};
+        if (how == "full") {
+            // Every file of more than 64 bytes hits the limit, as on a full disk.
+            std::signal(SIGXFSZ, SIG_IGN);
+            getrlimit(RLIMIT_FSIZE, &before);
+            rlimit small = before;
+            small.rlim_cur = 64;
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        QVERIFY(r.line.session.StartRead());
+        r.line.Run();
+        if (how == "full") setrlimit(RLIMIT_FSIZE, &before);
+        QCOMPARE(r.line.outcome, SessionOutcome::ReadDone);
+        const std::uint8_t* mine = r.image.ImageData();
+        QVERIFY(std::equal(mine, mine + 1336, radioImage.ImageData()));
+        QVERIFY(std::equal(mine + 6656, mine + kImageSize, radioImage.ImageData() + 6656));
+        QCOMPARE(int(r.problems.size()), 2);
+        QVERIFY(QString::fromStdString(r.problems[0]).startsWith("The backup was not saved: "));
+        QVERIFY(QString::fromStdString(r.problems[1]).startsWith("The trace was not saved: "));
+        // Nothing half-written is left behind.
+        if (how == "full") QVERIFY(Names(dir / "backups").empty());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+QTEST_APPLESS_MAIN(TestStore)
+#include "tst_Store.moc"
