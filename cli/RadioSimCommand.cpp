@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <pthread.h>
 #include <set>
 
@@ -38,6 +40,29 @@ bool FrameNumbers(const Args& args, const char* option, std::set<int>& into)
         }
         into.insert(k);
     }
+    return true;
+}
+
+// The radio answers as the one of a trace did, frame for frame.
+bool LoadReplay(const std::string& path, CRadioResponder& responder)
+{
+    constexpr std::uintmax_t kLargestTrace = 64u << 20;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    std::ifstream in(path, std::ios::binary);
+    if (ec || !in || size > kLargestTrace) {
+        PrintError("cannot replay " + path + ": " + (ec ? ec.message() : size > kLargestTrace ? "too large for a trace"
+                                                                                             : std::strerror(errno)));
+        return false;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    TracedAnswers answers;
+    std::string error;
+    if (!ParseTraceAnswers(text, answers, error)) {
+        PrintError("cannot replay " + path + ": " + error);
+        return false;
+    }
+    responder.Replay(std::move(answers));
     return true;
 }
 
@@ -83,6 +108,7 @@ int RunRadioSim(const Args& args)
             faults.lateMs[k] = ms;
         }
     }
+    if (args.Has("--replay") && !LoadReplay(args.Value("--replay"), radio.responder)) return kExitFailed;
     radio.pace = args.Has("--pace");
     radio.linkName = args.Value("--name", "radio-sim");
     const bool quiet = args.Has("--quiet");

@@ -7,6 +7,7 @@
 #include "image/RadioImage.h"
 #include "link/RadioFiles.h"
 #include "link/SessionRunner.h"
+#include "store/SessionRecorder.h"
 
 #include <atomic>
 #include <cerrno>
@@ -75,8 +76,10 @@ private:
 
 class CConsoleSession {
 public:
-    CConsoleSession(CRadioImage& image, const std::string& port) : m_runner(image, port), m_port(port)
+    CConsoleSession(CRadioImage& image, const std::string& port, CSessionRecorder& recorder)
+        : m_runner(image, port), m_port(port)
     {
+        m_runner.Session().SetObserver(&recorder);
         m_runner.onLog = [this](const std::string& text) {
             EndProgressLine();
             std::fputs(TerminalText(text).c_str(), stderr);
@@ -139,6 +142,20 @@ private:
     bool m_progressShown = false;
 };
 
+// What a command keeps of its sessions: backups unless --no-backup, and the
+// trace, where --trace names or in the traces folder. A problem storing them
+// is said and the command goes on.
+CSessionRecorder Recorder(const Args& args, const std::string& port)
+{
+    RecorderOptions options;
+    options.backups = !args.Has("--no-backup");
+    options.tracePath = args.Value("--trace");
+    options.port = port;
+    CSessionRecorder recorder(options);
+    recorder.onProblem = [](const std::string& text) { PrintError(text); };
+    return recorder;
+}
+
 bool NeedPort(const Args& args, std::string& port)
 {
     port = args.Value("--port");
@@ -180,7 +197,8 @@ int RunRead(const Args& args)
     if (!NeedPort(args, port)) return kExitUsage;
     if (const int status = NeedOutput(args, "FILE.qvd", output); status != kExitOk) return status;
     CRadioImage image;
-    CConsoleSession session(image, port);
+    CSessionRecorder recorder = Recorder(args, port);
+    CConsoleSession session(image, port, recorder);
     if (const int status = session.Run(CSessionRunner::Kind::Read); status != kExitOk) return status;
     return SaveFile(output, image.ImageData(), kImageSize) ? kExitOk : kExitFailed;
 }
@@ -199,7 +217,8 @@ int RunWrite(const Args& args)
         PrintError(OpenFailure(args.positional[0], file));
         return kExitFailed;
     }
-    CConsoleSession session(image, port);
+    CSessionRecorder recorder = Recorder(args, port);
+    CConsoleSession session(image, port, recorder);
     return session.Run(CSessionRunner::Kind::Write);
 }
 
@@ -210,7 +229,8 @@ int RunAlignRead(const Args& args)
     if (!NeedPort(args, port)) return kExitUsage;
     if (const int status = NeedOutput(args, "FILE.qva", output); status != kExitOk) return status;
     CRadioImage image;
-    CConsoleSession session(image, port);
+    CSessionRecorder recorder = Recorder(args, port);
+    CConsoleSession session(image, port, recorder);
     if (const int status = session.Run(CSessionRunner::Kind::AlignmentRead); status != kExitOk) return status;
     std::fprintf(stderr, "Model %s, firmware 1.%x\n", ModelName(image.radioModel).c_str(),
                  image.radioFirmware);
@@ -234,12 +254,13 @@ int RunAlignWrite(const Args& args)
     // The firmware check needs the radio's firmware byte: an alignment read
     // first, as the Program Window does before the Alignment Window opens.
     CRadioImage image;
+    CSessionRecorder recorder = Recorder(args, port);
     {
-        CConsoleSession read(image, port);
+        CConsoleSession read(image, port, recorder);
         if (const int status = read.Run(CSessionRunner::Kind::AlignmentRead); status != kExitOk) return status;
     }
     image.alignment = block;
-    CConsoleSession write(image, port);
+    CConsoleSession write(image, port, recorder);
     if (const int status = write.Run(CSessionRunner::Kind::AlignmentWrite); status != kExitOk) return status;
     std::fprintf(stderr, "Alignment written\n");
     return kExitOk;

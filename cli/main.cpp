@@ -13,13 +13,16 @@ namespace {
 
 const Command kCommands[] = {
     {"radio-sim", "[--model N] [--firmware HEX] [--load FILE.qvd] [--save FILE.qvd] [--pace] [--name NAME]\n"
-                  "          [--drop K] [--corrupt K] [--late K:MS] [--quiet]",
+                  "          [--drop K] [--corrupt K] [--late K:MS] [--replay TRACE] [--quiet]",
      "serve the cable protocol as a radio on a pseudo-terminal", {"--pace", "--quiet"}, RunRadioSim},
-    {"read", "--port PATH --output FILE.qvd", "read a radio's configuration into a data file", {}, RunRead},
-    {"write", "--port PATH FILE.qvd", "write a data file to a radio", {}, RunWrite},
-    {"align-read", "--port PATH --output FILE.qva", "read a radio's alignment block into an alignment file", {},
-     RunAlignRead},
-    {"align-write", "--port PATH FILE.qva", "write an alignment file to a radio", {}, RunAlignWrite},
+    {"read", "--port PATH --output FILE.qvd [--trace FILE] [--no-backup]", "read a radio's configuration into a data file",
+     {"--no-backup"}, RunRead},
+    {"write", "--port PATH FILE.qvd [--trace FILE] [--no-backup]", "write a data file to a radio", {"--no-backup"},
+     RunWrite},
+    {"align-read", "--port PATH --output FILE.qva [--trace FILE] [--no-backup]",
+     "read a radio's alignment block into an alignment file", {"--no-backup"}, RunAlignRead},
+    {"align-write", "--port PATH FILE.qva [--trace FILE] [--no-backup]", "write an alignment file to a radio",
+     {"--no-backup"}, RunAlignWrite},
     {"report", "FILE.qvd --output FILE.pdf", "write the configuration report of a data file as PDF", {}, RunReport},
 };
 
@@ -80,6 +83,12 @@ std::string OpenFailure(const std::string& path, const FileResult& result)
 int main(int argc, char** argv)
 {
     using namespace k900::cli;
+    // "k900 --no-backup COMMAND ..." is "k900 COMMAND --no-backup ...".
+    std::vector<char*> arguments(argv, argv + argc);
+    if (argc >= 3 && !std::strcmp(argv[1], "--no-backup")) {
+        std::rotate(arguments.begin() + 1, arguments.begin() + 2, arguments.begin() + 3);
+        argv = arguments.data();
+    }
     if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help")) {
         PrintUsage(argc < 2 ? stderr : stdout);
         return argc < 2 ? kExitUsage : kExitOk;

@@ -1,0 +1,174 @@
+// What k900 keeps of every session: backups of what came in and what went
+// out, the trace of the line, and a trace the virtual radio can replay.
+#include "cli/VirtualRadio.h"
+#include "image/RadioImage.h"
+#include "tests/link/HostileLine.h"
+
+#include <QtTest>
+
+using namespace k900;
+
+namespace {
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct Run {
+    int exitCode = -1;
+    QString errors;
+};
+
+}  // namespace
+
+class TestSafetyNet : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    // One backup for the read (the radio's image) and one for the write (the
+    // image sent); none with --no-backup.
+    void readAndWriteLeaveBackups()
+    {
+        CVirtualRadio radio;
+        radio.responder.MakeNew(kQV30DB, 0x19);
+        int error = 0;
+        QVERIFY(radio.Start(error));
+        const QString port = QString::fromStdString(radio.PortPath());
+        const QString got = Path("radio.qvd");
+        QCOMPARE(K900({"read", "--port", port, "--output", got}).exitCode, 0);
+        QStringList backups = Backups();
+        QCOMPARE(backups.size(), 1);
+        QVERIFY(backups[0].startsWith("QV30DB-") && backups[0].endsWith("-read.qvd"));
+        QCOMPARE(ReadAll(Path("data/k900/backups/" + backups[0])), ReadAll(got));
+
+        CRadioImage image;
+        test::MakeTestConfiguration(image, kQV30DB, 16, 1);
+        const QString file = Path("new.qvd");
+        WriteFile(file, QByteArray(reinterpret_cast<const char*>(image.ImageData()), kImageSize));
+        QCOMPARE(K900({"write", "--port", port, file}).exitCode, 0);
+        backups = Backups();
+        QCOMPARE(backups.size(), 2);
+        const QString written = backups.filter("-write.qvd").value(0);
+        const QByteArray sent = ReadAll(Path("data/k900/backups/" + written));
+        QCOMPARE(sent.size(), kImageSize);
+        const auto memory = radio.Memory();
+        // The radio holds what the backup says was sent (its firmware byte aside).
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(sent.constData());
+        QVERIFY(std::equal(bytes + 1, bytes + 736, memory.begin() + 1));
+        QVERIFY(std::equal(bytes + 6711, bytes + kImageSize, memory.begin() + 6711));
+
+        QCOMPARE(K900({"--no-backup", "read", "--port", port, "--output", got}).exitCode, 0);
+        QCOMPARE(K900({"read", "--port", port, "--output", got, "--no-backup"}).exitCode, 0);
+        QCOMPARE(Backups().size(), 2);
+    }
+
+    // The trace of a read with a lost answer shows the time-out and the
+    // frame sent again; replaying the trace of a failed read fails the same
+    // way.
+    void traceAndReplay()
+    {
+        const QString trace = Path("field.trace");
+        {
+            CVirtualRadio radio;
+            radio.responder.MakeNew(kQV30DB, 0x19);
+            radio.responder.faults.drop = {3};
+            for (int k = 30; k < 200; ++k) radio.responder.faults.drop.insert(k);
+            int error = 0;
+            QVERIFY(radio.Start(error));
+            const Run field = K900({"read", "--port", QString::fromStdString(radio.PortPath()), "--output",
+                                    Path("radio.qvd"), "--trace", trace});
+            QCOMPARE(field.exitCode, 1);
+            const QString text = QString::fromUtf8(ReadAll(trace));
+            QVERIFY2(text.contains("! time-out 1, sending again\n"), qPrintable(text.left(2000)));
+            QVERIFY(text.contains("! end: failed\n"));
+            m_fieldErrors = field.errors;
+        }
+        // The traces folder is left alone when a trace is asked for by name.
+        QVERIFY(QDir(Path("state/k900/traces")).entryList(QDir::Files).isEmpty());
+
+        QProcess sim;
+        sim.setProcessEnvironment(Environment());
+        sim.start(QStringLiteral(K900_TOOL_PATH), {"radio-sim", "--replay", trace, "--quiet", "--name", ""});
+        QVERIFY(sim.waitForReadyRead(10000));
+        const QString port = QString::fromLocal8Bit(sim.readLine()).trimmed();
+        QVERIFY(port.startsWith("/dev/"));
+        const Run here = K900({"read", "--port", port, "--output", Path("radio.qvd")});
+        sim.terminate();
+        sim.waitForFinished();
+        QCOMPARE(here.exitCode, 1);
+        QCOMPARE(here.errors, m_fieldErrors);
+        // Without --trace the session's trace went to the traces folder.
+        QCOMPARE(QDir(Path("state/k900/traces")).entryList(QDir::Files).size(), 1);
+    }
+
+    void unreadableTraceIsRefused()
+    {
+        WriteFile(Path("bad.trace"), "not a trace\n");
+        QProcess sim;
+        sim.start(QStringLiteral(K900_TOOL_PATH), {"radio-sim", "--replay", Path("bad.trace")});
+        QVERIFY(sim.waitForFinished(10000));
+        QVERIFY(sim.exitCode() != 0);
+        QVERIFY(QString::fromLocal8Bit(sim.readAllStandardError()).contains("line 1: not a trace line"));
+    }
+
+    // A backups folder that cannot be made is said, and the read goes on.
+    void unwritableFoldersNeverStopASession()
+    {
+        CVirtualRadio radio;
+        radio.responder.MakeNew(kQV30DB, 0x19);
+        int error = 0;
+        QVERIFY(radio.Start(error));
+        WriteFile(Path("data"), "a file where the folder should be");
+        WriteFile(Path("state"), "a file where the folder should be");
+        const Run r = K900({"read", "--port", QString::fromStdString(radio.PortPath()), "--output", Path("radio.qvd")});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.errors.contains("k900: The backup was not saved: "), qPrintable(r.errors));
+        QVERIFY(r.errors.contains("k900: The trace was not saved: "));
+        QCOMPARE(ReadAll(Path("radio.qvd")).size(), kImageSize);
+    }
+
+private:
+    QString Path(const QString& name) const { return m_dir->filePath(name); }
+
+    QProcessEnvironment Environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", Path("data"));
+        env.insert("XDG_STATE_HOME", Path("state"));
+        return env;
+    }
+
+    Run K900(const QStringList& args) const
+    {
+        QProcess k900;
+        k900.setProcessEnvironment(Environment());
+        k900.start(QStringLiteral(K900_TOOL_PATH), args);
+        Run run;
+        if (!k900.waitForFinished(60000)) return run;
+        run.exitCode = k900.exitCode();
+        run.errors = QString::fromLocal8Bit(k900.readAllStandardError());
+        return run;
+    }
+
+    QStringList Backups() const { return QDir(Path("data/k900/backups")).entryList(QDir::Files, QDir::Name); }
+
+    static void WriteFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_fieldErrors;
+};
+
+QTEST_GUILESS_MAIN(TestSafetyNet)
+#include "tst_SafetyNet.moc"
