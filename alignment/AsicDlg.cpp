@@ -59,8 +59,13 @@ CAsicDlg::CAsicDlg(CRadioImage& image, std::function<QString()> portName, QWidge
     m_session = std::make_unique<CQtSession>(m_image, kAlignmentWindowMessage, this);
     m_session->portName = std::move(portName);
     m_session->onButtons = [this](bool enabled) { m_write->setEnabled(enabled); };
+    m_session->onRecordProblem = [this](const QString& text) { m_recordProblems << text; };
     m_session->onFinished = [this](SessionOutcome outcome) {
         if (outcome == SessionOutcome::AlignmentWritten) Display();
+        // Told once the radio is done with, not in the middle of the write.
+        if (!m_recordProblems.isEmpty())
+            ShowMessage(this, m_recordProblems.join(QLatin1Char('\n')), QStringLiteral("Warning"), MsgIcon::Warning);
+        m_recordProblems.clear();
     };
 
     BuildControls();
@@ -223,6 +228,7 @@ void CAsicDlg::ApplyAdjustments()
 
 void CAsicDlg::OnWrite()
 {
+    m_session->Recorder().NewRecord();
     m_session->Session().StartAlignmentWrite([this] { ApplyAdjustments(); });
 }
 

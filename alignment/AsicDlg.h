@@ -8,6 +8,7 @@
 #include "link/RadioSession.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -58,6 +59,7 @@ private:
 
     CRadioImage& m_image;
     std::unique_ptr<CQtSession> m_session;
+    QStringList m_recordProblems;   // backups or traces that could not be stored
     std::map<int, QLineEdit*> m_fields;     // value, reference and information fields
     std::map<int, CNumSpin*> m_spins;
     std::map<AlignmentGroup, QGroupBox*> m_groups;

@@ -2,6 +2,7 @@
 
 #include "LockKeys.h"
 #include "ProgressDlg.h"
+#include "store/XdgFolders.h"
 #include "ui/Profile.h"
 #include "QV30DAView.h"
 #include "ReportCommands.h"
@@ -216,6 +217,9 @@ void CMainFrame::CreateMenus()
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
     a = AddAction(help, cmd::kHelp, QStringLiteral("Help"), QStringLiteral("View programming manual"));
     connect(a, &QAction::triggered, this, &CMainFrame::OnHelp);
+    a = AddAction(help, cmd::kOpenBackups, QStringLiteral("Open &Backups Folder"),
+                  QStringLiteral("Open the folder of the backups made at every read and write"));
+    connect(a, &QAction::triggered, this, &CMainFrame::OnOpenBackups);
     a = AddAction(help, cmd::kAbout, QStringLiteral("&About Programmer"),
                   QStringLiteral("Display program information, version number and copyright\nAbout"));
     connect(a, &QAction::triggered, this, [this] {
@@ -393,6 +397,16 @@ void CMainFrame::OnProgram()
     m_view->SavePages();
     CProgressDlg dialog(*this, this);
     Ui().RunModal(dialog);
+}
+
+void CMainFrame::OnOpenBackups()
+{
+    const QString folder = QString::fromStdString(BackupsFolder().string());
+    // A file manager cannot show a folder that is not there yet.
+    QDir().mkpath(folder);
+    if (!Ui().OpenDocument(folder))
+        ShowMessage(this, QStringLiteral("The backups folder %1 could not be opened.").arg(folder),
+                    QStringLiteral("Error"), MsgIcon::Error);
 }
 
 void CMainFrame::OnHelp()

@@ -62,6 +62,7 @@ public:
     // Commands.
     void OnProgram();
     void OnHelp();
+    void OnOpenBackups();
     void OnAutoChannelEntry();
     void OnRecentFile(int index);
     // Ends the entry open in a cell of any page, as moving the focus would:

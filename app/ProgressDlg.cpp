@@ -5,6 +5,7 @@
 #include "alignment/AsicDlg.h"
 #include "image/RadioImage.h"
 #include "qtlink/QtSession.h"
+#include "store/AtomicFile.h"
 #include "ui/UiServices.h"
 
 #include <QPainter>
@@ -16,9 +17,10 @@ namespace k900 {
 
 namespace {
 
-// Dialog 150 is 225 x 130 dialog units in Tahoma 8.
+// Dialog 150 is 225 x 130 dialog units in Tahoma 8, with a row below for
+// saving the log.
 constexpr int kWidth = 338;
-constexpr int kHeight = 212;
+constexpr int kHeight = 246;
 // The progress bar, in pixels.
 const QRect kBarFrame(QPoint(10, 152), QPoint(329, 162));
 constexpr int kBarLeft = 12;
@@ -57,6 +59,11 @@ CProgressDlg::CProgressDlg(CMainFrame& frame, QWidget* parent) : QDialog(parent)
     connect(m_read, &QPushButton::clicked, this, &CProgressDlg::OnRead);
     connect(m_alignment, &QPushButton::clicked, this, &CProgressDlg::OnAlignment);
     connect(m_close, &QPushButton::clicked, this, &CProgressDlg::reject);
+    m_saveLog = new QPushButton(QStringLiteral("Save Log..."), this);
+    m_saveLog->setObjectName(QStringLiteral("saveLog"));
+    m_saveLog->setGeometry(254, 210, 74, 26);
+    m_saveLog->setAutoDefault(false);
+    connect(m_saveLog, &QPushButton::clicked, this, &CProgressDlg::OnSaveLog);
 
     m_session = std::make_unique<CQtSession>(m_frame.Image(), kProgramWindowMessage, this);
     m_session->portName = [this] { return m_frame.SelectedPortName(); };
@@ -65,6 +72,7 @@ CProgressDlg::CProgressDlg(CMainFrame& frame, QWidget* parent) : QDialog(parent)
     m_session->onButtons = [this](bool enabled) { EnableButtons(enabled); };
     m_session->onProgress = [this] { update(); };
     m_session->onFinished = [this](SessionOutcome outcome) { OnFinished(outcome); };
+    m_session->onRecordProblem = [this](const QString& text) { AppendLog(QStringLiteral("\r\n") + text, false); };
 }
 
 CProgressDlg::~CProgressDlg()
@@ -79,16 +87,19 @@ CRadioSession& CProgressDlg::Session()
 
 void CProgressDlg::OnWrite()
 {
+    m_session->Recorder().NewRecord();
     m_session->Session().StartWrite();
 }
 
 void CProgressDlg::OnRead()
 {
+    m_session->Recorder().NewRecord();
     m_session->Session().StartRead();
 }
 
 void CProgressDlg::OnAlignment()
 {
+    m_session->Recorder().NewRecord();
     m_session->Session().StartAlignmentRead();
 }
 
@@ -96,6 +107,22 @@ void CProgressDlg::reject()
 {
     m_session->Session().Cancel();
     QDialog::reject();
+}
+
+// The log as shown, and below it the trace of the line, for a dealer to keep
+// or send on.
+void CProgressDlg::OnSaveLog()
+{
+    const QString path = Ui().SaveFileName(this, QString(), QStringLiteral("Log files (*.log);;All files (*)"),
+                                           QStringLiteral("log"));
+    if (path.isEmpty()) return;
+    QString text = m_log;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QByteArray bytes = text.toUtf8() + "\n\n" + QByteArray::fromStdString(m_session->Recorder().TraceText());
+    const std::string error = WriteFileAtomically(path.toStdString(), bytes.constData(), std::size_t(bytes.size()));
+    if (!error.empty())
+        ShowMessage(this, QStringLiteral("The log was not saved: %1").arg(QString::fromStdString(error)),
+                    QStringLiteral("Error"), MsgIcon::Error);
 }
 
 void CProgressDlg::AppendLog(const QString& text, bool replace)

@@ -35,6 +35,7 @@ public:
     QPushButton* ReadButton() const { return m_read; }
     QPushButton* CloseButton() const { return m_close; }
     QPushButton* AlignmentButton() const { return m_alignment; }
+    QPushButton* SaveLogButton() const { return m_saveLog; }
     CRadioSession& Session();
     CQtSession& QtSession() { return *m_session; }
 
@@ -51,6 +52,7 @@ private:
     void EnableButtons(bool enabled);
     void OnFinished(SessionOutcome outcome);
     void OpenAlignmentWindow();
+    void OnSaveLog();
 
     CMainFrame& m_frame;
     std::unique_ptr<CQtSession> m_session;
@@ -60,6 +62,7 @@ private:
     QPushButton* m_read = nullptr;
     QPushButton* m_close = nullptr;
     QPushButton* m_alignment = nullptr;
+    QPushButton* m_saveLog = nullptr;
 };
 
 }  // namespace k900

@@ -24,6 +24,7 @@ constexpr int kDatePane = 32790;
 constexpr int kComPortFirst = 32791;  // 32791..32802
 constexpr int kAutoChannelEntry = 32812;
 constexpr int kExportPdf = 32900;     // File, "Export PDF..."
+constexpr int kOpenBackups = 32901;   // Help, "Open Backups Folder"
 
 constexpr int kMaxComPorts = 12;
 constexpr int kRecentFileCount = 4;

@@ -33,8 +33,13 @@ CLinkNotifier& Notifier()
 }  // namespace
 
 CQtSession::CQtSession(CRadioImage& image, int message, QWidget* parent)
-    : QObject(nullptr), m_parent(parent), m_message(message), m_session(image, m_link.Queue(), *this)
+    : QObject(nullptr), m_parent(parent), m_message(message), m_session(image, m_link.Queue(), *this),
+      m_recorder(RecorderOptions{})
 {
+    m_session.SetObserver(&m_recorder);
+    m_recorder.onProblem = [this](const std::string& text) {
+        if (onRecordProblem) onRecordProblem(QString::fromStdString(text));
+    };
     CLinkNotifier* notifier = &Notifier();
     notifier->targets[message] = this;
     m_link.SetNotify([notifier](int msg, std::uint16_t id) {
@@ -58,6 +63,7 @@ void CQtSession::OnNotify(std::uint16_t)
 int CQtSession::OpenLink()
 {
     const QString name = portName ? portName() : QString();
+    m_recorder.SetPort(name.toStdString());
     return m_link.Open(name.toStdString(), kBaudRate, kNotifyId) ? 0 : m_link.LastError();
 }
 

@@ -7,6 +7,7 @@
 
 #include "link/RadioSession.h"
 #include "link/SerialLink.h"
+#include "store/SessionRecorder.h"
 
 #include <QObject>
 #include <QPointer>
@@ -29,6 +30,8 @@ public:
     ~CQtSession() override;
 
     CRadioSession& Session() { return m_session; }
+    // Backups and the trace of this window's sessions.
+    CSessionRecorder& Recorder() { return m_recorder; }
     CSerialLink& Link() { return m_link; }
 
     std::function<QString()> portName;
@@ -37,6 +40,8 @@ public:
     std::function<void(bool)> onButtons;
     std::function<void()> onProgress;
     std::function<void(SessionOutcome)> onFinished;
+    // A backup or trace could not be stored (the session goes on).
+    std::function<void(const QString&)> onRecordProblem;
 
     // ISessionHost
     int OpenLink() override;
@@ -62,6 +67,7 @@ private:
     int m_message;
     CSerialLink m_link;
     CRadioSession m_session;
+    CSessionRecorder m_recorder;
     std::map<int, QTimer*> m_timers;
 };
 

@@ -38,6 +38,13 @@ CSessionRecorder::CSessionRecorder(RecorderOptions options, std::function<long l
     if (m_options.tracesFolder.empty()) m_options.tracesFolder = TracesFolder();
 }
 
+void CSessionRecorder::NewRecord()
+{
+    m_traces.clear();
+    m_trace.Clear();
+    if (m_options.tracePath.empty()) m_traceFile.clear();
+}
+
 void CSessionRecorder::Problem(const std::string& text)
 {
     if (onProblem) onProblem(text);

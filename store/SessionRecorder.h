@@ -35,6 +35,12 @@ public:
 
     void OnSessionEvent(const SessionEvent& event) override;
 
+    // The port the next sessions use, for the trace's heading.
+    void SetPort(const std::string& port) { m_options.port = port; }
+    // The next session starts a record (trace file) of its own; until then
+    // sessions go on adding to the one record (a write and its verification).
+    void NewRecord();
+
     // A backup or the trace could not be stored: why.
     std::function<void(const std::string&)> onProblem;
 

@@ -22,6 +22,12 @@ class TestProgressDlg : public QObject, protected CMainFrameUnderTest {
     Q_OBJECT
 private:
     std::unique_ptr<CVirtualRadio> radio;
+    std::unique_ptr<QTemporaryDir> records;
+
+    QStringList Backups() const
+    {
+        return QDir(records->filePath(QStringLiteral("data/k900/backups"))).entryList(QDir::Files, QDir::Name);
+    }
 
     // Runs the command; the Program Window is handed to work.
     void Program(int command, const std::function<void(CProgressDlg&)>& work)
@@ -60,6 +66,10 @@ private slots:
 
     void init()
     {
+        // Backups and traces go to folders of this test's own.
+        records = std::make_unique<QTemporaryDir>();
+        qputenv("XDG_DATA_HOME", records->filePath(QStringLiteral("data")).toLocal8Bit());
+        qputenv("XDG_STATE_HOME", records->filePath(QStringLiteral("state")).toLocal8Bit());
         MakeFrame();
         frame->show();
     }
@@ -116,6 +126,42 @@ private slots:
         QCOMPARE(ui->modalTitles.size(), 2);
         QCOMPARE(RadioImage().ReadChannelName(0, 0), std::string("CALL"));
         QCOMPARE(View().CurrentTab(), 0);
+        // One backup of what was sent, one of what came back.
+        const QStringList backups = Backups();
+        QCOMPARE(backups.size(), 2);
+        QCOMPARE(backups.filter(QStringLiteral("-write.qvd")).size(), 1);
+        QCOMPARE(backups.filter(QStringLiteral("-read.qvd")).size(), 1);
+        QFile read(records->filePath(QStringLiteral("data/k900/backups/")) + backups.filter(QStringLiteral("-read.qvd"))[0]);
+        QVERIFY(read.open(QIODevice::ReadOnly));
+        QVERIFY(read.readAll() == QByteArray(reinterpret_cast<const char*>(RadioImage().ImageData()), kImageSize));
+    }
+
+    // Save Log keeps the log and, below it, the trace of the line.
+    void saveLogKeepsTheTrace()
+    {
+        StartRadio(kQV30DB);
+        radio->responder.faults.drop = {4};
+        const QString path = records->filePath(QStringLiteral("session.log"));
+        ui->savePaths << path;
+        Program(cmd::kRead, [](CProgressDlg& d) {
+            d.ReadButton()->click();
+            QTRY_VERIFY_WITH_TIMEOUT(!d.Session().Running(), 20000);
+            d.SaveLogButton()->click();
+        });
+        QFile log(path);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(log.readAll());
+        QVERIFY(text.startsWith(QStringLiteral("Start to read\nReceiving data from the transceiver\nRetry..\n")));
+        QVERIFY(text.contains(QStringLiteral("\n# k900 trace: read, ")));
+        QVERIFY(text.contains(QStringLiteral(" ! time-out 1, sending again\n")));
+    }
+
+    void helpOpensTheBackupsFolder()
+    {
+        frame->Action(cmd::kOpenBackups)->trigger();
+        const QString folder = records->filePath(QStringLiteral("data/k900/backups"));
+        QCOMPARE(ui->openedDocuments, QStringList{folder});
+        QVERIFY(QFileInfo(folder).isDir());
     }
 
     void refusalsAndFailures_data()
