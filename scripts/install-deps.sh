@@ -3,7 +3,7 @@
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core clang libclang-rt-14-dev)
+PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core clang libclang-rt-14-dev nlohmann-json3-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -5,15 +5,9 @@
 #include "image/RadioImage.h"
 #include "image/ToneTables.h"
 
-#include <cstdlib>
-
 namespace k900 {
 
 namespace {
-
-constexpr long long kStepHz[] = {6250, 5000, 3125, 2500};
-constexpr double kLowestStorableMHz = 100.0;
-constexpr double kHighestStorableMHz = 1000.0;
 
 const char* OnOff(bool on)
 {
@@ -21,35 +15,6 @@ const char* OnOff(bool on)
 }
 
 }  // namespace
-
-int FrequencyStepCode(int model, double mhz)
-{
-    Band band;
-    if (ModelBand(model, band) && (mhz < band.lowMHz || mhz > band.highMHz)) return -1;
-    // Without a band (a model byte of no known model) the field still holds
-    // only three whole digits of MHz, the first of them not 0.
-    if (mhz < kLowestStorableMHz || mhz >= kHighestStorableMHz) return -1;
-    return StepCodeOfHz(static_cast<long long>(mhz * 1000000.0));
-}
-
-int StepCodeOfHz(long long hz)
-{
-    for (int code = 0; code < 4; ++code)
-        if (hz % kStepHz[code] == 0) return code;
-    return -1;
-}
-
-double ParseFrequency(const std::string& text)
-{
-    return std::strtod(text.c_str(), nullptr);
-}
-
-std::string PowerText(int model, std::uint8_t flagsA)
-{
-    if (!(flagsA & kLowPowerBit)) return "H";
-    if (HasMediumPower(model) && (flagsA & kModelBit)) return "M";
-    return "L";
-}
 
 std::uint8_t NextPower(int model, const std::string& shown, std::uint8_t flagsA)
 {

@@ -3,6 +3,8 @@
 // functions on the image, so that they can be tested without a window.
 #pragma once
 
+#include "image/ChannelValues.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -18,11 +20,9 @@ enum ChannelColumn : int {
 };
 
 // Bits of record byte 11 (flags A) and byte 12 (flags B).
-constexpr std::uint8_t kLowPowerBit = 0x80;
 constexpr std::uint8_t kRxInvertedBit = 0x40;
 constexpr std::uint8_t kTxInvertedBit = 0x20;
 constexpr std::uint8_t kLookbackBit = 0x10;
-constexpr std::uint8_t kModelBit = 0x08;      // medium power on QV30DB/QU30DB; always set on QV30NA/QU30NA
 constexpr std::uint8_t kBcloBit = 0x04;
 constexpr std::uint8_t kMIdleBit = 0x02;
 constexpr std::uint8_t kScrBit = 0x01;
@@ -32,23 +32,11 @@ constexpr std::uint8_t kGroupBit = 0x02;      // byte 12
 constexpr std::uint8_t kIndividualBit = 0x01; // byte 12
 constexpr int kChannelIdDigits = 8;
 
-// The step code (0 6.25, 1 5, 2 3.125, 3 2.5 kHz) that a frequency in MHz is a
-// multiple of, or -1 when it is outside the model's band (for a model of no
-// known band: outside 100 to 999.99999, what the field can hold) or on no step.
-int FrequencyStepCode(int model, double mhz);
-// The step code that a number of hertz is a multiple of, or -1.
-int StepCodeOfHz(long long hz);
-// A frequency text as the C library reads a number: leading digits and one
-// point, the rest ignored.
-double ParseFrequency(const std::string& text);
-
 // The texts of a row (column 0 excluded); all empty for an empty slot.
 // Group and channel index 0-based.
 using ChannelCells = std::array<std::string, kChannelColumns>;
 ChannelCells DecodeChannel(const CRadioImage& image, int groupIndex, int channelIndex);
 
-// "H", "M" or "L" from flags byte A.
-std::string PowerText(int model, std::uint8_t flagsA);
 // Flags byte A after one step of the power cycle from the shown text:
 // H, M, L, H on QV30DB/QU30DB, H, L, H on the others.
 std::uint8_t NextPower(int model, const std::string& shown, std::uint8_t flagsA);

@@ -11,6 +11,7 @@
 #include "app/QV30DAView.h"
 #include "app/ReportCommands.h"
 #include "app/Resource.h"
+#include "image/ConfigText.h"
 #include "image/KeySettings.h"
 #include "image/Models.h"
 #include "image/RadioImage.h"
@@ -373,6 +374,29 @@ private slots:
         QVERIFY(ShowFrame());
     }
     void cleanupTestCase() { DropFrame(); }
+
+    // The pages save for a new configuration of each model what the
+    // settings catalogue calls one, setting by setting.
+    void newConfigurationIsTheCatalogues()
+    {
+        QStringList differences;
+        for (int model = 0; model < kModelCount; ++model) {
+            QComboBox* combo = frame->View()->ModelCombo();
+            for (int pick : {(model + 1) % kModelCount, model}) {
+                ui->answers << MsgAnswer::Yes;
+                combo->setCurrentIndex(pick);
+                emit combo->activated(pick);
+            }
+            frame->View()->SavePages();
+            RadioImage().PrepareForWrite();
+            CRadioImage expected;
+            MakeNewConfiguration(expected, model);
+            for (const Difference& d : Compare(expected, RadioImage()))
+                differences << QString::fromStdString(ModelName(model) + " " + d.name + ": " + d.before + " -> " + d.after);
+        }
+        ui->Clear();
+        QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
+    }
 
     void everyByteComesBack_data()
     {

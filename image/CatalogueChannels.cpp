@@ -1,0 +1,492 @@
+// The header, the group table and the channel records in the catalogue.
+#include "CatalogueParts.h"
+#include "ChannelValues.h"
+#include "FiveToneFormats.h"
+#include "Models.h"
+#include "RadioImage.h"
+#include "SettingKinds.h"
+#include "ToneTables.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace k900 {
+
+namespace {
+
+constexpr int kSignalingTypesByte = 147;   // bits 0..2: DTMF, 2-Tone, 5-Tone
+constexpr std::uint8_t kRxInverted = 0x40;
+constexpr std::uint8_t kTxInverted = 0x20;
+constexpr std::uint8_t kNarrow = 0x08;     // byte 12
+
+std::string Printf(const char* format, int value)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, format, value);
+    return buf;
+}
+
+// --- header ------------------------------------------------------------------
+
+Setting Firmware()
+{
+    Setting s;
+    s.high = 4;
+    s.name = "firmware";
+    s.label = "Firmware";
+    s.kind = SettingKind::Text;
+    s.domain = "1. followed by two digits";
+    s.owned = {{kFirmwareByte, 0xFF}};
+    s.read = [](const CRadioImage& image) -> std::optional<std::string> {
+        return Printf("1.%02x", image.ReadByte(kFirmwareByte));
+    };
+    s.write = [](CRadioImage& image, const std::string& text) -> std::string {
+        const std::string reason = "\"" + text + "\" is not a firmware version such as 1.19";
+        if (text.size() != 4 || text.compare(0, 2, "1.") != 0) return reason;
+        unsigned value = 0;
+        for (char c : text.substr(2)) {
+            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+            if (digit < 0) return reason;
+            value = value * 16 + static_cast<unsigned>(digit);
+        }
+        image.WriteByte(kFirmwareByte, static_cast<std::uint8_t>(value));
+        return {};
+    };
+    return s;
+}
+
+std::vector<std::string> SignalingTypeTexts()
+{
+    std::vector<std::string> texts;
+    const char* names[] = {"DTMF", "2-Tone", "5-Tone"};
+    for (int bits = 0; bits < 8; ++bits) {
+        std::string text;
+        for (int i = 0; i < 3; ++i)
+            if (bits & (1 << i)) text += (text.empty() ? "" : ", ") + std::string(names[i]);
+        texts.push_back(text.empty() ? "None" : text);
+    }
+    return texts;
+}
+
+// --- group table -------------------------------------------------------------
+
+Setting Capacity(int group)
+{
+    const int at = CRadioImage::GroupEntryOffset(group);
+    Setting s = Number({"groups[" + std::to_string(group - 1) + "].capacity", "Capacity", SettingArea::Groups},
+                       {at, 0, 8}, 0, kChannelSlots);
+    auto write = s.write;
+    s.write = [write, at](CRadioImage& image, const std::string& text) -> std::string {
+        const std::uint8_t before = image.ReadByte(at);
+        std::string reason = write(image, text);
+        if (reason.empty() && image.TotalCapacity() > kChannelSlots) {
+            image.WriteByte(at, before);
+            reason = "the groups take more than " + std::to_string(kChannelSlots) + " channel slots";
+        }
+        return reason;
+    };
+    return s;
+}
+
+// --- channel records -----------------------------------------------------------
+
+struct Slot {
+    int groupIndex = 0;
+    int channel = 0;   // 0-based in the group
+    std::string prefix;
+
+    int Record(const CRadioImage& image) const { return image.ChannelRecordOffset(groupIndex, channel); }
+    bool Programmed(const CRadioImage& image) const
+    {
+        const int rec = Record(image);
+        return rec >= 0 && image.ReadByte(rec) != 0;
+    }
+};
+
+const char* kNoChannel = "this slot holds no channel: give its RX frequency first";
+
+// A channel field: nothing to read in an empty slot, nothing to write there.
+Setting Field(const Slot& slot, const std::string& key, const std::string& label, SettingKind kind,
+              std::function<std::optional<std::string>(const CRadioImage&, int rec)> read,
+              std::function<std::string(CRadioImage&, int rec, const std::string&)> write)
+{
+    Setting s;
+    s.name = slot.prefix + key;
+    s.label = label;
+    s.area = SettingArea::Channels;
+    s.kind = kind;
+    s.present = [slot](const CRadioImage& image) { return slot.Programmed(image); };
+    s.read = [slot, read](const CRadioImage& image) -> std::optional<std::string> {
+        if (!slot.Programmed(image)) return std::nullopt;
+        return read(image, slot.Record(image));
+    };
+    s.write = [slot, write](CRadioImage& image, const std::string& text) -> std::string {
+        if (!slot.Programmed(image)) return kNoChannel;
+        return write(image, slot.Record(image), text);
+    };
+    return s;
+}
+
+// A field that is one bit of the record, with the texts of its two states.
+Setting BitField(const Slot& slot, int rec, const std::string& key, const std::string& label, int byte,
+                 std::uint8_t mask, const std::string& clear, const std::string& set, std::string fallback)
+{
+    Setting s = Field(
+        slot, key, label, SettingKind::Choice,
+        [=](const CRadioImage& image, int r) -> std::optional<std::string> {
+            return (image.ReadByte(r + byte) & mask) ? set : clear;
+        },
+        [=](CRadioImage& image, int r, const std::string& text) -> std::string {
+            if (text != set && text != clear) return "\"" + text + "\" is neither " + clear + " nor " + set;
+            image.SetFlag(r + byte, mask, text == set);
+            return {};
+        });
+    s.choices = {clear, set};
+    s.owned = {{rec + byte, mask}};
+    s.fallback = [fallback](const CRadioImage&) { return fallback; };
+    return s;
+}
+
+// Hz of a frequency text of up to three whole digits and five decimals; -1
+// for anything else.
+long long FrequencyHz(const std::string& text)
+{
+    const auto dot = text.find('.');
+    const std::string whole = text.substr(0, dot);
+    const std::string fraction = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+    const auto digits = [](const std::string& t) { return std::all_of(t.begin(), t.end(), IsDecimalDigit); };
+    if (whole.empty() || whole.size() > 3 || fraction.size() > 5 || !digits(whole) || !digits(fraction)) return -1;
+    return std::stoll(whole) * 1000000 + std::stoll((fraction + "00000").substr(0, 5)) * 10;
+}
+
+std::string FrequencyProblem(int model, const std::string& text, long long hz)
+{
+    Band band;
+    if (hz < 0) return "\"" + text + "\" is not a frequency in MHz";
+    if (ModelBand(model, band) && (hz < band.lowMHz * 1000000 || hz > band.highMHz * 1000000))
+        return text + " is outside " + ModelBandText(model);
+    if (hz < 100000000 || hz >= 1000000000) return text + " is not a frequency the channel can hold";
+    return text + " is on none of the 2.5, 3.125, 5 and 6.25 kHz steps";
+}
+
+Setting Frequency(const Slot& slot, int rec, bool receive)
+{
+    const int at = receive ? kRecRxFrequency : kRecTxFrequency;
+    const std::uint8_t nibble = receive ? 0xF0 : 0x0F;
+    Setting s = Field(
+        slot, receive ? "rx" : "tx", receive ? "RX Freq." : "TX Freq.", SettingKind::Frequency,
+        [=](const CRadioImage& image, int) -> std::optional<std::string> {
+            return image.ReadFrequency(slot.groupIndex, slot.channel, receive);
+        },
+        [=](CRadioImage& image, int r, const std::string& text) -> std::string {
+            if (text.empty() && !receive) {
+                image.WriteFrequency(slot.groupIndex, slot.channel, false, "");
+                image.SetFlag(r + kRecStepCodes, nibble, false);
+                return {};
+            }
+            const int model = image.ReadByte(kModelByte);
+            const long long hz = FrequencyHz(text);
+            Band band;
+            const bool hasBand = ModelBand(model, band);
+            const bool inBand = hz >= 100000000 && hz < 1000000000 &&
+                                (!hasBand || (hz >= std::llround(band.lowMHz * 1e6) && hz <= std::llround(band.highMHz * 1e6)));
+            const int step = inBand ? StepCodeOfHz(hz) : -1;
+            if (step < 0) return FrequencyProblem(model, text, hz);
+            char digits[16];
+            std::snprintf(digits, sizeof digits, "%08lld", hz / 10);
+            image.WriteFrequency(slot.groupIndex, slot.channel, receive, digits);
+            image.WriteStepCode(slot.groupIndex, slot.channel, receive, step);
+            return {};
+        });
+    s.domain = "MHz with up to 5 decimals, inside the model's band, on a 2.5, 3.125, 5 or 6.25 kHz step";
+    s.owned = {{rec + kRecStepCodes, nibble}};
+    for (int i = 0; i < 4; ++i) s.owned.push_back({rec + at + i, 0xFF});
+    if (receive) {
+        // The RX frequency makes the channel: it may be written into an empty slot.
+        s.write = [slot, write = s.write](CRadioImage& image, const std::string& text) -> std::string {
+            if (slot.Record(image) < 0) return "this slot lies beyond the 255 channel slots";
+            if (text.empty()) return "a channel needs its RX frequency";
+            if (slot.Programmed(image)) return write(image, text);
+            image.WriteByte(slot.Record(image), 0x01);   // a placeholder until the frequency lands
+            std::string reason = write(image, text);
+            if (!reason.empty()) image.WriteByte(slot.Record(image), 0);
+            return reason;
+        };
+    } else {
+        s.fallback = [slot](const CRadioImage& image) {
+            return image.ReadFrequency(slot.groupIndex, slot.channel, true);
+        };
+    }
+    return s;
+}
+
+std::string DcsText(int code, bool inverted)
+{
+    return Printf("D%03d", DcsCode(code - kFirstDcsCode + 1)) + (inverted ? "I" : "N");
+}
+
+// The tone code and inverted bit of a tone text: "OFF", "67.0", "D023N",
+// "D023I", "USER-C1".."USER-C30", "USER-D1".."USER-D30", and the texts of the
+// Channel tab's cells ("CTCSS: 67.0", "IDCS: 023", "USER: 30.0").
+bool ParseTone(const CRadioImage& image, const std::string& text, int& code, bool& inverted)
+{
+    inverted = false;
+    if (text == "OFF") {
+        code = 0;
+        return true;
+    }
+    for (int c = 1; c <= kCtcssCodeCount; ++c) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%.1f", CtcssTone(c));
+        if (text == buf || text == std::string("CTCSS: ") + buf) {
+            code = c;
+            return true;
+        }
+    }
+    for (int c = kFirstDcsCode; c < kFirstUserCtcssCode; ++c) {
+        const std::string digits = Printf("%03d", DcsCode(c - kFirstDcsCode + 1));
+        for (bool inv : {false, true}) {
+            if (text == DcsText(c, inv) || text == (inv ? "IDCS: " : "DCS: ") + digits) {
+                code = c;
+                inverted = inv;
+                return true;
+            }
+        }
+    }
+    for (int slot = 1; slot <= kUserToneSlots; ++slot) {
+        if (text == "USER-C" + std::to_string(slot)) code = kFirstUserCtcssCode + slot - 1;
+        else if (text == "USER-D" + std::to_string(slot)) code = kFirstUserDcsCode + slot - 1;
+        else continue;
+        return true;
+    }
+    if (text.compare(0, 6, "USER: ") == 0) {
+        const std::string tone = text.substr(6);
+        for (int slot = 1; slot <= kUserToneSlots; ++slot) {
+            if (tone == UserCtcssText(image, slot)) code = kFirstUserCtcssCode + slot - 1;
+            else if (tone == UserDcsText(image, slot)) code = kFirstUserDcsCode + slot - 1;
+            else continue;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+const std::vector<std::string>& ToneTexts()
+{
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> out{"OFF"};
+        for (int c = 1; c <= kCtcssCodeCount; ++c) {
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%.1f", CtcssTone(c));
+            out.push_back(buf);
+        }
+        for (int c = kFirstDcsCode; c < kFirstUserCtcssCode; ++c) {
+            out.push_back(DcsText(c, false));
+            out.push_back(DcsText(c, true));
+        }
+        for (int slot = 1; slot <= kUserToneSlots; ++slot) out.push_back("USER-C" + std::to_string(slot));
+        for (int slot = 1; slot <= kUserToneSlots; ++slot) out.push_back("USER-D" + std::to_string(slot));
+        return out;
+    }();
+    return texts;
+}
+
+namespace {
+
+Setting Tone(const Slot& slot, int rec, bool receive)
+{
+    const int byte = receive ? kRecRxTone : kRecTxTone;
+    const std::uint8_t invBit = receive ? kRxInverted : kTxInverted;
+    Setting s = Field(
+        slot, receive ? "rx_tone" : "tx_tone", receive ? "RX Sub-audio" : "TX Sub-audio", SettingKind::Tone,
+        [=](const CRadioImage& image, int r) -> std::optional<std::string> {
+            const int code = image.ReadByte(r + byte);
+            const bool inverted = image.ReadByte(r + kRecFlagsA) & invBit;
+            if (code == 0) return std::string("OFF");
+            if (code < kFirstDcsCode) {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "%.1f", CtcssTone(code));
+                return std::string(buf);
+            }
+            if (code < kFirstUserCtcssCode) return DcsText(code, inverted);
+            if (code < kFirstUserDcsCode) return "USER-C" + std::to_string(code - kFirstUserCtcssCode + 1);
+            if (code <= kLastToneCode) return "USER-D" + std::to_string(code - kFirstUserDcsCode + 1);
+            return std::nullopt;
+        },
+        [=](CRadioImage& image, int r, const std::string& text) -> std::string {
+            int code = 0;
+            bool inverted = false;
+            if (!ParseTone(image, text, code, inverted)) return "\"" + text + "\" is not a sub-audio tone";
+            image.WriteByte(r + byte, static_cast<std::uint8_t>(code));
+            image.SetFlag(r + kRecFlagsA, invBit, inverted);
+            return {};
+        });
+    s.domain = "OFF, a CTCSS tone (67.0), a DCS code (D023N, D023I inverted), USER-C1..30, USER-D1..30";
+    s.owned = {{rec + byte, 0xFF}, {rec + kRecFlagsA, invBit}};
+    s.fallback = [](const CRadioImage&) { return std::string("OFF"); };
+    return s;
+}
+
+Setting Power(const Slot& slot, int rec, int model)
+{
+    const bool known = ModelName(model).size() != 0;
+    const std::uint8_t mask = known ? kLowPowerBit | kModelBit : kLowPowerBit;
+    // The bits of each level on this model.
+    std::vector<std::pair<std::string, std::uint8_t>> levels;
+    if (HasMediumPower(model)) levels = {{"H", 0}, {"M", kLowPowerBit | kModelBit}, {"L", kLowPowerBit}};
+    else if (IsNarrowModel(model)) levels = {{"H", kModelBit}, {"L", kLowPowerBit | kModelBit}};
+    else levels = {{"H", 0}, {"L", kLowPowerBit}};
+    Setting s = Field(
+        slot, "power", "Power", SettingKind::Choice,
+        [=](const CRadioImage& image, int r) -> std::optional<std::string> {
+            const std::uint8_t bits = image.ReadByte(r + kRecFlagsA) & mask;
+            for (const auto& [text, value] : levels)
+                if (value == bits) return text;
+            return std::nullopt;
+        },
+        [=](CRadioImage& image, int r, const std::string& text) -> std::string {
+            for (const auto& [name, value] : levels) {
+                if (name != text) continue;
+                const std::uint8_t a = image.ReadByte(r + kRecFlagsA);
+                image.WriteByte(r + kRecFlagsA, static_cast<std::uint8_t>((a & ~mask) | value));
+                return {};
+            }
+            return "\"" + text + "\" is not a power level of this model";
+        });
+    for (const auto& level : levels) s.choices.push_back(level.first);
+    s.owned = {{rec + kRecFlagsA, mask}};
+    s.fallback = [model](const CRadioImage&) { return std::string(IsNarrowModel(model) ? "L" : "H"); };
+    return s;
+}
+
+std::vector<std::string> SignalingTexts()
+{
+    std::vector<std::string> texts{"None", "DTMF", "2-Tone"};
+    for (const char* format : kFiveToneFormats) texts.push_back(std::string("5-Tone ") + format);
+    return texts;
+}
+
+void AddChannel(const CRadioImage& image, const Slot& slot, std::vector<Setting>& out)
+{
+    const int rec = slot.Record(image);
+    const int model = image.ReadByte(kModelByte);
+    out.push_back(Frequency(slot, rec, true));
+    out.push_back(Frequency(slot, rec, false));
+    out.push_back(Tone(slot, rec, true));
+    out.push_back(Tone(slot, rec, false));
+    out.push_back(BitField(slot, rec, "space", "Space", kRecFlagsB, kNarrow, "W", "N", IsNarrowModel(model) ? "N" : "W"));
+    out.push_back(Power(slot, rec, model));
+
+    const int global = image.GlobalChannelNumber(slot.groupIndex + 1, slot.channel);
+    Setting scan = BitField(slot, rec, "sl", "SL", 0, 0, "OFF", "ON", "ON");
+    const int scanByte = kScanListBitmap + global / 8;
+    const auto scanMask = static_cast<std::uint8_t>(0x80 >> (global % 8));
+    scan.owned = {{scanByte, scanMask}};
+    scan.present = [slot](const CRadioImage& image) { return slot.Programmed(image); };
+    scan.read = [slot, scanByte, scanMask](const CRadioImage& image) -> std::optional<std::string> {
+        if (!slot.Programmed(image)) return std::nullopt;
+        return std::string((image.ReadByte(scanByte) & scanMask) ? "ON" : "OFF");
+    };
+    scan.write = [slot, scanByte, scanMask](CRadioImage& image, const std::string& text) -> std::string {
+        if (!slot.Programmed(image)) return kNoChannel;
+        if (text != "ON" && text != "OFF") return "\"" + text + "\" is neither OFF nor ON";
+        image.SetFlag(scanByte, scanMask, text == "ON");
+        return {};
+    };
+    out.push_back(std::move(scan));
+
+    out.push_back(BitField(slot, rec, "lb", "LB", kRecFlagsA, 0x10, "OFF", "ON", "OFF"));
+
+    Setting name = Field(
+        slot, "name", "Name", SettingKind::Text,
+        [](const CRadioImage& image, int r) -> std::optional<std::string> { return image.ReadText(r + kRecName, kNameWidth); },
+        [](CRadioImage& image, int r, const std::string& text) -> std::string {
+            if (text.size() > kNameWidth) return "\"" + text + "\" is longer than 8 characters";
+            if (!std::all_of(text.begin(), text.end(), IsPrintable)) return "\"" + text + "\" holds a character outside ASCII";
+            image.WriteText(r + kRecName, text, kNameWidth);
+            return {};
+        });
+    name.domain = "at most 8 characters";
+    name.high = kNameWidth;
+    for (int i = 0; i < kNameWidth; ++i) name.owned.push_back({rec + kRecName + i, 0xFF});
+    name.fallback = [slot](const CRadioImage&) { return "CH " + std::to_string(slot.channel + 1); };
+    out.push_back(std::move(name));
+
+    static const std::vector<std::string> signaling = SignalingTexts();
+    Setting sig = Field(
+        slot, "signaling", "Signaling", SettingKind::Choice,
+        [](const CRadioImage& image, int r) -> std::optional<std::string> {
+            const int value = image.ReadByte(r + kRecFlagsB) >> 4;
+            if (value >= static_cast<int>(signaling.size())) return std::nullopt;
+            return signaling[value];
+        },
+        [](CRadioImage& image, int r, const std::string& text) -> std::string {
+            const auto it = std::find(signaling.begin(), signaling.end(), text);
+            if (it == signaling.end()) return "\"" + text + "\" is not one of the values of the list";
+            const std::uint8_t b = image.ReadByte(r + kRecFlagsB) & 0x0F;
+            image.WriteByte(r + kRecFlagsB, static_cast<std::uint8_t>(b | (it - signaling.begin()) << 4));
+            return {};
+        });
+    sig.choices = signaling;
+    sig.owned = {{rec + kRecFlagsB, 0xF0}};
+    sig.fallback = [](const CRadioImage&) { return std::string("None"); };
+    out.push_back(std::move(sig));
+
+    out.push_back(BitField(slot, rec, "bclo", "BCLO", kRecFlagsA, 0x04, "OFF", "ON", "OFF"));
+    out.push_back(BitField(slot, rec, "m_idle", "M.IDLE", kRecFlagsA, 0x02, "OFF", "ON", "OFF"));
+    out.push_back(BitField(slot, rec, "scr", "SCR", kRecFlagsA, 0x01, "OFF", "ON", "OFF"));
+
+    Setting id = PackedDigits({slot.prefix + "channel_id", "Channel ID", SettingArea::Channels}, rec + kRecChannelId,
+                              8, 3, 8, IsDecimalDigit, "0-9");
+    id.read = [slot, read = id.read](const CRadioImage& image) -> std::optional<std::string> {
+        if (!slot.Programmed(image)) return std::nullopt;
+        return read(image);
+    };
+    id.write = [slot, write = id.write](CRadioImage& image, const std::string& text) -> std::string {
+        if (!slot.Programmed(image)) return kNoChannel;
+        return write(image, text);
+    };
+    id.fallback = [](const CRadioImage&) { return std::string(); };
+    id.present = [slot](const CRadioImage& image) { return slot.Programmed(image); };
+    out.push_back(std::move(id));
+
+    out.push_back(BitField(slot, rec, "two_tone_super_group", "2-Tone Super Group", kRecFlagsB, 0x04, "OFF", "ON", "OFF"));
+    out.push_back(BitField(slot, rec, "two_tone_group", "2-Tone Group", kRecFlagsB, 0x02, "OFF", "ON", "OFF"));
+    out.push_back(BitField(slot, rec, "two_tone_individual", "2-Tone Individual", kRecFlagsB, 0x01, "OFF", "ON", "OFF"));
+}
+
+}  // namespace
+
+void AddHeaderSettings(const CRadioImage&, std::vector<Setting>& out)
+{
+    std::vector<std::string> models;
+    for (int m = 0; m < kModelCount; ++m) models.push_back(ModelName(m));
+    out.push_back(Choice({"model", "Model", SettingArea::Header}, {kModelByte, 0, 8}, models));
+    out.push_back(Firmware());
+    out.push_back(Choice({"signaling_types", "Signaling types", SettingArea::Header}, {kSignalingTypesByte, 0, 3},
+                         SignalingTypeTexts()));
+}
+
+void AddGroupSettings(const CRadioImage&, std::vector<Setting>& out)
+{
+    for (int g = 1; g <= kGroupCount; ++g) {
+        out.push_back(Capacity(g));
+        out.push_back(Text({"groups[" + std::to_string(g - 1) + "].name", "Group Name", SettingArea::Groups},
+                           CRadioImage::GroupEntryOffset(g) + 3, kNameWidth, kNameWidth, IsPrintable, "ASCII"));
+    }
+}
+
+void AddChannelSettings(const CRadioImage& image, std::vector<Setting>& out)
+{
+    for (int g = 0; g < kGroupCount; ++g) {
+        for (int c = 0; c < image.GroupCapacity(g + 1); ++c) {
+            if (image.ChannelRecordOffset(g, c) < 0) break;
+            AddChannel(image, {g, c, "groups[" + std::to_string(g) + "].channels[" + std::to_string(c) + "]."}, out);
+        }
+    }
+}
+
+}  // namespace k900

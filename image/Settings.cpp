@@ -1,0 +1,139 @@
+#include "Settings.h"
+
+#include "CatalogueParts.h"
+#include "RadioImage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace k900 {
+
+std::vector<Setting> SettingsOf(const CRadioImage& image)
+{
+    std::vector<Setting> out;
+    out.reserve(4600);
+    AddHeaderSettings(image, out);
+    AddGroupSettings(image, out);
+    AddChannelSettings(image, out);
+    AddOption1Settings(image, out);
+    AddOption2Settings(image, out);
+    AddKeySettings(image, out);
+    AddDtmfSettings(image, out);
+    AddTwoToneSettings(image, out);
+    AddFiveToneSettings(image, out);
+    AddUserToneSettings(image, out);
+    return out;
+}
+
+std::vector<Setting> SettingsOf(const CRadioImage& image, SettingArea area)
+{
+    std::vector<Setting> all = SettingsOf(image);
+    std::vector<Setting> out;
+    for (Setting& s : all)
+        if (s.area == area) out.push_back(std::move(s));
+    return out;
+}
+
+SettingReader::SettingReader(const CRadioImage& image) : image_(image), scratch_(new CRadioImage)
+{
+    scratch_->CopyIn(image.ImageData(), 0, 0, kImageSize);
+}
+
+SettingReader::~SettingReader()
+{
+    delete scratch_;
+}
+
+std::optional<std::string> SettingReader::ValueOf(const Setting& setting)
+{
+    std::optional<std::string> text = setting.read(image_);
+    if (!text) return std::nullopt;
+    // Store the text into the scratch copy and keep it only when every owned
+    // bit comes back and nothing else moves: then the text is the whole truth.
+    const bool stored = setting.write(*scratch_, *text).empty();
+    bool same = stored;
+    for (const OwnedBits& b : setting.owned) {
+        same = same && scratch_->ReadByte(b.offset) == image_.ReadByte(b.offset);
+        scratch_->WriteByte(b.offset, image_.ReadByte(b.offset));
+    }
+    if (std::memcmp(scratch_->ImageData(), image_.ImageData(), kImageSize) != 0) {
+        scratch_->CopyIn(image_.ImageData(), 0, 0, kImageSize);
+        same = false;
+    }
+    if (!same) return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> ValueOf(const Setting& setting, const CRadioImage& image)
+{
+    return SettingReader(image).ValueOf(setting);
+}
+
+bool IsPresent(const Setting& setting, const CRadioImage& image)
+{
+    return !setting.present || setting.present(image);
+}
+
+void MakeNewConfiguration(CRadioImage& image, int model)
+{
+    image.MakeNew(model);
+    for (const Setting& s : SettingsOf(image))
+        if (s.fallback && s.area != SettingArea::Channels) s.write(image, s.fallback(image));
+    for (const DerivedBytes& d : Derived()) d.compute(image);
+}
+
+namespace {
+
+std::vector<DerivedBytes> MakeDerived()
+{
+    std::vector<DerivedBytes> out;
+    for (int g = 1; g <= kGroupCount; ++g) {
+        out.push_back({{{CRadioImage::GroupEntryOffset(g) + 1, 0xFF}}, [g](CRadioImage& image) {
+                           int used = 0;
+                           for (int c = 0; c < image.GroupCapacity(g); ++c) {
+                               const int rec = image.ChannelRecordOffset(g - 1, c);
+                               if (rec >= 0 && image.ReadByte(rec) != 0) ++used;
+                           }
+                           image.SetGroupUsed(g, used);
+                       }});
+    }
+    // Byte 2 bit 5: a start logo is present.
+    out.push_back({{{2, 0x20}}, [](CRadioImage& image) {
+                       image.SetFlag(2, 0x20, !image.ReadText(15, 8).empty());
+                   }});
+    DerivedBytes copy;
+    for (int i = 0; i < 40; ++i) copy.owned.push_back({kHeaderCopy + i, 0xFF});
+    copy.compute = [](CRadioImage& image) { image.PrepareForWrite(); };
+    out.push_back(std::move(copy));
+    return out;
+}
+
+}  // namespace
+
+const std::vector<DerivedBytes>& Derived()
+{
+    static const std::vector<DerivedBytes> derived = MakeDerived();
+    return derived;
+}
+
+std::vector<PathStep> SplitName(const std::string& name)
+{
+    std::vector<PathStep> steps;
+    std::size_t i = 0;
+    while (i < name.size()) {
+        if (name[i] == '.') {
+            ++i;
+        } else if (name[i] == '[') {
+            const std::size_t close = name.find(']', i);
+            steps.push_back({{}, std::stoi(name.substr(i + 1, close - i - 1))});
+            i = close + 1;
+        } else {
+            const std::size_t end = name.find_first_of(".[", i);
+            steps.push_back({name.substr(i, end - i), -1});
+            i = end == std::string::npos ? name.size() : end;
+        }
+    }
+    return steps;
+}
+
+}  // namespace k900

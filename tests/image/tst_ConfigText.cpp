@@ -1,0 +1,267 @@
+// The settings catalogue, the JSON export and import and the comparison of
+// two configurations.
+#include "tests/fixtures/RandomConfiguration.h"
+#include "image/ConfigText.h"
+#include "image/Models.h"
+#include "image/RadioImage.h"
+#include "image/Settings.h"
+
+#include <QtTest>
+
+#include <cstring>
+#include <map>
+
+using namespace k900;
+using namespace k900::test;
+
+namespace {
+
+bool SameBytes(const CRadioImage& a, const CRadioImage& b)
+{
+    return std::memcmp(a.ImageData(), b.ImageData(), kImageSize) == 0;
+}
+
+QString FirstDifference(const CRadioImage& a, const CRadioImage& b)
+{
+    for (int i = 0; i < kImageSize; ++i)
+        if (a.ReadByte(i) != b.ReadByte(i))
+            return QStringLiteral("byte %1: %2 -> %3").arg(i).arg(a.ReadByte(i)).arg(b.ReadByte(i));
+    return {};
+}
+
+const Setting* Find(const std::vector<Setting>& settings, const std::string& name)
+{
+    for (const Setting& s : settings)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+// A QV30DA with group 1 of 16 slots holding one new channel at 146.52 MHz.
+void SmallConfiguration(CRadioImage& image)
+{
+    const auto problems = ImportJson(
+        R"({"format": 1, "model": "QV30DA", "groups": [{"capacity": 16, "channels": [{"rx": "146.52000"}]}]})", image);
+    QVERIFY(problems.empty());
+}
+
+}  // namespace
+
+class TestConfigText : public QObject {
+    Q_OBJECT
+private slots:
+    // Two settings that claimed the same bit would overwrite each other on
+    // import; a derived value over a setting would undo it.
+    void everyBitHasOneOwner()
+    {
+        std::mt19937 rng(7);
+        for (int model = 0; model < kModelCount; ++model) {
+            CRadioImage image;
+            RandomSettings(image, model, rng);
+            std::map<int, std::pair<std::uint8_t, std::string>> owners;
+            auto claim = [&](const OwnedBits& b, const std::string& who) {
+                auto& [mask, name] = owners[b.offset];
+                QVERIFY2(!(mask & b.mask), qPrintable(QString::fromStdString(who + " and " + name + " share byte " +
+                                                                              std::to_string(b.offset))));
+                mask |= b.mask;
+                name = who;
+            };
+            for (const Setting& s : SettingsOf(image))
+                if (IsPresent(s, image))
+                    for (const OwnedBits& b : s.owned) claim(b, s.name);
+            for (const DerivedBytes& d : Derived())
+                for (const OwnedBits& b : d.owned) claim(b, "a derived value");
+        }
+    }
+
+    // Every value a page accepts exports as itself: no null, nothing left
+    // over as unowned bytes, and the import gives back the same bytes.
+    void acceptedValuesRoundTripAsWords()
+    {
+        std::mt19937 rng(12);
+        for (int model = 0; model < kModelCount; ++model) {
+            for (int n = 0; n < 5; ++n) {
+                CRadioImage image;
+                RandomSettings(image, model, rng);
+                const std::string json = ExportJson(image);
+                // (an empty slot in a channel list is null; a setting never is)
+                const auto null = json.find("\": null");
+                QVERIFY2(null == std::string::npos, json.substr(json.rfind('\n', null - 10), 100).c_str());
+                QVERIFY2(json.find("\"unowned\": {}") != std::string::npos, json.c_str());
+                CRadioImage back;
+                const auto problems = ImportJson(json, back);
+                QVERIFY2(problems.empty(), problems.empty() ? "" : (problems[0].path + ": " + problems[0].reason).c_str());
+                QVERIFY2(SameBytes(image, back), qPrintable(FirstDifference(image, back)));
+            }
+        }
+    }
+
+    // Any file the program opens comes back byte for byte, whatever its
+    // settings hold.
+    void openableFilesRoundTripByteForByte()
+    {
+        std::mt19937 rng(99);
+        for (int n = 0; n < 30; ++n) {
+            CRadioImage image;
+            RandomBytes(image, rng, n % 10 == 0);
+            CRadioImage back;
+            const auto problems = ImportJson(ExportJson(image), back);
+            QVERIFY2(problems.empty(), problems.empty() ? "" : (problems[0].path + ": " + problems[0].reason).c_str());
+            QVERIFY2(SameBytes(image, back), qPrintable(QStringLiteral("seed image %1: ").arg(n) + FirstDifference(image, back)));
+        }
+    }
+
+    void importRefuses_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("number as text") << "\"capacity\": 16" << "\"capacity\": \"16\"" << "groups[0].capacity" << "expected a whole number";
+        QTest::newRow("text as number") << "\"name\": \"CH 1\"" << "\"name\": 1" << "groups[0].channels[0].name" << "expected a text";
+        QTest::newRow("out of band") << "\"rx\": \"146.52000\"" << "\"rx\": \"180.00000\"" << "groups[0].channels[0].rx"
+                                     << "180.00000 is outside 136~174 MHz";
+        QTest::newRow("off step") << "\"tx\": \"146.52000\"" << "\"tx\": \"146.52130\"" << "groups[0].channels[0].tx"
+                                  << "on none of the 2.5, 3.125, 5 and 6.25 kHz steps";
+        QTest::newRow("unknown list text") << "\"scan_speed\": \"0.10\"" << "\"scan_speed\": \"0.11\"" << "option1.scan_speed"
+                                           << "\"0.11\" is not one of the values of the list";
+        QTest::newRow("unknown tone") << "\"rx_tone\": \"OFF\"" << "\"rx_tone\": \"67.1\"" << "groups[0].channels[0].rx_tone"
+                                      << "not a sub-audio tone";
+        QTest::newRow("code character") << "\"emergency_id\": \"\"" << "\"emergency_id\": \"12X\"" << "option1.emergency_id"
+                                        << "holds a character outside";
+        QTest::newRow("capacity beyond a byte") << "\"capacity\": 16" << "\"capacity\": 256" << "groups[0].capacity" << "256 is outside 0..255";
+        QTest::newRow("more than 255 slots") << "\"capacity\": 0" << "\"capacity\": 250" << "groups[1].capacity"
+                                             << "the groups take more than 255 channel slots";
+        QTest::newRow("unknown setting") << "\"scan_speed\"" << "\"scan_sped\"" << "option1.scan_sped" << "unknown setting";
+        QTest::newRow("channel beyond its group") << "\"channels\": [" << "\"channels\": [null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null,"
+                                                  << "groups[0].channels[16]" << "no such channel slot";
+        QTest::newRow("other format") << "\"format\": 1" << "\"format\": 2" << "format" << "expected format 1";
+        QTest::newRow("malformed") << "\"model\": \"QV30DA\"," << "\"model\": \"QV30DA\" \"x\"," << "" << "not valid JSON";
+        QTest::newRow("truncated") << "\"option2\"" << "" << "" << "not valid JSON";
+    }
+
+    // A refused text lists its problem with the path and changes nothing.
+    void importRefuses()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        CRadioImage image;
+        SmallConfiguration(image);
+        std::string json = ExportJson(image);
+        const auto at = json.find(from.toStdString());
+        QVERIFY(at != std::string::npos);
+        if (to.isEmpty()) json.erase(at);
+        else json.replace(at, from.size(), to.toStdString());
+
+        CRadioImage target;
+        for (int i = 0; i < kImageSize; ++i) target.WriteByte(i, 0xA5);
+        const auto problems = ImportJson(json, target);
+        QVERIFY(!problems.empty());
+        bool found = false;
+        for (const TextProblem& p : problems)
+            found = found || (p.path == path.toStdString() && p.reason.find(reason.toStdString()) != std::string::npos);
+        QVERIFY2(found, (problems[0].path + ": " + problems[0].reason).c_str());
+        for (int i = 0; i < kImageSize; ++i) QCOMPARE(target.ReadByte(i), std::uint8_t(0xA5));
+    }
+
+    void importRefusesAHugeText()
+    {
+        CRadioImage image;
+        const auto problems = ImportJson(std::string(100 * 1024 * 1024, ' '), image);
+        QCOMPARE(problems.size(), std::size_t(1));
+        QVERIFY(problems[0].reason.find("larger than") != std::string::npos);
+    }
+
+    // A missing key keeps what a new configuration has.
+    void missingKeysKeepNewValues()
+    {
+        CRadioImage image;
+        QVERIFY(ImportJson(R"({"format": 1, "model": "QV30NA", "groups": [{"capacity": 16, "channels": [{"rx": "150.00000"}]}]})", image).empty());
+        CRadioImage fresh;
+        MakeNewConfiguration(fresh, kQV30NA);
+        const auto differences = Compare(fresh, image);
+        std::map<std::string, std::string> after;
+        for (const Difference& d : differences) after[d.name] = d.after;
+        // The new channel takes the defaults the Channel tab gives a new one on this model.
+        QCOMPARE(after["groups[0].channels[0].tx"], std::string("150.00000"));
+        QCOMPARE(after["groups[0].channels[0].power"], std::string("L"));
+        QCOMPARE(after["groups[0].channels[0].space"], std::string("N"));
+        QCOMPARE(after["groups[0].channels[0].name"], std::string("CH 1"));
+        QCOMPARE(after["groups[0].channels[0].sl"], std::string("ON"));
+        QVERIFY(!after.count("option1.scan_speed"));
+        QCOMPARE(image.GroupUsed(1), 1);
+    }
+
+    void compareNamesTheOneSetting_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("before");
+        QTest::newRow("rx") << "groups[0].channels[0].rx" << "146.53000" << "146.52000";
+        QTest::newRow("tone") << "groups[0].channels[0].tx_tone" << "D023I" << "OFF";
+        QTest::newRow("power") << "groups[0].channels[0].power" << "L" << "H";
+        QTest::newRow("scan list") << "groups[0].channels[0].sl" << "OFF" << "ON";
+        QTest::newRow("group name") << "groups[0].name" << "FIRE" << "GROUP 1";
+        QTest::newRow("option1 list") << "option1.scan_speed" << "0.15" << "0.10";
+        QTest::newRow("option1 bit") << "option1.power_on_scan" << "ON" << "OFF";
+        QTest::newRow("shared byte") << "option1.channel_scan_no" << "3" << "OFF";
+        QTest::newRow("option2") << "option2.check_interval" << "60" << "25";
+        QTest::newRow("key") << "keys.p1.long" << "Key Lock" << "None";
+        QTest::newRow("dtmf code") << "dtmf.rx_codes[3].code" << "12*#" << "";
+        QTest::newRow("priority") << "option1.priority_channel" << "1/1" << "None";
+        QTest::newRow("firmware") << "firmware" << "1.19" << "1.00";
+    }
+
+    void compareNamesTheOneSetting()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, value);
+        QFETCH(QString, before);
+        CRadioImage a;
+        SmallConfiguration(a);
+        CRadioImage b;
+        b.CopyIn(a.ImageData(), 0, 0, kImageSize);
+        const std::vector<Setting> settings = SettingsOf(b);
+        const Setting* s = Find(settings, name.toStdString());
+        QVERIFY(s);
+        QCOMPARE(QString::fromStdString(s->write(b, value.toStdString())), QString());
+        for (const DerivedBytes& d : Derived()) d.compute(b);
+
+        const auto differences = Compare(a, b);
+        QCOMPARE(differences.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(differences[0].name), name);
+        QCOMPARE(QString::fromStdString(differences[0].before), before);
+        QCOMPARE(QString::fromStdString(differences[0].after), value);
+    }
+
+    void compareShowsUnownedBytesAndFilters()
+    {
+        CRadioImage a;
+        SmallConfiguration(a);
+        CRadioImage b;
+        b.CopyIn(a.ImageData(), 0, 0, kImageSize);
+        QVERIFY(Compare(a, b).empty());
+        b.WriteByte(7926, 0x12);
+        b.WriteByte(7927, 0x34);
+        b.WriteByte(kOptionByteForTest, 0x01);   // an unowned bit beside owned ones
+        const auto differences = Compare(a, b);
+        QCOMPARE(differences.size(), std::size_t(2));
+        QCOMPARE(differences[0].name, std::string("unowned[88]"));
+        QCOMPARE(differences[1].name, std::string("unowned[7926..7927]"));
+        QCOMPARE(differences[1].after, std::string("12 34"));
+
+        CompareFilter filter;
+        filter.unownedOffset = [](int offset) { return offset < 6711; };
+        QCOMPARE(Compare(a, b, filter).size(), std::size_t(1));
+        filter.areas = {SettingArea::Option1};
+        filter.unownedBytes = false;
+        QVERIFY(Compare(a, b, filter).empty());
+    }
+
+private:
+    static constexpr int kOptionByteForTest = 88;
+};
+
+QTEST_APPLESS_MAIN(TestConfigText)
+#include "tst_ConfigText.moc"
