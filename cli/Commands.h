@@ -20,23 +20,28 @@ struct Args {
     std::string Value(const std::string& name, const std::string& fallback = {}) const;
 };
 
-// Options that take no value; every other option takes the next argument.
-// false with a message when an option lacks its value.
-bool ParseArgs(int argc, char** argv, const std::vector<std::string>& flags, Args& args, std::string& error);
-
 struct Command {
     const char* name;
     const char* usage;     // the arguments, for the help text
     const char* summary;
-    std::vector<std::string> flags;
+    std::vector<std::string> options;   // options that take a value ("--port")
+    std::vector<std::string> flags;     // options that take none ("--pace")
     int (*run)(const Args& args);
 };
 
+// The command's arguments: its options (as "--name VALUE" or "--name=VALUE")
+// and flags, and the rest in order. false with a message for an option the
+// command does not know, an option without its value or a value given to a
+// flag. "--help" is every command's flag; "--" ends the options.
+bool ParseArgs(int argc, char** argv, const Command& command, Args& args, std::string& error);
+
 // Exit statuses.
 constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitCancelled = 130;   // as a shell reports a Ctrl+C
+constexpr int kExitFailed = 1;       // failed, or (diff) the files differ
+constexpr int kExitDiffError = 2;    // diff could not compare, as diff(1)
+constexpr int kExitUsage = 64;       // the command line is wrong (EX_USAGE)
+constexpr int kExitDataError = 65;   // the input data is wrong (EX_DATAERR)
+constexpr int kExitCancelled = 130;  // as a shell reports a Ctrl+C
 
 int RunRadioSim(const Args& args);
 int RunRead(const Args& args);
@@ -44,6 +49,10 @@ int RunWrite(const Args& args);
 int RunAlignRead(const Args& args);
 int RunAlignWrite(const Args& args);
 int RunReport(const Args& args);
+int RunExport(const Args& args);
+int RunImport(const Args& args);
+int RunDiff(const Args& args);
+int RunInfo(const Args& args);
 
 // "k900: <text>" on standard error.
 void PrintError(const std::string& text);

@@ -14,16 +14,28 @@ namespace {
 const Command kCommands[] = {
     {"radio-sim", "[--model N] [--firmware HEX] [--load FILE.qvd] [--save FILE.qvd] [--pace] [--name NAME]\n"
                   "          [--drop K] [--corrupt K] [--late K:MS] [--replay TRACE] [--quiet]",
-     "serve the cable protocol as a radio on a pseudo-terminal", {"--pace", "--quiet"}, RunRadioSim},
+     "serve the cable protocol as a radio on a pseudo-terminal",
+     {"--model", "--firmware", "--load", "--save", "--name", "--drop", "--corrupt", "--late", "--replay"},
+     {"--pace", "--quiet"}, RunRadioSim},
     {"read", "--port PATH --output FILE.qvd [--trace FILE] [--no-backup]", "read a radio's configuration into a data file",
-     {"--no-backup"}, RunRead},
-    {"write", "--port PATH FILE.qvd [--trace FILE] [--no-backup]", "write a data file to a radio", {"--no-backup"},
-     RunWrite},
+     {"--port", "--output", "--trace"}, {"--no-backup"}, RunRead},
+    {"write", "--port PATH FILE.qvd [--trace FILE] [--no-backup]", "write a data file to a radio",
+     {"--port", "--trace"}, {"--no-backup"}, RunWrite},
     {"align-read", "--port PATH --output FILE.qva [--trace FILE] [--no-backup]",
-     "read a radio's alignment block into an alignment file", {"--no-backup"}, RunAlignRead},
+     "read a radio's alignment block into an alignment file", {"--port", "--output", "--trace"}, {"--no-backup"},
+     RunAlignRead},
     {"align-write", "--port PATH FILE.qva [--trace FILE] [--no-backup]", "write an alignment file to a radio",
-     {"--no-backup"}, RunAlignWrite},
-    {"report", "FILE.qvd --output FILE.pdf", "write the configuration report of a data file as PDF", {}, RunReport},
+     {"--port", "--trace"}, {"--no-backup"}, RunAlignWrite},
+    {"report", "FILE.qvd --output FILE.pdf", "write the configuration report of a data file as PDF", {"--output"}, {},
+     RunReport},
+    {"info", "FILE.qvd", "show a data file's model, band, firmware, groups and signaling types", {}, {}, RunInfo},
+    {"export", "FILE.qvd [--output FILE.json]", "write a data file's configuration as JSON (standard output without --output)",
+     {"--output"}, {}, RunExport},
+    {"import", "FILE.json --output FILE.qvd", "build a data file from a JSON configuration, checking every value",
+     {"--output"}, {}, RunImport},
+    {"diff", "A B [--json] [--area AREA]... [--no-unowned]",
+     "list the settings that differ between two configurations (.qvd or .json)", {"--area"}, {"--json", "--no-unowned"},
+     RunDiff},
 };
 
 void PrintUsage(std::FILE* to)
@@ -42,23 +54,41 @@ std::string Args::Value(const std::string& name, const std::string& fallback) co
     return it == options.end() || it->second.empty() ? fallback : it->second.back();
 }
 
-bool ParseArgs(int argc, char** argv, const std::vector<std::string>& flags, Args& args, std::string& error)
+bool ParseArgs(int argc, char** argv, const Command& command, Args& args, std::string& error)
 {
+    const auto known = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    bool optionsEnded = false;
     for (int i = 0; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a.size() < 3 || a.compare(0, 2, "--") != 0) {
+        if (optionsEnded || a == "-" || a.empty() || a[0] != '-') {
             args.positional.push_back(a);
             continue;
         }
+        if (a == "--") {
+            optionsEnded = true;
+            continue;
+        }
         const auto eq = a.find('=');
-        if (eq != std::string::npos) {
-            args.options[a.substr(0, eq)].push_back(a.substr(eq + 1));
-        } else if (a == "--help" || std::find(flags.begin(), flags.end(), a) != flags.end()) {
-            args.options[a].push_back("1");
-        } else if (i + 1 < argc) {
-            args.options[a].push_back(argv[++i]);
+        const std::string name = a.substr(0, eq);
+        if (name == "--help" || known(command.flags, name)) {
+            if (eq != std::string::npos) {
+                error = "option " + name + " takes no value";
+                return false;
+            }
+            args.options[name].push_back("1");
+        } else if (known(command.options, name)) {
+            if (eq != std::string::npos) {
+                args.options[name].push_back(a.substr(eq + 1));
+            } else if (i + 1 < argc) {
+                args.options[name].push_back(argv[++i]);
+            } else {
+                error = "option " + name + " needs a value";
+                return false;
+            }
         } else {
-            error = "option " + a + " needs a value";
+            error = "unknown option " + name + " for " + command.name;
             return false;
         }
     }
@@ -97,7 +127,7 @@ int main(int argc, char** argv)
         if (std::strcmp(argv[1], c.name) != 0) continue;
         Args args;
         std::string error;
-        if (!ParseArgs(argc - 2, argv + 2, c.flags, args, error)) {
+        if (!ParseArgs(argc - 2, argv + 2, c, args, error)) {
             PrintError(error);
             std::fprintf(stderr, "usage: k900 %s %s\n", c.name, c.usage);
             return kExitUsage;

@@ -41,7 +41,7 @@ private slots:
         QTest::addColumn<QString>("message");
         const QString bad = dir.filePath(QStringLiteral("short.qvd"));
         WriteAll(bad, QByteArray(100, 0));
-        QTest::newRow("no output") << QStringList{QStringLiteral("report"), bad} << 2 << "usage";
+        QTest::newRow("no output") << QStringList{QStringLiteral("report"), bad} << 64 << "usage";
         QTest::newRow("missing file") << QStringList{QStringLiteral("report"), dir.filePath(QStringLiteral("none.qvd")),
                                                      QStringLiteral("--output"), dir.filePath(QStringLiteral("x.pdf"))}
                                       << 1 << "Fail to open this file! " + dir.filePath(QStringLiteral("none.qvd")) +

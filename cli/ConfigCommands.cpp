@@ -1,0 +1,199 @@
+// k900 info, export, import and diff: a configuration in words.
+#include "Commands.h"
+
+#include "image/ConfigText.h"
+#include "image/ImageCheck.h"
+#include "image/Models.h"
+#include "image/RadioImage.h"
+#include "image/Settings.h"
+#include "link/RadioFiles.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+
+namespace k900::cli {
+
+namespace {
+
+bool IsJsonPath(const std::string& path)
+{
+    return path.size() >= 5 && path.compare(path.size() - 5, 5, ".json") == 0;
+}
+
+// Reads a JSON configuration; a file larger than any configuration is
+// refused after reading just past the limit.
+bool ReadJsonFile(const std::string& path, CRadioImage& image, std::vector<TextProblem>& problems, std::string& error)
+{
+    std::vector<std::uint8_t> bytes;
+    const FileResult file = ReadFileBytes(path, bytes, kMaxConfigTextSize);
+    if (!file.ok) {
+        error = "Fail to open this file! " + path + ": " + std::strerror(file.error);
+        return false;
+    }
+    if (bytes.size() > kMaxConfigTextSize) {
+        problems = {{"", "the file is larger than " + std::to_string(kMaxConfigTextSize / (1024 * 1024)) +
+                             " MiB; no configuration is that large"}};
+        return false;
+    }
+    problems = ImportJson(std::string(bytes.begin(), bytes.end()), image);
+    return problems.empty();
+}
+
+void PrintProblems(const std::string& path, const std::vector<TextProblem>& problems)
+{
+    for (const TextProblem& p : problems)
+        std::fprintf(stderr, "%s: %s%s%s\n", path.c_str(), p.path.c_str(), p.path.empty() ? "" : ": ", p.reason.c_str());
+}
+
+// Either side of a diff: a data file or a JSON export. false after saying why.
+bool LoadConfiguration(const std::string& path, CRadioImage& image)
+{
+    if (IsJsonPath(path)) {
+        std::vector<TextProblem> problems;
+        std::string error;
+        if (ReadJsonFile(path, image, problems, error)) return true;
+        if (!error.empty()) PrintError(error);
+        PrintProblems(path, problems);
+        return false;
+    }
+    const FileResult file = ReadImageFile(path, image);
+    if (!file.ok) PrintError(OpenFailure(path, file));
+    return file.ok;
+}
+
+bool WriteText(const std::string& path, const std::string& text)
+{
+    const FileResult saved = WriteFileReplacing(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    if (!saved.ok) PrintError("Fail to save! " + path + ": " + std::strerror(saved.error));
+    return saved.ok;
+}
+
+const std::map<std::string, SettingArea>& AreaNames()
+{
+    static const std::map<std::string, SettingArea> names{
+        {"header", SettingArea::Header},   {"groups", SettingArea::Groups},   {"channels", SettingArea::Channels},
+        {"option1", SettingArea::Option1}, {"option2", SettingArea::Option2}, {"keys", SettingArea::Keys},
+        {"dtmf", SettingArea::Dtmf},       {"two_tone", SettingArea::TwoTone}, {"five_tone", SettingArea::FiveTone},
+        {"user_tones", SettingArea::UserTones}};
+    return names;
+}
+
+std::string ValueText(const CRadioImage& image, const std::string& name)
+{
+    for (const Setting& s : SettingsOf(image, SettingArea::Header))
+        if (s.name == name) return ValueOf(s, image).value_or("(unknown)");
+    return {};
+}
+
+}  // namespace
+
+int RunInfo(const Args& args)
+{
+    if (args.positional.size() != 1) {
+        PrintError("usage: k900 info FILE.qvd");
+        return kExitUsage;
+    }
+    CRadioImage image;
+    if (!LoadConfiguration(args.positional.front(), image)) return kExitFailed;
+    const int model = image.ReadByte(kModelByte);
+    const std::string band = ModelBandText(model);
+    std::printf("Model: %s%s\n", ValueText(image, "model").c_str(), band.empty() ? "" : (" (" + band + ")").c_str());
+    std::printf("Firmware: %s\n", ValueText(image, "firmware").c_str());
+    std::printf("Signaling types: %s\n", ValueText(image, "signaling_types").c_str());
+    int groups = 0;
+    for (int g = 1; g <= kGroupCount; ++g) groups += image.GroupCapacity(g) != 0;
+    std::printf("Groups: %d, %d of %d channel slots\n", groups, image.TotalCapacity(), kChannelSlots);
+    for (int g = 1; g <= kGroupCount; ++g) {
+        if (image.GroupCapacity(g) == 0) continue;
+        std::printf("  %2d %-8s %3d slots, %3d channels\n", g, image.ReadGroupName(g).c_str(), image.GroupCapacity(g),
+                    image.GroupUsed(g));
+    }
+    return kExitOk;
+}
+
+int RunExport(const Args& args)
+{
+    if (args.positional.size() != 1) {
+        PrintError("usage: k900 export FILE.qvd [--output FILE.json]");
+        return kExitUsage;
+    }
+    CRadioImage image;
+    const FileResult file = ReadImageFile(args.positional.front(), image);
+    if (!file.ok) {
+        PrintError(OpenFailure(args.positional.front(), file));
+        return kExitFailed;
+    }
+    const std::string json = ExportJson(image);
+    if (!args.Has("--output")) {
+        std::fwrite(json.data(), 1, json.size(), stdout);
+        return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+    }
+    return WriteText(args.Value("--output"), json) ? kExitOk : kExitFailed;
+}
+
+int RunImport(const Args& args)
+{
+    const std::string output = args.Value("--output");
+    if (args.positional.size() != 1 || output.empty()) {
+        PrintError("usage: k900 import FILE.json --output FILE.qvd");
+        return kExitUsage;
+    }
+    CRadioImage image;
+    std::vector<TextProblem> problems;
+    std::string error;
+    if (!ReadJsonFile(args.positional.front(), image, problems, error)) {
+        if (!error.empty()) {
+            PrintError(error);
+            return kExitFailed;
+        }
+        PrintProblems(args.positional.front(), problems);
+        PrintError("nothing written: correct the values above and import again");
+        return kExitDataError;
+    }
+    return WriteText(output, std::string(reinterpret_cast<const char*>(image.ImageData()), kImageSize)) ? kExitOk
+                                                                                                       : kExitFailed;
+}
+
+int RunDiff(const Args& args)
+{
+    if (args.positional.size() != 2) {
+        PrintError("usage: k900 diff A B [--json] [--area AREA]... [--no-unowned]");
+        return kExitUsage;
+    }
+    CompareFilter filter;
+    filter.unownedBytes = !args.Has("--no-unowned");
+    if (const auto areas = args.options.find("--area"); areas != args.options.end()) {
+        for (const std::string& name : areas->second) {
+            const auto it = AreaNames().find(name);
+            if (it == AreaNames().end()) {
+                std::string known;
+                for (const auto& [n, area] : AreaNames()) known += (known.empty() ? "" : ", ") + n;
+                PrintError("unknown area " + name + "; the areas are " + known);
+                return kExitUsage;
+            }
+            filter.areas.insert(it->second);
+        }
+    }
+    CRadioImage before;
+    CRadioImage after;
+    if (!LoadConfiguration(args.positional[0], before) || !LoadConfiguration(args.positional[1], after))
+        return kExitDiffError;
+
+    const std::vector<Difference> differences = Compare(before, after, filter);
+    if (args.Has("--json")) {
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const Difference& d : differences)
+            list.push_back({{"setting", d.name}, {"before", d.before}, {"after", d.after}});
+        std::printf("%s\n", list.dump(2).c_str());
+    } else {
+        for (const Difference& d : differences)
+            std::printf("%s: %s -> %s\n", d.name.c_str(), d.before.c_str(), d.after.c_str());
+    }
+    if (std::fflush(stdout) != 0) return kExitDiffError;
+    return differences.empty() ? kExitOk : kExitFailed;
+}
+
+}  // namespace k900::cli
