@@ -8,6 +8,7 @@
 
 namespace k900 {
 struct FileResult;
+class CRadioImage;
 }
 
 namespace k900::cli {
@@ -60,5 +61,8 @@ void PrintError(const std::string& text);
 // "Fail to open this file! PATH: why", for a data or alignment file that was
 // refused.
 std::string OpenFailure(const std::string& path, const FileResult& result);
+
+// Reads a data file into the image; false after saying why it was refused.
+bool OpenDataFile(const std::string& path, CRadioImage& image);
 
 }  // namespace k900::cli

@@ -59,9 +59,7 @@ bool LoadConfiguration(const std::string& path, CRadioImage& image)
         PrintProblems(path, problems);
         return false;
     }
-    const FileResult file = ReadImageFile(path, image);
-    if (!file.ok) PrintError(OpenFailure(path, file));
-    return file.ok;
+    return OpenDataFile(path, image);
 }
 
 bool WriteText(const std::string& path, const std::string& text)
@@ -121,11 +119,7 @@ int RunExport(const Args& args)
         return kExitUsage;
     }
     CRadioImage image;
-    const FileResult file = ReadImageFile(args.positional.front(), image);
-    if (!file.ok) {
-        PrintError(OpenFailure(args.positional.front(), file));
-        return kExitFailed;
-    }
+    if (!OpenDataFile(args.positional.front(), image)) return kExitFailed;
     const std::string json = ExportJson(image);
     if (!args.Has("--output")) {
         std::fwrite(json.data(), 1, json.size(), stdout);

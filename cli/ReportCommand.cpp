@@ -23,11 +23,7 @@ int RunReport(const Args& args)
         return kExitUsage;
     }
     CRadioImage image;
-    const FileResult file = ReadImageFile(args.positional.front(), image);
-    if (!file.ok) {
-        PrintError(OpenFailure(args.positional.front(), file));
-        return kExitFailed;
-    }
+    if (!OpenDataFile(args.positional.front(), image)) return kExitFailed;
 
     // A PDF needs fonts but no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -108,6 +108,13 @@ std::string OpenFailure(const std::string& path, const FileResult& result)
     return text;
 }
 
+bool OpenDataFile(const std::string& path, CRadioImage& image)
+{
+    const FileResult file = ReadImageFile(path, image);
+    if (!file.ok) PrintError(OpenFailure(path, file));
+    return file.ok;
+}
+
 }  // namespace k900::cli
 
 int main(int argc, char** argv)

@@ -31,13 +31,9 @@ std::string Printf(const char* format, int value)
 
 Setting Firmware()
 {
-    Setting s;
+    Setting s = Custom({"firmware", "Firmware", SettingArea::Header}, SettingKind::Text, "1. followed by two digits",
+                       {{kFirmwareByte, 0xFF}});
     s.high = 4;
-    s.name = "firmware";
-    s.label = "Firmware";
-    s.kind = SettingKind::Text;
-    s.domain = "1. followed by two digits";
-    s.owned = {{kFirmwareByte, 0xFF}};
     s.read = [](const CRadioImage& image) -> std::optional<std::string> {
         return Printf("1.%02x", image.ReadByte(kFirmwareByte));
     };
@@ -111,11 +107,7 @@ Setting Field(const Slot& slot, const std::string& key, const std::string& label
               std::function<std::optional<std::string>(const CRadioImage&, int rec)> read,
               std::function<std::string(CRadioImage&, int rec, const std::string&)> write)
 {
-    Setting s;
-    s.name = slot.prefix + key;
-    s.label = label;
-    s.area = SettingArea::Channels;
-    s.kind = kind;
+    Setting s = Custom({slot.prefix + key, label, SettingArea::Channels}, kind, {}, {});
     s.present = [slot](const CRadioImage& image) { return slot.Programmed(image); };
     s.read = [slot, read](const CRadioImage& image) -> std::optional<std::string> {
         if (!slot.Programmed(image)) return std::nullopt;

@@ -33,13 +33,8 @@ BitField Byte(int offset)
 // programmed channel.
 Setting ChannelChoice(Names names, int offset, bool refuseLookback)
 {
-    Setting s;
-    s.name = std::move(names.name);
-    s.label = std::move(names.label);
-    s.area = names.area;
-    s.kind = SettingKind::Channel;
-    s.domain = "None, or group/channel of a programmed channel (1/3)";
-    s.owned = {{offset, 0xFF}};
+    Setting s = Custom(std::move(names), SettingKind::Channel, "None, or group/channel of a programmed channel (1/3)",
+                       {{offset, 0xFF}});
     s.read = [offset](const CRadioImage& image) -> std::optional<std::string> {
         const int global = image.ReadByte(offset);
         if (global == 0) return std::string("None");
@@ -76,13 +71,9 @@ Setting ChannelChoice(Names names, int offset, bool refuseLookback)
 
 Setting TurnOffCodeSetting()
 {
-    Setting s;
-    s.name = "option2.turn_off_code";
-    s.label = "Turn Off Code";
-    s.area = SettingArea::Option2;
+    Setting s = Custom(N2("turn_off_code", "Turn Off Code"), SettingKind::Choice, "User on QV30NA and QU30NA only",
+                       {{kOptionByte3, 0x10}, {kDisplayByte, 0x20}});
     s.choices = {"No Tone", "134.4 Hz", "User"};
-    s.domain = "User on QV30NA and QU30NA only";
-    s.owned = {{kOptionByte3, 0x10}, {kDisplayByte, 0x20}};
     s.read = [](const CRadioImage& image) -> std::optional<std::string> {
         if (image.ReadByte(kDisplayByte) & 0x20) return std::string("User");
         return std::string(image.ReadByte(kOptionByte3) & 0x10 ? "134.4 Hz" : "No Tone");
@@ -101,16 +92,10 @@ Setting TurnOffCodeSetting()
 
 Setting TurnOffFrequency()
 {
-    Setting s;
-    s.name = "option2.turn_off_frequency";
-    s.label = "Turn Off Code Frequency(Hz)";
-    s.area = SettingArea::Option2;
-    s.kind = SettingKind::Text;
-    s.domain = "100.0~250.0 Hz, one decimal";
+    Setting s = Custom(N2("turn_off_frequency", "Turn Off Code Frequency(Hz)"), SettingKind::Text,
+                       "100.0~250.0 Hz, one decimal", Bytes({{kTurnOffFrequencyBytes, 2}, {kTurnOffPeriodBytes, 2}}));
     s.low = 1000;   // tenths of a hertz
     s.high = 2500;
-    for (int at : {kTurnOffFrequencyBytes, kTurnOffFrequencyBytes + 1, kTurnOffPeriodBytes, kTurnOffPeriodBytes + 1})
-        s.owned.push_back({at, 0xFF});
     s.read = [](const CRadioImage& image) -> std::optional<std::string> {
         const std::uint8_t high = image.ReadByte(kTurnOffFrequencyBytes);
         const std::uint8_t low = image.ReadByte(kTurnOffFrequencyBytes + 1);
@@ -153,14 +138,9 @@ bool IsFiveToneDigit(char c)
 
 Setting PttIdDigits()
 {
-    Setting s;
-    s.name = "option2.ptt_id";
-    s.label = "PTT ID";
-    s.area = SettingArea::Option2;
-    s.kind = SettingKind::Digits;
-    s.domain = "DTMF: at most 16 of 0-9, A-D, *, #; 5-tone: at most 8 of 0-9, A-E";
+    Setting s = Custom(N2("ptt_id", "PTT ID"), SettingKind::Digits,
+                       "DTMF: at most 16 of 0-9, A-D, *, #; 5-tone: at most 8 of 0-9, A-E", Bytes({{kPttIdDigits, kIdDigitsWidth}}));
     s.high = kIdDigitsWidth;
-    for (int i = 0; i < kIdDigitsWidth; ++i) s.owned.push_back({kPttIdDigits + i, 0xFF});
     s.read = [](const CRadioImage& image) -> std::optional<std::string> {
         return DecodeOption2(image).pttIdDigits;
     };

@@ -57,26 +57,6 @@ bool AllOf(const std::string& text, bool (*allowed)(char))
     return !text.empty() && std::all_of(text.begin(), text.end(), allowed);
 }
 
-Setting Custom(Names names, SettingKind kind, std::string domain, std::vector<OwnedBits> owned)
-{
-    Setting s;
-    s.name = std::move(names.name);
-    s.label = std::move(names.label);
-    s.area = names.area;
-    s.kind = kind;
-    s.domain = std::move(domain);
-    s.owned = std::move(owned);
-    return s;
-}
-
-std::vector<OwnedBits> Bytes(std::initializer_list<std::pair<int, int>> ranges)
-{
-    std::vector<OwnedBits> owned;
-    for (auto [at, count] : ranges)
-        for (int i = 0; i < count; ++i) owned.push_back({at + i, 0xFF});
-    return owned;
-}
-
 // A 2-tone frequency, "1000.0" in 288.5~3106.0 Hz or empty, packed in three
 // bytes; in the RX list with its tone period beside it.
 Setting TwoToneFrequency(Names names, int at, int periodAt)

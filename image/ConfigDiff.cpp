@@ -51,15 +51,9 @@ Side Describe(const CRadioImage& image, const CompareFilter& filter)
         side.index[s.name] = side.values.size();
         side.values.emplace_back(s.name, *text);
     }
-    for (const DerivedBytes& d : Derived()) {
-        CRadioImage trial;
-        trial.CopyIn(image.ImageData(), 0, 0, kImageSize);
-        d.compute(trial);
-        bool same = true;
-        for (const OwnedBits& b : d.owned) same = same && ((trial.ReadByte(b.offset) ^ image.ReadByte(b.offset)) & b.mask) == 0;
-        if (same)
+    for (const DerivedBytes& d : Derived())
+        if (DerivedHolds(d, image))
             for (const OwnedBits& b : d.owned) side.covered[b.offset] |= b.mask;
-    }
     return side;
 }
 

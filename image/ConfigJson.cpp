@@ -270,11 +270,7 @@ std::string ExportJson(const CRadioImage& image)
     // are kept as they are.
     std::set<int> forced;
     for (const DerivedBytes& d : Derived()) {
-        CRadioImage trial;
-        trial.CopyIn(image.ImageData(), 0, 0, kImageSize);
-        d.compute(trial);
-        bool same = true;
-        for (const OwnedBits& b : d.owned) same = same && ((trial.ReadByte(b.offset) ^ image.ReadByte(b.offset)) & b.mask) == 0;
+        const bool same = DerivedHolds(d, image);
         for (const OwnedBits& b : d.owned) {
             if (same) owned[b.offset] |= b.mask;
             else forced.insert(b.offset);

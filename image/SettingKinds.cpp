@@ -34,9 +34,7 @@ OwnedBits Owned(BitField at)
 
 std::vector<OwnedBits> Bytes(int offset, int width)
 {
-    std::vector<OwnedBits> owned;
-    for (int i = 0; i < width; ++i) owned.push_back({offset + i, 0xFF});
-    return owned;
+    return k900::Bytes({{offset, width}});
 }
 
 Setting Named(Names names, SettingKind kind)
@@ -121,6 +119,22 @@ bool IsDecimalDigit(char c)
 bool IsDtmfDigit(char c)
 {
     return IsDecimalDigit(c) || (c >= 'A' && c <= 'D') || c == '*' || c == '#';
+}
+
+Setting Custom(Names names, SettingKind kind, std::string domain, std::vector<OwnedBits> owned)
+{
+    Setting s = Named(std::move(names), kind);
+    s.domain = std::move(domain);
+    s.owned = std::move(owned);
+    return s;
+}
+
+std::vector<OwnedBits> Bytes(std::initializer_list<std::pair<int, int>> ranges)
+{
+    std::vector<OwnedBits> owned;
+    for (auto [at, count] : ranges)
+        for (int i = 0; i < count; ++i) owned.push_back({at + i, 0xFF});
+    return owned;
 }
 
 std::uint8_t OwnedMask(const Setting& setting, int offset)

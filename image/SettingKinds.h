@@ -4,6 +4,7 @@
 
 #include "Settings.h"
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,12 @@ struct Names {
     std::string label;
     SettingArea area = SettingArea::Header;
 };
+
+// A row whose reader and writer the caller gives: names, kind, the values in
+// words and the bits it owns.
+Setting Custom(Names names, SettingKind kind, std::string domain, std::vector<OwnedBits> owned);
+// Every byte of the ranges (offset, count).
+std::vector<OwnedBits> Bytes(std::initializer_list<std::pair<int, int>> ranges);
 
 // A list setting stored as its list index (or, with codes, as the code of
 // each entry). The list may depend on the model.

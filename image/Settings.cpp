@@ -116,6 +116,16 @@ const std::vector<DerivedBytes>& Derived()
     return derived;
 }
 
+bool DerivedHolds(const DerivedBytes& derived, const CRadioImage& image)
+{
+    CRadioImage trial;
+    trial.CopyIn(image.ImageData(), 0, 0, kImageSize);
+    derived.compute(trial);
+    for (const OwnedBits& b : derived.owned)
+        if ((trial.ReadByte(b.offset) ^ image.ReadByte(b.offset)) & b.mask) return false;
+    return true;
+}
+
 std::vector<PathStep> SplitName(const std::string& name)
 {
     std::vector<PathStep> steps;

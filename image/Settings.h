@@ -99,6 +99,8 @@ struct DerivedBytes {
     std::function<void(CRadioImage&)> compute;
 };
 const std::vector<DerivedBytes>& Derived();
+// Whether the image holds what the derived value would compute.
+bool DerivedHolds(const DerivedBytes& derived, const CRadioImage& image);
 
 // "groups[0].channels[2].rx" -> {"groups", 0, "channels", 2, "rx"} as path
 // steps: a key, or an index into the array the key before it names.
