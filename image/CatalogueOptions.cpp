@@ -158,7 +158,10 @@ Setting PttIdDigits()
     return s;
 }
 
-Setting Key(const std::string& key, const char* label, int offset, bool longPress, const char* fallback)
+// A programmable key's short or long press, with the Key Setting page's
+// refusals. The rotary selector comes before the keys, and a key's short press
+// before its long one, so each check looks only at what is already stored.
+Setting Key(const std::string& key, const char* label, int k, bool longPress, const char* fallback)
 {
     std::vector<std::string> names;
     std::vector<int> codes;
@@ -167,12 +170,23 @@ Setting Key(const std::string& key, const char* label, int offset, bool longPres
         names.push_back(f.name);
         codes.push_back(f.code);
     }
+    const int offset = kKeyCodeBytes + 2 * k + (longPress ? 1 : 0);
     Setting s = CodedChoice({"keys." + key + (longPress ? ".long" : ".short"),
                              std::string(label) + (longPress ? " Long Key" : " Short Key"), SettingArea::Keys},
                             Byte(offset), names, codes, fallback);
-    s.write = [write = s.write](CRadioImage& image, const std::string& text) -> std::string {
+    const bool upOrDown = k >= 4;
+    s.write = [write = s.write, k, longPress, upOrDown](CRadioImage& image, const std::string& text) -> std::string {
+        const int code = KeyFunctionCode(text);
+        const int rotary = image.ReadByte(kKeyGeneralByte) & 0x03;
         if (text == "SUB TONE CODE LIST" && !HasMediumPower(image.ReadByte(kModelByte)))
             return "SUB TONE CODE LIST is offered on QV30DB and QU30DB only";
+        if (upOrDown && code == kKeyScan) return "Scan cannot be assigned to the UP and DOWN keys";
+        if (!longPress && ((IsChannelStepKey(code) && rotary == kRotaryChannel) ||
+                           (IsGroupStepKey(code) && rotary == kRotaryGroup)))
+            return text + " clashes with the rotary selector: change the rotary selector first";
+        const int shortCode = image.ReadByte(kKeyCodeBytes + 2 * k);
+        if (longPress && code != kKeyNone && (IsChannelStepKey(shortCode) || IsGroupStepKey(shortCode)))
+            return "the short press steps channels or groups, so the long press is None";
         return write(image, text);
     };
     return s;
@@ -284,8 +298,8 @@ void AddKeySettings(const CRadioImage&, std::vector<Setting>& out)
     const char* shortDefaults[kProgrammableKeyCount] = {"Backlight", "Scan", "Scan List Setting", "User Set Mode",
                                                         "Channel Up", "Channel Down"};
     for (int k = 0; k < kProgrammableKeyCount; ++k) {
-        out.push_back(Key(keys[k], labels[k], kKeyCodeBytes + 2 * k, false, shortDefaults[k]));
-        out.push_back(Key(keys[k], labels[k], kKeyCodeBytes + 2 * k + 1, true, "None"));
+        out.push_back(Key(keys[k], labels[k], k, false, shortDefaults[k]));
+        out.push_back(Key(keys[k], labels[k], k, true, "None"));
     }
 }
 

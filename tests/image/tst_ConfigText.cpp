@@ -134,6 +134,13 @@ private slots:
         QTest::newRow("unknown setting") << "\"scan_speed\"" << "\"scan_sped\"" << "option1.scan_sped" << "unknown setting";
         QTest::newRow("channel beyond its group") << "\"channels\": [" << "\"channels\": [null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null, null,"
                                                   << "groups[0].channels[16]" << "no such channel slot";
+        QTest::newRow("scan on the UP key") << "\"short\": \"Channel Up\"" << "\"short\": \"Scan\"" << "keys.up.short"
+                                            << "Scan cannot be assigned to the UP and DOWN keys";
+        QTest::newRow("key against the rotary") << "\"rotary_selector\": \"None\"" << "\"rotary_selector\": \"Channel Selection\""
+                                                << "keys.up.short" << "clashes with the rotary selector";
+        QTest::newRow("long press of a step key") << "\"short\": \"Channel Down\",\n      \"long\": \"None\""
+                                                  << "\"short\": \"Channel Down\",\n      \"long\": \"Beep\""
+                                                  << "keys.down.long" << "the long press is None";
         QTest::newRow("other format") << "\"format\": 1" << "\"format\": 2" << "format" << "expected format 1";
         QTest::newRow("malformed") << "\"model\": \"QV30DA\"," << "\"model\": \"QV30DA\" \"x\"," << "" << "not valid JSON";
         QTest::newRow("truncated") << "\"option2\"" << "" << "" << "not valid JSON";
