@@ -5,9 +5,12 @@
 #include "alignment/AsicDlg.h"
 #include "image/RadioImage.h"
 #include "qtlink/QtSession.h"
+#include "link/WriteCheck.h"
 #include "store/AtomicFile.h"
+#include "ui/Profile.h"
 #include "ui/UiServices.h"
 
+#include <QCheckBox>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -59,6 +62,13 @@ CProgressDlg::CProgressDlg(CMainFrame& frame, QWidget* parent) : QDialog(parent)
     connect(m_read, &QPushButton::clicked, this, &CProgressDlg::OnRead);
     connect(m_alignment, &QPushButton::clicked, this, &CProgressDlg::OnAlignment);
     connect(m_close, &QPushButton::clicked, this, &CProgressDlg::reject);
+    m_verify = new QCheckBox(QStringLiteral("Verify after write"), this);
+    m_verify->setObjectName(QStringLiteral("verify"));
+    m_verify->setGeometry(10, 212, 200, 22);
+    m_verify->setChecked(ProfileInt(QStringLiteral("Settings"), QStringLiteral("Verify after write"), 0) != 0);
+    connect(m_verify, &QCheckBox::toggled, this, [](bool on) {
+        WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Verify after write"), on ? 1 : 0);
+    });
     m_saveLog = new QPushButton(QStringLiteral("Save Log..."), this);
     m_saveLog->setObjectName(QStringLiteral("saveLog"));
     m_saveLog->setGeometry(254, 210, 74, 26);
@@ -142,6 +152,17 @@ void CProgressDlg::EnableButtons(bool enabled)
 
 void CProgressDlg::OnFinished(SessionOutcome outcome)
 {
+    if (m_verifying) {
+        FinishVerify(outcome);
+        return;
+    }
+    if (outcome == SessionOutcome::Written && m_verify->isChecked()) {
+        // The radio is read back into an image of its own; the program's
+        // configuration stays as it is.
+        m_sent.CopyIn(m_frame.Image().ImageData(), 0, 0, kImageSize);
+        m_verifying = m_session->Session().StartVerifyRead(m_readBack);
+        if (m_verifying) return;
+    }
     if (outcome == SessionOutcome::ReadDone) {
         m_frame.View()->SelectTab(0);
         m_frame.View()->ReloadPages();
@@ -149,6 +170,32 @@ void CProgressDlg::OnFinished(SessionOutcome outcome)
     } else if (outcome == SessionOutcome::AlignmentRead) {
         OpenAlignmentWindow();
     }
+}
+
+void CProgressDlg::FinishVerify(SessionOutcome outcome)
+{
+    m_verifying = false;
+    if (outcome != SessionOutcome::ReadDone) return;   // the read has said why
+    const std::vector<Difference> differences = CompareWritten(m_sent, m_readBack);
+    if (differences.empty()) {
+        m_session->Recorder().Note({"verified"});
+        AppendLog(QStringLiteral("\r\nVerified."), false);
+        return;
+    }
+    std::vector<std::string> lines = DescribeWriteDifferences(differences);
+    QString listed;
+    constexpr int kShown = 20;
+    for (int i = 0; i < int(lines.size()) && i < kShown; ++i) listed += QString::fromStdString(lines[i]) + QLatin1Char('\n');
+    if (int(lines.size()) > kShown) listed += QStringLiteral("and %1 more (see Save Log)\n").arg(int(lines.size()) - kShown);
+    QString logged = QStringLiteral("\r\nVerify failed");
+    for (const std::string& line : lines) logged += QStringLiteral("\r\n") + QString::fromStdString(line);
+    AppendLog(logged, false);
+    lines.insert(lines.begin(), "verify failed");
+    m_session->Recorder().Note(lines);
+    ShowMessage(this,
+                QStringLiteral("The transceiver holds other values than were written:\n") + listed +
+                    QStringLiteral("Write the configuration again; if it fails again, the transceiver needs service."),
+                QStringLiteral("Error"), MsgIcon::Error);
 }
 
 void CProgressDlg::OpenAlignmentWindow()

@@ -2,6 +2,7 @@
 // radio, their log and progress bar. Opened modally by the main frame.
 #pragma once
 
+#include "image/RadioImage.h"
 #include "link/RadioSession.h"
 
 #include <QDialog>
@@ -9,6 +10,7 @@
 
 #include <memory>
 
+class QCheckBox;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -36,6 +38,7 @@ public:
     QPushButton* CloseButton() const { return m_close; }
     QPushButton* AlignmentButton() const { return m_alignment; }
     QPushButton* SaveLogButton() const { return m_saveLog; }
+    QCheckBox* VerifyBox() const { return m_verify; }
     CRadioSession& Session();
     CQtSession& QtSession() { return *m_session; }
 
@@ -53,6 +56,7 @@ private:
     void OnFinished(SessionOutcome outcome);
     void OpenAlignmentWindow();
     void OnSaveLog();
+    void FinishVerify(SessionOutcome outcome);
 
     CMainFrame& m_frame;
     std::unique_ptr<CQtSession> m_session;
@@ -63,6 +67,10 @@ private:
     QPushButton* m_close = nullptr;
     QPushButton* m_alignment = nullptr;
     QPushButton* m_saveLog = nullptr;
+    QCheckBox* m_verify = nullptr;
+    bool m_verifying = false;   // the read after a write is running
+    CRadioImage m_sent;         // what the write sent
+    CRadioImage m_readBack;     // what the radio holds
 };
 
 }  // namespace k900

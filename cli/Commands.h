@@ -40,6 +40,7 @@ bool ParseArgs(int argc, char** argv, const Command& command, Args& args, std::s
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;       // failed, or (diff) the files differ
 constexpr int kExitDiffError = 2;    // diff could not compare, as diff(1)
+constexpr int kExitVerifyFailed = 3; // the radio read back does not hold what was written
 constexpr int kExitUsage = 64;       // the command line is wrong (EX_USAGE)
 constexpr int kExitDataError = 65;   // the input data is wrong (EX_DATAERR)
 constexpr int kExitCancelled = 130;  // as a shell reports a Ctrl+C

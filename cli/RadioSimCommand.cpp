@@ -96,6 +96,16 @@ int RunRadioSim(const Args& args)
     CRadioResponder::Faults& faults = radio.responder.faults;
     if (!FrameNumbers(args, "--drop", faults.drop) || !FrameNumbers(args, "--corrupt", faults.corrupt))
         return kExitUsage;
+    if (const auto wrong = args.options.find("--store-wrong"); wrong != args.options.end()) {
+        for (const std::string& v : wrong->second) {
+            int address = 0;
+            if (!ParseInt(v, 10, address) || address < 0 || address >= CRadioResponder::kMemorySize) {
+                PrintError("--store-wrong takes a memory address, 0..9727");
+                return kExitUsage;
+            }
+            faults.storeWrong.insert(address);
+        }
+    }
     if (const auto late = args.options.find("--late"); late != args.options.end()) {
         for (const std::string& v : late->second) {
             const auto colon = v.find(':');
@@ -108,7 +118,7 @@ int RunRadioSim(const Args& args)
             faults.lateMs[k] = ms;
         }
     }
-    if (args.Has("--replay") && !LoadReplay(args.Value("--replay"), radio.responder)) return kExitFailed;
+    if (args.Has("--replay") && !LoadReplay(args.Value("--replay"), radio.responder)) return kExitDataError;
     radio.pace = args.Has("--pace");
     radio.linkName = args.Value("--name", "radio-sim");
     const bool quiet = args.Has("--quiet");

@@ -7,6 +7,7 @@
 #include "image/RadioImage.h"
 #include "link/RadioFiles.h"
 #include "link/SessionRunner.h"
+#include "link/WriteCheck.h"
 #include "store/SessionRecorder.h"
 
 #include <atomic>
@@ -104,12 +105,12 @@ public:
     }
 
     // The exit status: kExitOk when the session completed.
-    int Run(CSessionRunner::Kind kind)
+    int Run(CSessionRunner::Kind kind, CRadioImage* readInto = nullptr)
     {
         CSessionRunner::Result result;
         {
             CInterruptCancels interrupt(m_runner);
-            result = m_runner.Run(kind);
+            result = m_runner.Run(kind, readInto);
         }
         EndProgressLine();
         if (m_lineOpen) std::fputc('\n', stderr);
@@ -154,6 +155,30 @@ CSessionRecorder Recorder(const Args& args, const std::string& port)
     CSessionRecorder recorder(options);
     recorder.onProblem = [](const std::string& text) { PrintError(text); };
     return recorder;
+}
+
+// Reads the radio back after a write and compares what it holds with what
+// was sent, setting by setting; the differences go to standard error and
+// into the trace.
+int Verify(const CRadioImage& sent, const std::string& port, CSessionRecorder& recorder)
+{
+    CRadioImage back;
+    CConsoleSession read(back, port, recorder);
+    if (const int status = read.Run(CSessionRunner::Kind::VerifyRead, &back); status != kExitOk) return status;
+    const std::vector<Difference> differences = CompareWritten(sent, back);
+    if (differences.empty()) {
+        recorder.Note({"verified"});
+        std::fprintf(stderr, "Verified.\n");
+        return kExitOk;
+    }
+    std::vector<std::string> lines = DescribeWriteDifferences(differences);
+    std::string listed;
+    for (const std::string& line : lines) listed += "  " + line + "\n";
+    lines.insert(lines.begin(), "verify failed");
+    recorder.Note(lines);
+    PrintError("Verify failed: the transceiver holds other values than were written:\n" + listed +
+               "Write the configuration again; if it fails again, the transceiver needs service.");
+    return kExitVerifyFailed;
 }
 
 bool NeedPort(const Args& args, std::string& port)
@@ -219,7 +244,9 @@ int RunWrite(const Args& args)
     }
     CSessionRecorder recorder = Recorder(args, port);
     CConsoleSession session(image, port, recorder);
-    return session.Run(CSessionRunner::Kind::Write);
+    const int status = session.Run(CSessionRunner::Kind::Write);
+    if (status != kExitOk || !args.Has("--verify")) return status;
+    return Verify(image, port, recorder);
 }
 
 int RunAlignRead(const Args& args)

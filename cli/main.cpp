@@ -13,14 +13,17 @@ namespace {
 
 const Command kCommands[] = {
     {"radio-sim", "[--model N] [--firmware HEX] [--load FILE.qvd] [--save FILE.qvd] [--pace] [--name NAME]\n"
-                  "          [--drop K] [--corrupt K] [--late K:MS] [--replay TRACE] [--quiet]",
+                  "          [--drop K] [--corrupt K] [--late K:MS] [--store-wrong ADDRESS]\n"
+                  "          [--replay TRACE] [--quiet]",
      "serve the cable protocol as a radio on a pseudo-terminal",
-     {"--model", "--firmware", "--load", "--save", "--name", "--drop", "--corrupt", "--late", "--replay"},
+     {"--model", "--firmware", "--load", "--save", "--name", "--drop", "--corrupt", "--late", "--store-wrong",
+      "--replay"},
      {"--pace", "--quiet"}, RunRadioSim},
     {"read", "--port PATH --output FILE.qvd [--trace FILE] [--no-backup]", "read a radio's configuration into a data file",
      {"--port", "--output", "--trace"}, {"--no-backup"}, RunRead},
-    {"write", "--port PATH FILE.qvd [--trace FILE] [--no-backup]", "write a data file to a radio",
-     {"--port", "--trace"}, {"--no-backup"}, RunWrite},
+    {"write", "--port PATH FILE.qvd [--verify] [--trace FILE] [--no-backup]",
+     "write a data file to a radio (and read it back to check it)", {"--port", "--trace"}, {"--no-backup", "--verify"},
+     RunWrite},
     {"align-read", "--port PATH --output FILE.qva [--trace FILE] [--no-backup]",
      "read a radio's alignment block into an alignment file", {"--port", "--output", "--trace"}, {"--no-backup"},
      RunAlignRead},

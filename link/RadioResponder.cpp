@@ -131,6 +131,8 @@ void CRadioResponder::Answer(const std::uint8_t* frame, int size, const Emit& em
         const std::uint8_t firmware = memory[kFirmwareByte];
         std::copy_n(view.data, std::max(n, 0), memory.begin() + first);
         memory[kFirmwareByte] = firmware;
+        for (int address : faults.storeWrong)
+            if (address >= first && address < first + n) memory[static_cast<std::size_t>(address)] ^= 0x01;
         answer = BuildRequestFrame(kCmdAck, view.start, view.end);
     } else if (request) {
         answer = BuildRequestFrame(kCmdAck, view.start, view.end);

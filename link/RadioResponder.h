@@ -38,6 +38,7 @@ public:
         std::set<int> badChecksum;   // answer with a data byte changed after its checksum was made
         std::map<int, FrameBytes> replace;   // these bytes instead of the answer (even to a lost frame)
         std::set<int> unanswered;    // frames for these start addresses are never answered
+        std::set<int> storeWrong;    // a write to these addresses stores another value (a failing memory)
     };
 
     // Bytes to put on the line after delayMs (0: at once, behind the echo);

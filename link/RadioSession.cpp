@@ -173,10 +173,26 @@ bool CRadioSession::StartWrite()
 
 bool CRadioSession::StartRead()
 {
+    return StartReadInto(m_image, false);
+}
+
+bool CRadioSession::StartVerifyRead(CRadioImage& into)
+{
+    return StartReadInto(into, true);
+}
+
+bool CRadioSession::StartReadInto(CRadioImage& into, bool verify)
+{
     if (Running() || !Open()) return false;
-    std::memcpy(m_incoming.data(), m_image.ImageData(), kImageSize);
-    m_host.SetStatus("Reading...");
-    m_host.SetLog("Start to read");
+    m_readInto = &into;
+    std::memcpy(m_incoming.data(), into.ImageData(), kImageSize);
+    if (verify) {
+        m_host.SetStatus("Verifying...");
+        m_host.AppendLog("\r\nReading back to verify");
+    } else {
+        m_host.SetStatus("Reading...");
+        m_host.SetLog("Start to read");
+    }
     Begin(Op::Read, SessionKind::Read, kAnswerTimer);
     SendFirstFrame();
     return true;
@@ -515,7 +531,7 @@ void CRadioSession::ContinueRead()
         Finish(SessionOutcome::ReadRefused);
         return;
     }
-    m_image.CopyIn(m_incoming.data(), 0, 0, kImageSize);
+    m_readInto->CopyIn(m_incoming.data(), 0, 0, kImageSize);
     Finish(SessionOutcome::ReadDone);
 }
 
@@ -704,9 +720,9 @@ void CRadioSession::Finish(SessionOutcome outcome)
     ended.type = SessionEvent::Type::Ended;
     ended.outcome = outcome;
     if (outcome == SessionOutcome::ReadDone) {
-        ended.bytes = m_image.ImageData();
+        ended.bytes = m_readInto->ImageData();
         ended.size = kImageSize;
-        ended.model = m_image.ReadByte(kModelByte);
+        ended.model = m_readInto->ReadByte(kModelByte);
     } else if (outcome == SessionOutcome::AlignmentRead) {
         ended.bytes = m_image.alignment.data();
         ended.size = kAlignmentSize;

@@ -57,6 +57,9 @@ public:
     // Each returns false when the session did not start (it has said why).
     bool StartWrite();
     bool StartRead();
+    // A read into another image, its log added to the window's: the read
+    // that checks a write.
+    bool StartVerifyRead(CRadioImage& into);
     bool StartAlignmentRead();
     // Refuses firmware below 1.19; then runs prepare (the window applies its
     // adjustments to the block), opens the port and writes the block.
@@ -91,6 +94,7 @@ private:
     };
 
     bool Open();
+    bool StartReadInto(CRadioImage& into, bool verify);
     void Begin(Op op, SessionKind kind, int timer);
     void SendFrame(const FrameBytes& frame);
     void Tell(SessionEvent event) const;
@@ -145,6 +149,7 @@ private:
     // A read is gathered here and replaces the image only when it is complete
     // and can be a configuration.
     std::array<std::uint8_t, kImageSize> m_incoming{};
+    CRadioImage* m_readInto = nullptr;   // where a complete read goes
     std::array<std::uint8_t, kAlignmentSize> m_incomingAlignment{};
 };
 

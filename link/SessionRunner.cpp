@@ -23,7 +23,7 @@ constexpr auto kCancelPoll = std::chrono::milliseconds(50);
 
 }  // namespace
 
-CSessionRunner::Result CSessionRunner::Run(Kind kind)
+CSessionRunner::Result CSessionRunner::Run(Kind kind, CRadioImage* readInto)
 {
     m_finished = false;
     m_cancel.store(false);
@@ -34,6 +34,7 @@ CSessionRunner::Result CSessionRunner::Run(Kind kind)
     case Kind::Read: started = m_session.StartRead(); break;
     case Kind::AlignmentRead: started = m_session.StartAlignmentRead(); break;
     case Kind::AlignmentWrite: started = m_session.StartAlignmentWrite(); break;
+    case Kind::VerifyRead: started = readInto && m_session.StartVerifyRead(*readInto); break;
     }
     if (!started) return Result::Refused;
 

@@ -18,7 +18,8 @@ namespace k900 {
 
 class CSessionRunner : public ISessionHost {
 public:
-    enum class Kind { Write, Read, AlignmentRead, AlignmentWrite };
+    // VerifyRead: a read into another image (Run's readInto), to check a write.
+    enum class Kind { Write, Read, AlignmentRead, AlignmentWrite, VerifyRead };
 
     CSessionRunner(CRadioImage& image, std::string portName);
 
@@ -29,7 +30,7 @@ public:
 
     // Runs the session; Refused when it did not start (the reason went to onError).
     enum class Result { Done, Refused, Failed, Cancelled };
-    Result Run(Kind kind);
+    Result Run(Kind kind, CRadioImage* readInto = nullptr);
     // Ends the running session as closing the Program Window does: the end
     // frame goes to the radio and the port is closed. Safe in a signal handler.
     void RequestCancel() { m_cancel.store(true); }

@@ -31,6 +31,8 @@ public:
     void SetHeading(const std::string& port, const std::string& startedAt);
     void OnSessionEvent(const SessionEvent& event) override;
 
+    // An event line of the caller's: "! text".
+    void Note(const std::string& text) { Line("!", text); }
     const std::string& Text() const { return m_text; }
     bool Started() const { return m_started; }
     SessionOp Op() const { return m_op; }

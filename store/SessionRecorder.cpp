@@ -45,6 +45,12 @@ void CSessionRecorder::NewRecord()
     if (m_options.tracePath.empty()) m_traceFile.clear();
 }
 
+void CSessionRecorder::Note(const std::vector<std::string>& lines)
+{
+    for (const std::string& line : lines) m_trace.Note(line);
+    SaveTrace();
+}
+
 void CSessionRecorder::Problem(const std::string& text)
 {
     if (onProblem) onProblem(text);

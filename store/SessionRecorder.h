@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace k900 {
 
@@ -40,6 +41,8 @@ public:
     // The next session starts a record (trace file) of its own; until then
     // sessions go on adding to the one record (a write and its verification).
     void NewRecord();
+    // Lines of the caller's in the trace (what a verification found), saved at once.
+    void Note(const std::vector<std::string>& lines);
 
     // A backup or the trace could not be stored: why.
     std::function<void(const std::string&)> onProblem;

@@ -7,10 +7,13 @@
 #include "cli/VirtualRadio.h"
 #include "image/RadioImage.h"
 #include "qtlink/QtSession.h"
+#include "ui/Profile.h"
 #include "tests/fixtures/MainFrameUnderTest.h"
+#include "tests/link/HostileLine.h"
 #include "tests/fixtures/ScriptedUi.h"
 
 #include <QtTest>
+#include <QCheckBox>
 #include <QPushButton>
 
 #include <memory>
@@ -70,6 +73,7 @@ private slots:
         records = std::make_unique<QTemporaryDir>();
         qputenv("XDG_DATA_HOME", records->filePath(QStringLiteral("data")).toLocal8Bit());
         qputenv("XDG_STATE_HOME", records->filePath(QStringLiteral("state")).toLocal8Bit());
+        WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("Verify after write"), 0);
         MakeFrame();
         frame->show();
     }
@@ -154,6 +158,45 @@ private slots:
         QVERIFY(text.startsWith(QStringLiteral("Start to read\nReceiving data from the transceiver\nRetry..\n")));
         QVERIFY(text.contains(QStringLiteral("\n# k900 trace: read, ")));
         QVERIFY(text.contains(QStringLiteral(" ! time-out 1, sending again\n")));
+    }
+
+    // "Verify after write" reads the radio back; a difference is named in
+    // the log and in a message. The choice is remembered.
+    void verifyAfterWrite_data()
+    {
+        QTest::addColumn<bool>("faulty");
+        QTest::newRow("sound radio") << false;
+        QTest::newRow("radio that stores a byte wrong") << true;
+    }
+    void verifyAfterWrite()
+    {
+        QFETCH(bool, faulty);
+        StartRadio(kQV30DB);
+        if (faulty) radio->responder.faults.storeWrong = {kChannelArea + 1};
+        test::MakeOneChannelConfiguration(RadioImage(), kQV30DB, "146.52000");
+        View().ReloadPages();
+        QString log;
+        Program(cmd::kWrite, [&log](CProgressDlg& d) {
+            d.VerifyBox()->setChecked(true);
+            d.WriteButton()->click();
+            QTRY_VERIFY_WITH_TIMEOUT(d.LogText().contains(QStringLiteral("Reading back to verify")), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(!d.Session().Running(), 20000);
+            log = d.LogText();
+        });
+        QVERIFY(log.startsWith(QStringLiteral("Start to write\r\nSending data to the transceiver\r\nEnd of writing"
+                                              "\r\nReading back to verify\r\nReceiving data from the transceiver"
+                                              "\r\nEnd of reading\r\n")));
+        QCOMPARE(log.endsWith(QStringLiteral("\r\nVerified.")), !faulty);
+        // The program's configuration is what it was after the write.
+        QCOMPARE(RadioImage().ReadFrequency(0, 0, true), std::string("146.52000"));
+        QCOMPARE(ProfileInt(QStringLiteral("Settings"), QStringLiteral("Verify after write"), 0), 1);
+        if (!faulty) {
+            QVERIFY(ui->messages.isEmpty());
+            return;
+        }
+        QCOMPARE(ui->messages.size(), 1);
+        QCOMPARE(ui->messages[0].caption, QStringLiteral("Error"));
+        QVERIFY(ui->messages[0].text.contains(QStringLiteral("groups[0].channels[0].rx: radio 146.42000, sent 146.52000")));
     }
 
     void helpOpensTheBackupsFolder()

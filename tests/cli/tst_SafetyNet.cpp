@@ -108,6 +108,43 @@ private slots:
         QCOMPARE(QDir(Path("state/k900/traces")).entryList(QDir::Files).size(), 1);
     }
 
+    // --verify reads the radio back: a sound radio is "Verified."; one that
+    // stores a byte wrong fails with status 3, naming the setting.
+    void verifyAfterWrite_data()
+    {
+        QTest::addColumn<bool>("faulty");
+        QTest::newRow("sound radio") << false;
+        QTest::newRow("radio that stores a byte wrong") << true;
+    }
+    void verifyAfterWrite()
+    {
+        QFETCH(bool, faulty);
+        CVirtualRadio radio;
+        radio.responder.MakeNew(kQV30DB, 0x19);
+        if (faulty) radio.responder.faults.storeWrong = {kChannelArea + 1};   // the first channel's RX frequency
+        int error = 0;
+        QVERIFY(radio.Start(error));
+        CRadioImage image;
+        test::MakeOneChannelConfiguration(image, kQV30DB, "146.52000");
+        WriteFile(Path("one.qvd"), QByteArray(reinterpret_cast<const char*>(image.ImageData()), kImageSize));
+        const QString trace = Path("verify.trace");
+        const Run r = K900({"write", "--verify", "--port", QString::fromStdString(radio.PortPath()), Path("one.qvd"),
+                            "--trace", trace});
+        const QString traced = QString::fromUtf8(ReadAll(trace));
+        QVERIFY(traced.contains("# k900 trace: write, "));
+        QVERIFY(traced.contains("# k900 trace: read, "));
+        if (!faulty) {
+            QCOMPARE(r.exitCode, 0);
+            QVERIFY2(r.errors.contains("Reading back to verify") && r.errors.endsWith("Verified.\n"), qPrintable(r.errors));
+            QVERIFY(traced.contains(" ! verified\n"));
+            return;
+        }
+        QCOMPARE(r.exitCode, 3);
+        const QString difference = "groups[0].channels[0].rx: radio 146.42000, sent 146.52000";
+        QVERIFY2(r.errors.contains("Verify failed") && r.errors.contains(difference), qPrintable(r.errors));
+        QVERIFY(traced.contains(" ! " + difference + "\n"));
+    }
+
     void unreadableTraceIsRefused()
     {
         WriteFile(Path("bad.trace"), "not a trace\n");

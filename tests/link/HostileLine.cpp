@@ -1,5 +1,7 @@
 #include "HostileLine.h"
 
+#include "image/Settings.h"
+
 #include <algorithm>
 
 namespace k900::test {
@@ -206,6 +208,15 @@ void MakeTestConfiguration(CRadioImage& image, int model, int n, std::uint8_t se
         n -= capacity;
     }
     image.WriteByte(kTotalChannelsByte, static_cast<std::uint8_t>(total));
+}
+
+void MakeOneChannelConfiguration(CRadioImage& image, int model, const std::string& frequency)
+{
+    MakeNewConfiguration(image, model);
+    for (const char* field : {"groups[0].channels[0].rx", "groups[0].channels[0].tx"})
+        for (const Setting& setting : SettingsOf(image))
+            if (setting.name == field) setting.write(image, frequency);
+    for (const DerivedBytes& derived : Derived()) derived.compute(image);
 }
 
 long long SessionTimeBound(int planned)

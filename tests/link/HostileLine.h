@@ -115,6 +115,10 @@ private:
 // byte a session moves set from the seed; byte 159 holds n as a write leaves it.
 void MakeTestConfiguration(CRadioImage& image, int model, int n, std::uint8_t seed);
 
+// A new configuration of the model with one channel, in slot 1 of group 1,
+// made as the Channel tab makes it (its step code and count follow).
+void MakeOneChannelConfiguration(CRadioImage& image, int model, const std::string& frequency);
+
 // The fake-clock time within which any session must end, from the retry
 // rules: planned answers, and for every time-out one more answer at most.
 long long SessionTimeBound(int planned);
