@@ -1,5 +1,6 @@
 #include "MainFrm.h"
 
+#include "ChangeTracker.h"
 #include "LockKeys.h"
 #include "ProgressDlg.h"
 #include "store/XdgFolders.h"
@@ -29,7 +30,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
+#include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -37,8 +40,10 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 
 namespace k900 {
@@ -47,6 +52,7 @@ namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 const QString kComPort = QStringLiteral("COM Port");
+const QString kComPortName = QStringLiteral("COM Port Name");
 constexpr int kDefaultPortIndex = 1;
 constexpr int kPortPollMs = 1500;
 
@@ -85,8 +91,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     BuildComPortMenu(m_lastPolledPorts);
     m_selectedPortIndex = ProfileInt(kSettings, kComPort, kDefaultPortIndex);
     if (m_selectedPortIndex < 0 || m_selectedPortIndex >= cmd::kMaxComPorts) m_selectedPortIndex = 0;
-    m_selectedPortName = m_portNames[m_selectedPortIndex];
-    BuildComPortMenu(m_lastPolledPorts);  // again, for the check mark
+    m_selectedPortName = ProfileString(kSettings, kComPortName, QString());
+    if (m_selectedPortName.isEmpty()) m_selectedPortName = m_portNames[m_selectedPortIndex];
+    OnDeviceChange(m_lastPolledPorts);  // again, for the check mark
 
     m_recentFiles.Load();
     RefreshRecentFileMenu();
@@ -96,6 +103,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     m_reports = std::make_unique<CReportCommands>(*this);
     setCentralWidget(m_view);
     m_view->OnInitialUpdate();
+    m_changes = new CChangeTracker(*this);
+    connect(m_changes, &CChangeTracker::Changed, this, &CMainFrame::OnChangesChanged);
+    m_changes->StartNew();
 
     // Linux has no device-change broadcast: look for ports coming and going.
     m_portPoll = new QTimer(this);
@@ -177,6 +187,9 @@ void CMainFrame::CreateMenus()
     a = AddAction(m_fileMenu, cmd::kSave, QStringLiteral("&Save"), QStringLiteral("Save the active document\nSave"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     connect(a, &QAction::triggered, this, [this] { m_view->OnFileSave(); });
+    a = AddAction(m_fileMenu, cmd::kSaveAs, QStringLiteral("Save &As..."),
+                  QStringLiteral("Save the active document with a new name\nSave As"));
+    connect(a, &QAction::triggered, this, [this] { m_view->OnFileSave(); });
     m_fileMenu->addSeparator();
     a = AddAction(m_fileMenu, cmd::kPrint, QStringLiteral("&Print..."), QStringLiteral("Print the active document\nPrint"));
     a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -196,6 +209,14 @@ void CMainFrame::CreateMenus()
     m_recentSeparator = m_fileMenu->addSeparator();
     a = AddAction(m_fileMenu, cmd::kExit, QStringLiteral("E&xit"), QStringLiteral("Quit the application; prompts to save documents\nExit"));
     connect(a, &QAction::triggered, this, &QWidget::close);
+
+    // Alt+Backspace and Ctrl+Y are taken by the key filter, so that a field
+    // that has the focus does not keep them for its own text.
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
+    a = AddAction(edit, cmd::kUndo, QStringLiteral("&Undo\tAlt+Backspace"), QStringLiteral("Undo the last change\nUndo"));
+    connect(a, &QAction::triggered, this, &CMainFrame::OnUndo);
+    a = AddAction(edit, cmd::kRedo, QStringLiteral("&Redo\tCtrl+Y"), QStringLiteral("Redo the change undone last\nRedo"));
+    connect(a, &QAction::triggered, this, &CMainFrame::OnRedo);
 
     QMenu* program = menuBar()->addMenu(QStringLiteral("&Program"));
     a = AddAction(program, cmd::kWrite, QStringLiteral("Write"), QStringLiteral("Write data to transceiver\nWrite"));
@@ -246,6 +267,9 @@ void CMainFrame::CreateToolBar()
                                    QStringLiteral("Edit channel data automatically\nAuto Channel Entry"));
     connect(autoEntry, &QAction::triggered, this, &CMainFrame::OnAutoChannelEntry);
     bar->addAction(autoEntry);
+    bar->addSeparator();
+    bar->addAction(Action(cmd::kUndo));
+    bar->addAction(Action(cmd::kRedo));
 
     Action(cmd::kNew)->setIcon(ToolbarIcon(ToolbarGlyph::New));
     Action(cmd::kOpen)->setIcon(ToolbarIcon(ToolbarGlyph::Open));
@@ -253,6 +277,8 @@ void CMainFrame::CreateToolBar()
     program->setIcon(ToolbarIcon(ToolbarGlyph::Program));
     Action(cmd::kPrint)->setIcon(ToolbarIcon(ToolbarGlyph::Print));
     autoEntry->setIcon(ToolbarIcon(ToolbarGlyph::AutoChannel));
+    Action(cmd::kUndo)->setIcon(ToolbarIcon(ToolbarGlyph::Undo));
+    Action(cmd::kRedo)->setIcon(ToolbarIcon(ToolbarGlyph::Redo));
 
     connect(Action(cmd::kViewToolbar), &QAction::toggled, bar, &QWidget::setVisible);
     connect(bar, &QToolBar::visibilityChanged, Action(cmd::kViewToolbar), &QAction::setChecked);
@@ -265,6 +291,9 @@ void CMainFrame::CreateStatusBar()
     m_messagePane = new QLabel(QStringLiteral("Ready"), this);
     m_messagePane->setObjectName(QStringLiteral("messagePane"));
     bar->addWidget(m_messagePane, 1);
+    m_documentPane = new QLabel(this);
+    m_documentPane->setObjectName(QStringLiteral("documentPane"));
+    bar->addPermanentWidget(m_documentPane);
     m_datePane = new QLabel(DatePaneText(), this);
     m_datePane->setObjectName(QStringLiteral("datePane"));
     bar->addPermanentWidget(m_datePane);
@@ -307,6 +336,57 @@ QString CMainFrame::StatusText() const
     return m_messagePane->text();
 }
 
+// --- the configuration's changes ----------------------------------------------
+
+void CMainFrame::ConfigurationChanged()
+{
+    m_changes->Capture();
+}
+
+void CMainFrame::ReplaceConfiguration(const std::uint8_t* bytes)
+{
+    m_changes->Replace(bytes);
+}
+
+bool CMainFrame::IsModified()
+{
+    return m_changes->IsModified();
+}
+
+bool CMainFrame::MayDiscardChanges()
+{
+    EndInPlaceEdits();
+    if (!m_changes->IsModified()) return true;
+    switch (Ui().MessageBox(this, QStringLiteral("Save changes?"), QStringLiteral("Warning"), MsgIcon::Question,
+                            MsgButtons::SaveDiscardCancel, MsgAnswer::Save)) {
+    case MsgAnswer::Save: return m_view->SaveDocument();
+    case MsgAnswer::Discard: return true;
+    default: return false;
+    }
+}
+
+void CMainFrame::OnUndo()
+{
+    m_changes->Undo();
+}
+
+void CMainFrame::OnRedo()
+{
+    m_changes->Redo();
+}
+
+QString CMainFrame::DocumentStatusText() const
+{
+    return m_documentPane->text();
+}
+
+void CMainFrame::OnChangesChanged()
+{
+    m_documentPane->setText(m_changes->StatusText());
+    Action(cmd::kUndo)->setEnabled(m_changes->CanUndo());
+    Action(cmd::kRedo)->setEnabled(m_changes->CanRedo());
+}
+
 // --- recent files ------------------------------------------------------------
 
 void CMainFrame::RefreshRecentFileMenu()
@@ -347,14 +427,21 @@ void CMainFrame::OnRecentFile(int index)
 }
 
 // --- COM port ----------------------------------------------------------------
+//
+// The chosen port is kept by its name: a cable unplugged and plugged in again
+// comes back under the same name but maybe at another place in the list. While
+// it is gone the menu shows it as missing and nothing else is chosen for it.
 
 void CMainFrame::BuildComPortMenu(const QStringList& ports)
 {
+    // Later: this may run from one of these entries.
+    for (QAction* a : m_portMenu->actions()) a->deleteLater();
     m_portMenu->clear();
     for (int j = 0; j < cmd::kMaxComPorts; ++j) {
         m_actions.erase(cmd::kComPortFirst + j);
         m_portNames[j] = j < ports.size() ? ports[j] : QString();
     }
+    m_actions.erase(cmd::kComPortMissing);
     for (int j = 0; j < ports.size() && j < cmd::kMaxComPorts; ++j) {
         QAction* a = AddAction(m_portMenu, cmd::kComPortFirst + j, ports[j]);
         a->setCheckable(true);
@@ -362,6 +449,25 @@ void CMainFrame::BuildComPortMenu(const QStringList& ports)
         a->setStatusTip(QStringLiteral("Use %1 for the transceiver").arg(ports[j]));
         connect(a, &QAction::triggered, this, [this, j] { SelectPort(j); });
     }
+    if (PortMissing()) {
+        m_portMenu->addSeparator();
+        QAction* a = AddAction(m_portMenu, cmd::kComPortMissing, QStringLiteral("%1 (missing)").arg(m_selectedPortName));
+        a->setCheckable(true);
+        a->setChecked(true);
+        a->setEnabled(false);
+    }
+}
+
+bool CMainFrame::PortMissing() const
+{
+    return !m_selectedPortName.isEmpty() && !m_portNames.contains(m_selectedPortName);
+}
+
+QString CMainFrame::MissingPortNote() const
+{
+    if (!PortMissing()) return {};
+    return QStringLiteral("%1 is not connected. Plug the cable in again, or choose another port in the COM Port menu.")
+        .arg(m_selectedPortName);
 }
 
 void CMainFrame::SelectPort(int index)
@@ -370,16 +476,24 @@ void CMainFrame::SelectPort(int index)
     m_selectedPortIndex = index;
     m_selectedPortName = m_portNames[index];
     WriteProfileInt(kSettings, kComPort, index);
-    for (int j = 0; j < cmd::kMaxComPorts; ++j)
-        if (QAction* a = Action(cmd::kComPortFirst + j)) a->setChecked(j == index);
+    WriteProfileString(kSettings, kComPortName, m_selectedPortName);
+    QStringList listed = m_portNames;
+    listed.removeAll(QString());
+    BuildComPortMenu(listed);
 }
 
 void CMainFrame::OnDeviceChange(const QStringList& ports)
 {
-    const QString selected = m_selectedPortName;
+    const int found = m_selectedPortName.isEmpty() ? -1 : static_cast<int>(ports.indexOf(m_selectedPortName));
+    if (found >= 0 && found < cmd::kMaxComPorts) {
+        // There, or back: chosen again, wherever it is in the list now.
+        BuildComPortMenu(ports);
+        SelectPort(found);
+        return;
+    }
+    // Gone: the index stays in the profile as it was, and the menu says so.
+    m_selectedPortIndex = m_selectedPortName.isEmpty() ? m_selectedPortIndex : -1;
     BuildComPortMenu(ports);
-    const int found = selected.isEmpty() ? -1 : m_portNames.indexOf(selected);
-    SelectPort(found >= 0 ? found : 0);
 }
 
 void CMainFrame::PollPorts()
@@ -395,6 +509,8 @@ void CMainFrame::PollPorts()
 void CMainFrame::OnProgram()
 {
     m_view->SavePages();
+    // What is there before a read or a write is a step of its own.
+    ConfigurationChanged();
     CProgressDlg dialog(*this, this);
     Ui().RunModal(dialog);
 }
@@ -417,13 +533,38 @@ void CMainFrame::OnHelp()
                                     QCoreApplication::applicationDirPath() + QStringLiteral("/../share/k900/help.html")};
     for (const QString& path : candidates) {
         if (QFileInfo::exists(path)) {
-            if (!Ui().OpenDocument(path))
-                ShowMessage(this, QStringLiteral("The help file %1 could not be opened.").arg(QDir::toNativeSeparators(path)),
-                            QStringLiteral("Error"), MsgIcon::Error);
+            if (Ui().OpenDocument(path)) return;
+            // No browser to hand it to: the manual is plain HTML, shown here.
+            if (path.endsWith(QLatin1String(".html")) && ShowManualWindow(path)) return;
+            ShowMessage(this, QStringLiteral("The help file %1 could not be opened.").arg(QDir::toNativeSeparators(path)),
+                        QStringLiteral("Error"), MsgIcon::Error);
             return;
         }
     }
     ShowMessage(this, QStringLiteral("The help file could not be found."), QStringLiteral("Error"), MsgIcon::Error);
+}
+
+bool CMainFrame::ShowManualWindow(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    if (!m_manualWindow) {
+        m_manualWindow = new QDialog(this);
+        m_manualWindow->setObjectName(QStringLiteral("manualWindow"));
+        m_manualWindow->setWindowTitle(QStringLiteral("Programming manual"));
+        m_manualWindow->resize(640, 560);
+        auto* browser = new QTextBrowser(m_manualWindow);
+        browser->setOpenExternalLinks(false);
+        auto* layout = new QVBoxLayout(m_manualWindow);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(browser);
+    }
+    auto* browser = m_manualWindow->findChild<QTextBrowser*>();
+    browser->setSearchPaths({QFileInfo(path).absolutePath()});
+    browser->setHtml(QString::fromUtf8(file.readAll()));
+    m_manualWindow->show();
+    m_manualWindow->raise();
+    return true;
 }
 
 void CMainFrame::OnAutoChannelEntry()
@@ -465,7 +606,7 @@ IChannelPageLinks* CMainFrame::ChannelPage()
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
     setFocus();
-    if (AskYesNo(this, QStringLiteral("Do you wish to exit ?"))) event->accept();
+    if (AskBeforeDestroying(this, QStringLiteral("Do you wish to exit ?")) && MayDiscardChanges()) event->accept();
     else event->ignore();
 }
 
@@ -479,6 +620,15 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
         if (mods == Qt::ControlModifier && (key->key() == Qt::Key_Z || key->key() == Qt::Key_X)) {
             if (key->key() == Qt::Key_Z) m_view->SelectPreviousTab();
             else m_view->SelectNextTab();
+            return true;
+        }
+        const int command = mods == Qt::AltModifier && key->key() == Qt::Key_Backspace ? cmd::kUndo
+                            : (mods == Qt::ControlModifier && key->key() == Qt::Key_Y) ||
+                                      (mods == (Qt::AltModifier | Qt::ShiftModifier) && key->key() == Qt::Key_Backspace)
+                                ? cmd::kRedo
+                                : 0;
+        if (command) {
+            if (Action(command)->isEnabled()) Action(command)->trigger();
             return true;
         }
     }

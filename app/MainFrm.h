@@ -9,9 +9,11 @@
 #include <QStringList>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 
+class QDialog;
 class QLabel;
 class QMenu;
 class QTimer;
@@ -19,6 +21,7 @@ class QTimer;
 namespace k900 {
 
 class CAutoChannelEntry;
+class CChangeTracker;
 class CChannelDlg;
 class CQV30DAView;
 class CReportCommands;
@@ -57,6 +60,11 @@ public:
     // A port appeared or went away: rebuild the menu and keep the selection
     // where the port is still there.
     void OnDeviceChange(const QStringList& ports);
+    // The chosen port is not in the list now (unplugged).
+    bool PortMissing() const;
+    // What to add to "Failed to open COM port." while the chosen port is
+    // missing; empty otherwise.
+    QString MissingPortNote() const;
     QStringList PortNames() const { return m_portNames; }
 
     // Commands.
@@ -68,6 +76,23 @@ public:
     // Ends the entry open in a cell of any page, as moving the focus would:
     // every command runs this first.
     void EndInPlaceEdits();
+
+    // --- the configuration's changes ---------------------------------------
+    // The configuration changed: a snapshot for Undo when it differs from the
+    // last one. Input in the window takes one by itself; code that changes the
+    // image outside of it (an import, a session) calls this.
+    void ConfigurationChanged();
+    // Replaces the whole configuration as one step that Undo takes back.
+    void ReplaceConfiguration(const std::uint8_t* bytes);
+    // Before the configuration is replaced or dropped: asks "Save changes?"
+    // when it differs from what was last opened, saved, read or written.
+    // False when the user cancelled or the save did not happen.
+    bool MayDiscardChanges();
+    bool IsModified();
+    CChangeTracker& Changes() { return *m_changes; }
+    void OnUndo();
+    void OnRedo();
+    QString DocumentStatusText() const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -81,12 +106,16 @@ private:
     QAction* AddAction(QMenu* menu, int command, const QString& text, const QString& prompt = {});
     void PollPorts();
     void UpdateIndicators();
+    void OnChangesChanged();
+    // The manual in a window of the program; false when it cannot be read.
+    bool ShowManualWindow(const QString& path);
 
     std::array<CTabPage*, 7> m_pages{};
     CChannelDlg* m_channelPage = nullptr;
     CAutoChannelEntry* m_autoChannelEntry = nullptr;
     CQV30DAView* m_view = nullptr;
     std::unique_ptr<CReportCommands> m_reports;
+    CChangeTracker* m_changes = nullptr;
     CRecentFileList m_recentFiles;
     std::map<int, QAction*> m_actions;
     QMenu* m_fileMenu = nullptr;
@@ -102,6 +131,8 @@ private:
     QStringList m_lastPolledPorts;
 
     QLabel* m_messagePane = nullptr;
+    QLabel* m_documentPane = nullptr;
+    QDialog* m_manualWindow = nullptr;
     QLabel* m_datePane = nullptr;
     QLabel* m_indicatorPanes[3] = {};
     int m_storedChannelScanNo = 0;

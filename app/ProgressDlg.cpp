@@ -1,5 +1,6 @@
 #include "ProgressDlg.h"
 
+#include "ChangeTracker.h"
 #include "MainFrm.h"
 #include "QV30DAView.h"
 #include "alignment/AsicDlg.h"
@@ -77,6 +78,7 @@ CProgressDlg::CProgressDlg(CMainFrame& frame, QWidget* parent) : QDialog(parent)
 
     m_session = std::make_unique<CQtSession>(m_frame.Image(), kProgramWindowMessage, this);
     m_session->portName = [this] { return m_frame.SelectedPortName(); };
+    m_session->openFailureNote = [this] { return m_frame.MissingPortNote(); };
     m_session->onLog = [this](const QString& text, bool replace) { AppendLog(text, replace); };
     m_session->onStatus = [this](const QString& text) { m_frame.SetStatusText(text); };
     m_session->onButtons = [this](bool enabled) { EnableButtons(enabled); };
@@ -103,6 +105,7 @@ void CProgressDlg::OnWrite()
 
 void CProgressDlg::OnRead()
 {
+    if (!m_frame.MayDiscardChanges()) return;
     m_session->Recorder().NewRecord();
     m_session->Session().StartRead();
 }
@@ -166,9 +169,15 @@ void CProgressDlg::OnFinished(SessionOutcome outcome)
     if (outcome == SessionOutcome::ReadDone) {
         m_frame.View()->SelectTab(0);
         m_frame.View()->ReloadPages();
+        m_frame.Changes().ReadFromRadio();
         accept();
-    } else if (outcome == SessionOutcome::AlignmentRead) {
+        return;
+    }
+    if (outcome == SessionOutcome::Written) m_frame.Changes().Written();
+    else m_frame.ConfigurationChanged();
+    if (outcome == SessionOutcome::AlignmentRead) {
         OpenAlignmentWindow();
+        m_frame.ConfigurationChanged();
     }
 }
 

@@ -1,7 +1,9 @@
 #include "QV30DAView.h"
 
+#include "ChangeTracker.h"
 #include "MainFrm.h"
 #include "QV30DADoc.h"
+#include "image/ChannelRef.h"
 #include "image/Models.h"
 #include "image/RadioImage.h"
 #include "pages/PageHost.h"
@@ -161,25 +163,29 @@ void CQV30DAView::SavePages()
 
 void CQV30DAView::OnFileNew()
 {
-    if (!AskYesNo(this, kAllDataCleared)) return;
+    if (!AskBeforeDestroying(this, kAllDataCleared) || !m_frame.MayDiscardChanges()) return;
     SelectTab(kTabChannel);
     CRadioImage& image = m_frame.Image();
     image.MakeNew(image.ReadByte(kModelByte));
     SetDefaultsPages();
     RefreshHeader();
+    m_frame.Changes().StartNew();
 }
 
 void CQV30DAView::OnModelActivated(int index)
 {
     if (index == m_currentModel) return;
-    if (!AskYesNo(this, kAllDataCleared)) {
+    if (!AskBeforeDestroying(this, kAllDataCleared) || !m_frame.MayDiscardChanges()) {
         m_modelCombo->setCurrentIndex(m_currentModel < kModelCount ? m_currentModel : -1);
         return;
     }
+    // A step of its own, which Undo takes back with the old model.
+    m_frame.ConfigurationChanged();
     SelectTab(kTabChannel);
     m_frame.Image().MakeNew(index);
     RefreshHeader();
     SetDefaultsPages();
+    m_frame.ConfigurationChanged();
 }
 
 CQV30DAView::OpenOutcome CQV30DAView::LoadFile(const QString& path)
@@ -191,12 +197,32 @@ CQV30DAView::OpenOutcome CQV30DAView::LoadFile(const QString& path)
         ShowMessage(this, text, QStringLiteral("Error"), MsgIcon::Error);
         return file.opened ? OpenOutcome::Refused : OpenOutcome::CannotOpen;
     }
+    if (!m_frame.MayDiscardChanges()) return OpenOutcome::Kept;
     m_frame.Image().CopyIn(file.bytes.data(), 0, 0, kImageSize);
     LoadPagesFromImage();
+    RefreshHeader();
+    m_frame.Changes().StartFile(path);
     m_frame.RecentFiles().Add(path);
     m_frame.RefreshRecentFileMenu();
     m_currentModel = m_frame.Image().ReadByte(kModelByte);
+    WarnOfMissingChannels();
     return OpenOutcome::Opened;
+}
+
+void CQV30DAView::WarnOfMissingChannels()
+{
+    const std::vector<int> groups = GroupsCountingMissingChannels(m_frame.Image());
+    if (groups.empty()) return;
+    QStringList names;
+    for (int g : groups) names << QString::number(g);
+    const bool one = groups.size() == 1;
+    const QString text =
+        (one ? QStringLiteral("The group table counts more channels than group %1 holds.")
+             : QStringLiteral("The group table counts more channels than groups %1 hold.")).arg(names.join(QStringLiteral(", "))) +
+        QStringLiteral(" The file may come from a write or read that was cut short: check the channels of %1 before "
+                       "you use it.").arg(one ? QStringLiteral("this group") : QStringLiteral("these groups"));
+    ShowMessage(this, text,
+                QStringLiteral("Warning"), MsgIcon::Warning);
 }
 
 void CQV30DAView::OnFileOpen()
@@ -224,14 +250,21 @@ bool CQV30DAView::OpenRecentFile(const QString& path)
 
 void CQV30DAView::OnFileSave()
 {
+    SaveDocument();
+}
+
+bool CQV30DAView::SaveDocument()
+{
     CRadioImage& image = m_frame.Image();
     if (image.HasEmptyGroup() == 100) {
         ShowMessage(this, QStringLiteral("The empty group exists."), QStringLiteral("Error"), MsgIcon::Error);
-        return;
+        return false;
     }
-    const QString path = Ui().SaveFileName(this, QDir::currentPath(), CQV30DADoc::FileFilter(),
-                                           CQV30DADoc::DefaultSuffix());
-    if (path.isEmpty()) return;
+    const QString open = m_frame.Changes().Path();
+    const QString path = Ui().SaveFileName(this, open.isEmpty() ? QDir::currentPath() : open,
+                                           CQV30DADoc::FileFilter(), CQV30DADoc::DefaultSuffix());
+    if (path.isEmpty()) return false;
+    m_frame.ConfigurationChanged();
     SavePages();
     image.PrepareForWrite();
     const CQV30DADoc::WriteResult result = CQV30DADoc::WriteDataFile(path, image.ImageData(), kImageSize);
@@ -240,10 +273,12 @@ void CQV30DAView::OnFileSave()
         ShowMessage(this, QString::asprintf("CFileException: %d", result.errorCode) + QStringLiteral("\n") +
                               result.errorText,
                     AppTitle());
-        return;
+        return false;
     }
+    m_frame.Changes().Saved(path);
     m_frame.RecentFiles().Add(path);
     m_frame.RefreshRecentFileMenu();
+    return true;
 }
 
 void CQV30DAView::OnSignalingClicked(int type, bool checked)
@@ -256,7 +291,7 @@ void CQV30DAView::OnSignalingClicked(int type, bool checked)
     }
     const QString question =
         QStringLiteral("The channels use %1 Signaling will be initialized.").arg(QString::fromLatin1(kSignalingNames[type]));
-    if (!AskYesNo(this, question)) {
+    if (!AskBeforeDestroying(this, question)) {
         m_signalingBoxes[type]->setChecked(true);
         return;
     }

@@ -29,7 +29,11 @@ public:
 
     void OnFileNew();
     void OnFileOpen();
+    // Save and Save As: the file dialog offers the open file's name and
+    // folder; the saved file becomes the open one.
     void OnFileSave();
+    // As Save; false when nothing was saved (refused, cancelled or failed).
+    bool SaveDocument();
     // Open as the Open command does, for a path chosen elsewhere (command line).
     void OpenDataFile(const QString& path);
     // The recent-file command: as Open, and a file that cannot be opened
@@ -62,8 +66,11 @@ private:
     void SetDefaultsPages();
     void LoadPagesFromImage();
     // Reads, checks and copies a data file into the image; reports failures.
-    enum class OpenOutcome { Opened, CannotOpen, Refused };
+    enum class OpenOutcome { Opened, CannotOpen, Refused, Kept };
     OpenOutcome LoadFile(const QString& path);
+    // A file whose group table counts channels that are not there opens, with
+    // a warning that names those groups.
+    void WarnOfMissingChannels();
 
     CMainFrame& m_frame;
     QComboBox* m_modelCombo = nullptr;

@@ -64,6 +64,29 @@ void Draw(QPainter& p, ToolbarGlyph glyph)
         p.setPen(QPen(QColor(200, 40, 40), 2));
         p.drawLine(QPointF(1, 13), QPointF(5, 9));
         break;
+    case ToolbarGlyph::Undo:
+    case ToolbarGlyph::Redo: {
+        // A curved arrow, to the left for Undo, mirrored for Redo.
+        if (glyph == ToolbarGlyph::Redo) {
+            p.translate(16, 0);
+            p.scale(-1, 1);
+        }
+        p.setPen(QPen(QColor(30, 80, 160), 1.6));
+        p.setBrush(Qt::NoBrush);
+        QPainterPath arc;
+        arc.moveTo(4, 6);
+        arc.cubicTo(9, 2, 15, 5, 13, 10);
+        arc.cubicTo(12, 12, 10, 13, 8, 13);
+        p.drawPath(arc);
+        p.setBrush(QColor(30, 80, 160));
+        QPainterPath head;
+        head.moveTo(1, 6);
+        head.lineTo(6, 2.5);
+        head.lineTo(6, 9.5);
+        head.closeSubpath();
+        p.drawPath(head);
+        break;
+    }
     }
 }
 

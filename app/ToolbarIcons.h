@@ -6,7 +6,7 @@
 
 namespace k900 {
 
-enum class ToolbarGlyph { New, Open, Save, Program, Print, AutoChannel };
+enum class ToolbarGlyph { New, Open, Save, Program, Print, AutoChannel, Undo, Redo };
 
 QIcon ToolbarIcon(ToolbarGlyph glyph);
 

@@ -43,4 +43,12 @@ std::vector<int> ProgrammedChannels(const CRadioImage& image, int group)
     return channels;
 }
 
+std::vector<int> GroupsCountingMissingChannels(const CRadioImage& image)
+{
+    std::vector<int> groups;
+    for (int g = 1; g <= kGroupCount; ++g)
+        if (image.GroupUsed(g) > static_cast<int>(ProgrammedChannels(image, g).size())) groups.push_back(g);
+    return groups;
+}
+
 }  // namespace k900

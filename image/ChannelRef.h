@@ -29,5 +29,8 @@ ChannelRef ChannelOfGlobal(const CRadioImage& image, int global);
 std::vector<int> EligibleGroups(const CRadioImage& image);
 // The programmed channels (receive frequency set) of a group, 1-based.
 std::vector<int> ProgrammedChannels(const CRadioImage& image, int group);
+// The groups whose used-channel count is more than the channels they hold, as
+// a write or read cut short can leave them.
+std::vector<int> GroupsCountingMissingChannels(const CRadioImage& image);
 
 }  // namespace k900

@@ -64,7 +64,9 @@ int CQtSession::OpenLink()
 {
     const QString name = portName ? portName() : QString();
     m_recorder.SetPort(name.toStdString());
-    return m_link.Open(name.toStdString(), kBaudRate, kNotifyId) ? 0 : m_link.LastError();
+    if (m_link.Open(name.toStdString(), kBaudRate, kNotifyId)) return 0;
+    m_openFailureNote = openFailureNote ? openFailureNote() : QString();
+    return m_link.LastError();
 }
 
 void CQtSession::CloseLink()
@@ -116,7 +118,10 @@ void CQtSession::SetStatus(const std::string& text)
 
 void CQtSession::ShowError(const std::string& text, const std::string& caption)
 {
-    ShowMessage(m_parent, QString::fromStdString(text), QString::fromStdString(caption), MsgIcon::Error);
+    QString shown = QString::fromStdString(text);
+    if (!m_openFailureNote.isEmpty()) shown += QStringLiteral("\n\n") + m_openFailureNote;
+    m_openFailureNote.clear();
+    ShowMessage(m_parent, shown, QString::fromStdString(caption), MsgIcon::Error);
 }
 
 void CQtSession::SetButtonsEnabled(bool enabled)

@@ -35,6 +35,9 @@ public:
     CSerialLink& Link() { return m_link; }
 
     std::function<QString()> portName;
+    // Added below the message when the port could not be opened (why, and
+    // what to do); empty for nothing.
+    std::function<QString()> openFailureNote;
     std::function<void(const QString& text, bool replace)> onLog;
     std::function<void(const QString&)> onStatus;
     std::function<void(bool)> onButtons;
@@ -62,6 +65,7 @@ public:
 
 private:
     QTimer* Timer(int id);
+    QString m_openFailureNote;
 
     QWidget* m_parent;
     int m_message;

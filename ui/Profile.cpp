@@ -26,4 +26,9 @@ void WriteProfileInt(const QString& section, const QString& entry, int value)
     OpenProfile()->setValue(section + QLatin1Char('/') + entry, value);
 }
 
+void WriteProfileString(const QString& section, const QString& entry, const QString& value)
+{
+    OpenProfile()->setValue(section + QLatin1Char('/') + entry, value);
+}
+
 }  // namespace k900

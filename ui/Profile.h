@@ -13,5 +13,6 @@ std::unique_ptr<QSettings> OpenProfile();
 int ProfileInt(const QString& section, const QString& entry, int defaultValue);
 void WriteProfileInt(const QString& section, const QString& entry, int value);
 QString ProfileString(const QString& section, const QString& entry, const QString& defaultValue);
+void WriteProfileString(const QString& section, const QString& entry, const QString& value);
 
 }  // namespace k900

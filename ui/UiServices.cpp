@@ -4,16 +4,30 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QUrl>
 
 namespace k900 {
 
 namespace {
 
+QMessageBox::StandardButton StandardButton(MsgAnswer answer)
+{
+    switch (answer) {
+    case MsgAnswer::Ok: return QMessageBox::Ok;
+    case MsgAnswer::Cancel: return QMessageBox::Cancel;
+    case MsgAnswer::Yes: return QMessageBox::Yes;
+    case MsgAnswer::No: return QMessageBox::No;
+    case MsgAnswer::Save: return QMessageBox::Save;
+    case MsgAnswer::Discard: return QMessageBox::Discard;
+    }
+    return QMessageBox::NoButton;
+}
+
 class CQtUiServices final : public CUiServices {
 public:
     MsgAnswer MessageBox(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon,
-                         MsgButtons buttons) override
+                         MsgButtons buttons, MsgAnswer defaultAnswer) override
     {
         QMessageBox box(parent);
         box.setWindowTitle(caption);
@@ -29,12 +43,27 @@ public:
         case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
         case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
         case MsgButtons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+        case MsgButtons::SaveDiscardCancel:
+            box.setStandardButtons(QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+            break;
         }
+        if (QAbstractButton* button = box.button(StandardButton(defaultAnswer)))
+            box.setDefaultButton(static_cast<QPushButton*>(button));
         switch (box.exec()) {
         case QMessageBox::Yes: return MsgAnswer::Yes;
         case QMessageBox::No: return MsgAnswer::No;
         case QMessageBox::Cancel: return MsgAnswer::Cancel;
-        default: return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Ok;
+        case QMessageBox::Save: return MsgAnswer::Save;
+        case QMessageBox::Discard: return MsgAnswer::Discard;
+        default:
+            // Closed by the window frame or Escape: the answer that changes nothing.
+            switch (buttons) {
+            case MsgButtons::YesNo: return MsgAnswer::No;
+            case MsgButtons::OkCancel:
+            case MsgButtons::SaveDiscardCancel: return MsgAnswer::Cancel;
+            case MsgButtons::Ok: break;
+            }
+            return MsgAnswer::Ok;
         }
     }
 
@@ -76,6 +105,17 @@ CQtUiServices& QtServices()
 CUiServices* g_services = nullptr;
 
 }  // namespace
+
+MsgAnswer FirstAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::YesNo: return MsgAnswer::Yes;
+    case MsgButtons::SaveDiscardCancel: return MsgAnswer::Save;
+    case MsgButtons::Ok:
+    case MsgButtons::OkCancel: break;
+    }
+    return MsgAnswer::Ok;
+}
 
 CUiServices& Ui()
 {

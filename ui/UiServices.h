@@ -12,14 +12,18 @@ class QWidget;
 namespace k900 {
 
 enum class MsgIcon { None, Error, Warning, Question, Information };
-enum class MsgButtons { Ok, YesNo, OkCancel };
-enum class MsgAnswer { Ok, Cancel, Yes, No };
+enum class MsgButtons { Ok, YesNo, OkCancel, SaveDiscardCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Save, Discard };
+
+// The button that Enter presses: the first of the set (Ok, Yes, Ok, Save).
+MsgAnswer FirstAnswer(MsgButtons buttons);
 
 class CUiServices {
 public:
     virtual ~CUiServices() = default;
+    // defaultAnswer names the button that Enter presses.
     virtual MsgAnswer MessageBox(QWidget* parent, const QString& text, const QString& caption,
-                                 MsgIcon icon, MsgButtons buttons) = 0;
+                                 MsgIcon icon, MsgButtons buttons, MsgAnswer defaultAnswer) = 0;
     // An empty result means the user cancelled.
     virtual QString OpenFileName(QWidget* parent, const QString& folder, const QString& filter,
                                  const QString& defaultSuffix) = 0;
@@ -40,11 +44,20 @@ void SetUiServices(CUiServices* services);
 inline MsgAnswer ShowMessage(QWidget* parent, const QString& text, const QString& caption,
                              MsgIcon icon = MsgIcon::None, MsgButtons buttons = MsgButtons::Ok)
 {
-    return Ui().MessageBox(parent, text, caption, icon, buttons);
+    return Ui().MessageBox(parent, text, caption, icon, buttons, FirstAnswer(buttons));
 }
 inline bool AskYesNo(QWidget* parent, const QString& text, const QString& caption = QStringLiteral("Warning"))
 {
-    return Ui().MessageBox(parent, text, caption, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+    return Ui().MessageBox(parent, text, caption, MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::Yes) ==
+           MsgAnswer::Yes;
+}
+// A question whose Yes destroys data: Enter answers No, so that a stray key
+// loses nothing.
+inline bool AskBeforeDestroying(QWidget* parent, const QString& text,
+                                const QString& caption = QStringLiteral("Warning"))
+{
+    return Ui().MessageBox(parent, text, caption, MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No) ==
+           MsgAnswer::Yes;
 }
 
 // The caption of boxes that carry the application's title.

@@ -89,8 +89,10 @@ private slots:
         auto* bar = frame->findChild<QToolBar*>(QStringLiteral("toolBar128"));
         QVERIFY(bar);
         QList<int> commands;
-        for (QAction* a : bar->actions()) commands << a->data().toInt();
-        QCOMPARE(commands, (QList<int>{cmd::kNew, cmd::kOpen, cmd::kSave, cmd::kProgram, cmd::kPrint, cmd::kAutoChannelEntry}));
+        for (QAction* a : bar->actions())
+            if (!a->isSeparator()) commands << a->data().toInt();
+        QCOMPARE(commands, (QList<int>{cmd::kNew, cmd::kOpen, cmd::kSave, cmd::kProgram, cmd::kPrint,
+                                       cmd::kAutoChannelEntry, cmd::kUndo, cmd::kRedo}));
         QCOMPARE(frame->Action(cmd::kProgram)->statusTip(),
                  QStringLiteral("Write data to the transceiver or read data from the transceiver"));
         QCOMPARE(frame->Action(cmd::kProgram)->toolTip(), QStringLiteral("Program"));
@@ -115,7 +117,7 @@ private slots:
         QCOMPARE(ImageBytes(), before);
 
         View().SelectTab(3);
-        ui->answers << MsgAnswer::Yes;
+        ui->answers << MsgAnswer::Yes << MsgAnswer::Discard;  // and the changes are not saved
         Trigger(cmd::kNew);
         CRadioImage expected;
         expected.MakeNew(kQU30DB);
@@ -142,7 +144,7 @@ private slots:
         QCOMPARE(combo->currentIndex(), int(kQV30DB));
         QCOMPARE(ImageBytes(), before);
 
-        ui->answers << MsgAnswer::Yes;
+        ui->answers << MsgAnswer::Yes << MsgAnswer::Discard;
         combo->setCurrentIndex(kQU30NA);
         emit combo->activated(kQU30NA);
         CRadioImage expected;
@@ -447,6 +449,7 @@ private slots:
 
         ui->savePaths << saved;
         ui->openPaths << opened;
+        if (command == cmd::kOpen) ui->answers << MsgAnswer::Discard;  // the entry is a change
         ui->modalHandlers << [](QDialog& dialog) {
             static_cast<CAutoChannelEntry&>(dialog).OkButton()->click();
             return dialog.result();
@@ -518,13 +521,36 @@ private slots:
         QCOMPARE(frame->SelectedPortName(), QStringLiteral("/dev/ttyS2"));
         QVERIFY(frame->Action(cmd::kComPortFirst + 2)->isChecked());
 
-        // Unplugged: the first port, and the profile remembers index 0.
+        // Unplugged: kept by its name and shown as missing; nothing else is
+        // chosen for it and the profile keeps its index.
         frame->OnDeviceChange({QStringLiteral("/dev/ttyACM0"), QStringLiteral("/dev/ttyS0")});
-        QCOMPARE(frame->SelectedPortIndex(), 0);
-        QCOMPARE(frame->SelectedPortName(), QStringLiteral("/dev/ttyACM0"));
         QSettings profile(QSettings::NativeFormat, QSettings::UserScope,
                           QStringLiteral("Programmer for KORVA K900 Series"), QStringLiteral("QV30DA"));
+        QCOMPARE(frame->SelectedPortName(), QStringLiteral("/dev/ttyS2"));
+        QVERIFY(frame->PortMissing());
+        QCOMPARE(frame->Action(cmd::kComPortMissing)->text(), QStringLiteral("/dev/ttyS2 (missing)"));
+        QVERIFY(frame->Action(cmd::kComPortMissing)->isChecked());
+        QVERIFY(!frame->Action(cmd::kComPortFirst)->isChecked() && !frame->Action(cmd::kComPortFirst + 1)->isChecked());
+        QCOMPARE(profile.value(QStringLiteral("Settings/COM Port")).toInt(), 2);
+        QVERIFY(frame->MissingPortNote().startsWith(QStringLiteral("/dev/ttyS2 is not connected.")));
+
+        // Plugged in again, at another place: chosen again.
+        frame->OnDeviceChange({QStringLiteral("/dev/ttyS2"), QStringLiteral("/dev/ttyACM0")});
+        QCOMPARE(frame->SelectedPortIndex(), 0);
+        QVERIFY(frame->Action(cmd::kComPortFirst)->isChecked());
+        QVERIFY(!frame->Action(cmd::kComPortMissing));
+        QVERIFY(frame->MissingPortNote().isEmpty());
+        profile.sync();
         QCOMPARE(profile.value(QStringLiteral("Settings/COM Port")).toInt(), 0);
+
+        // A new start finds it by its name, unplugged or not.
+        frame.reset();
+        frame = std::make_unique<CMainFrame>();
+        frame->OnDeviceChange({QStringLiteral("/dev/ttyACM0")});
+        QCOMPARE(frame->SelectedPortName(), QStringLiteral("/dev/ttyS2"));
+        QVERIFY(frame->PortMissing());
+        frame->OnDeviceChange({QStringLiteral("/dev/ttyACM0"), QStringLiteral("/dev/ttyS2")});
+        QCOMPARE(frame->SelectedPortIndex(), 1);
     }
 
     void exitAsks()

@@ -448,8 +448,11 @@ private slots:
             const QByteArray file = DamagedFile(seed);
             WriteAll(path, file);
             ui->Clear();
+            ui->answers.clear();
+            if (frame->IsModified()) ui->answers << MsgAnswer::Discard;  // the last one was not saved
             ui->openPaths << path;
             frame->Action(cmd::kOpen)->trigger();
+            if (!ui->messages.isEmpty() && ui->messages[0].text == QLatin1String("Save changes?")) ui->messages.removeFirst();
             // The pages may refuse settings they load, as when a user picks them.
             for (const ShownMessage& m : ui->messages)
                 QVERIFY2(m.caption == QLatin1String("Warning"), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(m.text)));

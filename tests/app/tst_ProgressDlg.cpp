@@ -119,15 +119,26 @@ private slots:
         // All but the firmware version, which stays the radio's.
         QVERIFY(std::equal(memory.begin() + 1, memory.begin() + 336 + 25 * 16, RadioImage().ImageData() + 1));
 
-        // Change the program's copy; the read brings the radio's back.
+        // Change the program's copy: a read asks first, and Cancel reads nothing.
         RadioImage().WriteChannelName(0, 0, "OTHER");
         View().SelectTab(3);
+        Program(cmd::kRead, [](CProgressDlg& d) {
+            d.ReadButton()->click();
+            QVERIFY(!d.Session().Running());
+            QVERIFY(d.LogText().isEmpty());
+        });
+        QCOMPARE(ui->Texts(), QStringList{QStringLiteral("Save changes?")});
+        QCOMPARE(RadioImage().ReadChannelName(0, 0), std::string("OTHER"));
+
+        // Discard: the read brings the radio's back, as a step that Undo takes back.
+        ui->Clear();
+        ui->answers << MsgAnswer::Discard;
         Program(cmd::kRead, [](CProgressDlg& d) {
             d.ReadButton()->click();
             QTRY_VERIFY_WITH_TIMEOUT(!d.Session().Running(), 20000);
             QVERIFY(d.LogText().endsWith(QStringLiteral("\r\nEnd of reading")));
         });
-        QCOMPARE(ui->modalTitles.size(), 2);
+        QCOMPARE(ui->modalTitles.size(), 1);
         QCOMPARE(RadioImage().ReadChannelName(0, 0), std::string("CALL"));
         QCOMPARE(View().CurrentTab(), 0);
         // One backup of what was sent, one of what came back.
@@ -138,6 +149,13 @@ private slots:
         QFile read(records->filePath(QStringLiteral("data/k900/backups/")) + backups.filter(QStringLiteral("-read.qvd"))[0]);
         QVERIFY(read.open(QIODevice::ReadOnly));
         QVERIFY(read.readAll() == QByteArray(reinterpret_cast<const char*>(RadioImage().ImageData()), kImageSize));
+        QCOMPARE(frame->DocumentStatusText(), QStringLiteral("Read from radio"));
+        QVERIFY(!frame->IsModified());
+        frame->Action(cmd::kUndo)->trigger();
+        QCOMPARE(RadioImage().ReadChannelName(0, 0), std::string("OTHER"));
+        QVERIFY(frame->IsModified());
+        frame->Action(cmd::kRedo)->trigger();
+        QCOMPARE(RadioImage().ReadChannelName(0, 0), std::string("CALL"));
     }
 
     // Save Log keeps the log and, below it, the trace of the line.
@@ -214,6 +232,10 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::newRow("empty group") << "empty" << "The empty group exists." << "Error";
         QTest::newRow("no port") << "noport" << "Failed to open COM port." << "Error";
+        QTest::newRow("unplugged port") << "unplugged"
+                                        << "Failed to open COM port.\n\n/dev/k900-gone is not connected. Plug the cable "
+                                           "in again, or choose another port in the COM Port menu."
+                                        << "Error";
         QTest::newRow("another model") << "model" << "Please check model information." << "Model Check Error";
     }
     void refusalsAndFailures()
@@ -224,6 +246,11 @@ private slots:
         StartRadio(setup == QLatin1String("model") ? kQU30DA : kQV30DB);
         if (setup != QLatin1String("empty")) SomeChannels();
         if (setup == QLatin1String("noport")) frame->BuildComPortMenu({QStringLiteral("/dev/k900-no-such-port")}), frame->SelectPort(0);
+        if (setup == QLatin1String("unplugged")) {
+            frame->BuildComPortMenu({QStringLiteral("/dev/k900-gone")});
+            frame->SelectPort(0);
+            frame->OnDeviceChange({});
+        }
         Program(cmd::kWrite, [](CProgressDlg& d) {
             d.WriteButton()->click();
             QTRY_VERIFY_WITH_TIMEOUT(!d.Session().Running(), 10000);

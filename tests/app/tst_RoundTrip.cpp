@@ -177,6 +177,7 @@ private slots:
         QCOMPARE(ReadAll(second), ReadAll(first));
 
         SelectModel((model + 3) % kModelCount);
+        ui->answers << MsgAnswer::Discard;  // the new configuration of the other model
         ui->openPaths << first;
         View().OnFileOpen();
         QCOMPARE(Screen(), shown);
@@ -193,7 +194,10 @@ private slots:
         QVERIFY(Screen() != shown);  // what follows comes from the radio
         Program(cmd::kRead, &CProgressDlg::ReadButton);
         QCOMPARE(Screen(), shown);
-        for (const ShownMessage& m : ui->messages) QCOMPARE(m.text, QStringLiteral("All data will be cleared."));
+        // The model change before the second open left a new configuration unsaved.
+        for (const ShownMessage& m : ui->messages)
+            QVERIFY2(m.text == QLatin1String("All data will be cleared.") || m.text == QLatin1String("Save changes?"),
+                     qPrintable(m.text));
     }
 };
 
