@@ -125,6 +125,13 @@ bool CGridEditor::eventFilter(QObject* watched, QEvent* event)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         ReturnToGrid();
+        if (m_spreadsheet && m_grid.Row() + 1 < m_grid.Rows()) m_grid.SetRow(m_grid.Row() + 1);
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (!m_spreadsheet || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) break;
+        ReturnToGrid();
+        m_grid.MoveToNextCell(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
         return true;
     case Qt::Key_Escape:
         m_marker = kEscapeKey;

@@ -41,6 +41,9 @@ public:
     void SetKeyMarker(int marker) { m_marker = marker; }
     // Without a filter typed characters begin nothing.
     void SetTypedFilter(TypedFilter filter) { m_typedFilter = std::move(filter); }
+    // As in a spreadsheet: Enter in an edit commits and moves to the next
+    // row, Tab and Shift+Tab commit and move to the next or previous cell.
+    void SetSpreadsheetKeys(bool on) { m_spreadsheet = on; }
 
     // The page makes its editors; they move onto the grid, hidden.
     void AddEditor(QLineEdit& edit);
@@ -84,6 +87,7 @@ private:
     QPointer<QWidget> m_open;
     int m_row = 0;
     int m_col = 0;
+    bool m_spreadsheet = false;
 };
 
 }  // namespace k900

@@ -182,7 +182,9 @@ void CMSFlexGrid::SetRowCol(int row, int col)
     m_col = col;
     if (!IsFixed(row, col) && row < Rows() && col < Cols() &&
         (currentRow() != row - m_fixedRows || currentColumn() != col - m_fixedCols))
-        setCurrentCell(row - m_fixedRows, col - m_fixedCols);
+        // A cell chosen by the program is the whole selection, whatever keys
+        // are held.
+        setCurrentCell(row - m_fixedRows, col - m_fixedCols, QItemSelectionModel::ClearAndSelect);
 }
 
 int CMSFlexGrid::TopRow() const
@@ -364,6 +366,14 @@ void CMSFlexGrid::keyPressEvent(QKeyEvent* event)
 {
     const auto listened = [this](auto signal) { return isSignalConnected(QMetaMethod::fromSignal(signal)); };
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (event->matches(QKeySequence::Copy) && listened(&CMSFlexGrid::KeyCopy)) {
+        emit KeyCopy();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste) && listened(&CMSFlexGrid::KeyPaste)) {
+        emit KeyPaste();
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         if (!listened(&CMSFlexGrid::KeyEnter)) {
             event->ignore();
@@ -427,6 +437,51 @@ void CMSFlexGrid::wheelEvent(QWheelEvent* event)
         m_wheelAccum -= kWheelNotch;
         SetTopRow(std::max(m_fixedRows, TopRow() - m_wheelStep));
     }
+}
+
+// --- spreadsheet ways ------------------------------------------------------------
+
+void CMSFlexGrid::SetSpreadsheetKeys(bool on)
+{
+    m_spreadsheet = on;
+    setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    verticalHeader()->setSectionsClickable(on);
+}
+
+std::vector<int> CMSFlexGrid::SelectedRows() const
+{
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows.push_back(index.row() + m_fixedRows);
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.empty() && Row() >= m_fixedRows && Row() < Rows()) rows.push_back(Row());
+    return rows;
+}
+
+void CMSFlexGrid::SelectRows(int first, int last)
+{
+    if (first < m_fixedRows || last >= Rows() || first > last || columnCount() == 0) return;
+    SetRow(first);
+    const QItemSelection rows(model()->index(first - m_fixedRows, 0),
+                              model()->index(last - m_fixedRows, columnCount() - 1));
+    selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+}
+
+void CMSFlexGrid::MoveToNextCell(bool forward)
+{
+    const int rows = Rows() - m_fixedRows;
+    const int cols = Cols() - m_fixedCols;
+    if (rows <= 0 || cols <= 0) return;
+    int cell = (Row() - m_fixedRows) * cols + (Col() - m_fixedCols);
+    cell = (cell + (forward ? 1 : -1) + rows * cols) % (rows * cols);
+    SetRowCol(cell / cols + m_fixedRows, cell % cols + m_fixedCols);
+}
+
+bool CMSFlexGrid::focusNextPrevChild(bool next)
+{
+    if (!m_spreadsheet) return QTableWidget::focusNextPrevChild(next);
+    MoveToNextCell(next);
+    return true;
 }
 
 }  // namespace k900

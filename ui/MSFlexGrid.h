@@ -82,6 +82,18 @@ public:
 
     static int TwipsToPixels(int twips, int dpi);
 
+    // --- spreadsheet ways ------------------------------------------------------
+    // Several cells and rows chosen with Shift, Ctrl and the row heads; Tab and
+    // Shift+Tab move between cells and never leave the grid. Off by default.
+    void SetSpreadsheetKeys(bool on);
+    // The scrollable rows of the selection in ascending order; the current row
+    // when nothing is selected.
+    std::vector<int> SelectedRows() const;
+    // Selects whole rows first..last (scrollable rows) and makes first current.
+    void SelectRows(int first, int last);
+    // The next or previous scrollable cell, row after row, round at the ends.
+    void MoveToNextCell(bool forward);
+
 signals:
     void Click();
     void DblClick();
@@ -95,6 +107,9 @@ signals:
     void KeyEnter();
     void KeyDelete();
     void KeyTyped(QChar ch);
+    // Ctrl+C and Ctrl+V (the platform's copy and paste keys).
+    void KeyCopy();
+    void KeyPaste();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -102,6 +117,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // The item behind (row, col), made on demand; null out of range.
@@ -124,6 +140,7 @@ private:
     int m_wheelMinRows = 0;
     int m_wheelAccum = 0;
     bool m_pressed = false;
+    bool m_spreadsheet = false;
 };
 
 }  // namespace k900

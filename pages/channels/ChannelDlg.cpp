@@ -3,9 +3,11 @@
 #include "AdditionalOption.h"
 #include "ChannelArea.h"
 #include "ChannelRecord.h"
+#include "ChannelRows.h"
 #include "GroupDlg.h"
 #include "SubaudioTone.h"
 #include "image/ChannelRef.h"
+#include "image/FiveToneFormats.h"
 #include "image/Models.h"
 #include "image/RadioImage.h"
 #include "ui/GridEditor.h"
@@ -13,7 +15,10 @@
 #include "ui/MSFlexGrid.h"
 #include "ui/UiServices.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +35,13 @@ constexpr std::uint8_t kSeveralGroupsBit = 0x02;
 constexpr int kFrequencyLength = 9;
 const QColor kPriorityColor(176, 176, 255);
 const QColor kEmergencyColor(255, 192, 192);
+
+// The records of copied rows beside their text: the model byte, then 25 bytes
+// a line (zeros for an empty slot).
+const QString kRowsMime = QStringLiteral("application/x-k900-channel-rows");
+
+const QString kMemoryChannelRefusal = QStringLiteral("This channel is registerd in Memory Channel.\r\n"
+                                                     "Delete this channel in Memory Channel first.");
 
 struct ColumnSpec {
     const char* title;
@@ -60,6 +72,10 @@ CChannelDlg::CChannelDlg(CPageHost& host, QWidget* parent) : CTabPage(parent), m
     m_groupCombo->setObjectName(QStringLiteral("groupCombo"));
     m_groupName = new QLineEdit;
     m_groupName->setReadOnly(true);
+    // Read-only looks so: the group's name is edited in the Group dialog.
+    QPalette readOnly = m_groupName->palette();
+    readOnly.setColor(QPalette::Base, readOnly.color(QPalette::Window));
+    m_groupName->setPalette(readOnly);
     m_groupName->setMaximumWidth(120);
     m_groupButton = new QPushButton(QStringLiteral("Group"));
     auto* top = new QHBoxLayout;
@@ -77,6 +93,7 @@ CChannelDlg::CChannelDlg(CPageHost& host, QWidget* parent) : CTabPage(parent), m
     m_grid->SetCols(kChannelColumns);
     for (int c = 0; c < kChannelColumns; ++c) m_grid->SetColWidth(c, kColumns[c].twips);
     m_grid->SetWheelRule(2, 18);
+    m_grid->SetSpreadsheetKeys(true);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -86,6 +103,7 @@ CChannelDlg::CChannelDlg(CPageHost& host, QWidget* parent) : CTabPage(parent), m
     m_overlay->setObjectName(QStringLiteral("overlayEdit"));
     m_editor = new CGridEditor(*m_grid);
     m_editor->AddEditor(*m_overlay);
+    m_editor->SetSpreadsheetKeys(true);
     m_editor->SetTypedFilter([](int, int col, QChar& ch) {
         if (col == kColRxFreq || col == kColTxFreq) return ch.isDigit();
         return col == kColName;
@@ -94,6 +112,8 @@ CChannelDlg::CChannelDlg(CPageHost& host, QWidget* parent) : CTabPage(parent), m
     connect(m_editor, &CGridEditor::Commit, this,
             [this](QLineEdit*, int row, int col, const QString& text) { CommitEntry(row, col, text); });
     connect(m_grid, &CMSFlexGrid::EnterCell, this, &CChannelDlg::UpdateStatusLine);
+    connect(m_grid, &CMSFlexGrid::KeyCopy, this, &CChannelDlg::CopyRows);
+    connect(m_grid, &CMSFlexGrid::KeyPaste, this, &CChannelDlg::PasteRows);
     connect(m_groupCombo, &QComboBox::activated, this,
             [this](int index) { SelectGroup(m_groupCombo->itemText(index).toInt()); });
     connect(m_groupButton, &QPushButton::clicked, this, &CChannelDlg::OnGroupButton);
@@ -291,15 +311,19 @@ void CChannelDlg::OnCellAction(int row, int col)
     const QString text = m_grid->TextMatrix(row, col);
     const auto freqFilter = [](QChar& ch) { return ch.isDigit() || ch == QLatin1Char('.'); };
 
+    if (deleteKey) {
+        if (const std::vector<int> rows = m_grid->SelectedRows(); rows.size() > 1) {
+            DeleteRows(rows);
+            return;
+        }
+    }
+
     switch (col) {
     case kColRxFreq:
         if (deleteKey) {
             if (text.isEmpty()) break;
             if (IMemoryChannelLinks* memory = m_host.MemoryChannels(); memory && memory->IsMemoryChannel(m_group, row))
-                ShowMessage(this,
-                            QStringLiteral("This channel is registerd in Memory Channel.\r\n"
-                                           "Delete this channel in Memory Channel first."),
-                            QStringLiteral("Warning"), MsgIcon::Warning);
+                ShowMessage(this, kMemoryChannelRefusal, QStringLiteral("Warning"), MsgIcon::Warning);
             else
                 DeleteChannel(row);
             break;
@@ -457,12 +481,143 @@ bool CChannelDlg::DeleteChannel(int row)
             return false;
         }
     }
+    ClearChannel(row);
+    Image().SetGroupUsed(m_group, ProgrammedCount());
+    return true;
+}
+
+void CChannelDlg::ClearChannel(int row)
+{
     for (int c = kColRxFreq; c < kChannelColumns; ++c) m_grid->SetTextMatrix(row, c, {});
     CRadioImage& image = Image();
     const int rec = image.ChannelRecordOffset(GroupIndex(), row - 1);
     if (rec >= 0) image.ClearRange(rec, rec + kChannelRecordSize - 1);
+}
+
+QString CChannelDlg::DeleteRefusal(int row) const
+{
+    const ChannelRef here{m_group, row};
+    if (const IOption1Links* option1 = m_host.Option1()) {
+        if (option1->EmergencyChannel() == here) return QStringLiteral("This channel is emergency channel.");
+        if (option1->PriorityChannel() == here) return QStringLiteral("This channel is priority channel.");
+    }
+    if (const IMemoryChannelLinks* memory = m_host.MemoryChannels(); memory && memory->IsMemoryChannel(m_group, row))
+        return kMemoryChannelRefusal;
+    return {};
+}
+
+bool CChannelDlg::DeleteRows(const std::vector<int>& rows)
+{
+    std::vector<int> programmed;
+    for (int row : rows)
+        if (row >= 1 && row <= Capacity() && !m_grid->TextMatrix(row, kColRxFreq).isEmpty()) programmed.push_back(row);
+    if (programmed.empty()) return false;
+    const QString question = programmed.size() == 1
+                                 ? QStringLiteral("Delete the channel of row %1?").arg(programmed.front())
+                                 : QStringLiteral("Delete the %1 channels of the selected rows?").arg(programmed.size());
+    if (!AskBeforeDestroying(this, question)) return false;
+    QStringList refusals;
+    bool deleted = false;
+    for (int row : programmed) {
+        const QString why = DeleteRefusal(row);
+        if (!why.isEmpty()) {
+            refusals << QStringLiteral("Row %1: %2").arg(row).arg(QString(why).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+            continue;
+        }
+        ClearChannel(row);
+        deleted = true;
+    }
+    Image().SetGroupUsed(m_group, ProgrammedCount());
+    if (!refusals.isEmpty())
+        ShowMessage(this, QStringLiteral("These channels were not deleted:\n\n") + refusals.join(QLatin1Char('\n')),
+                    QStringLiteral("Warning"), MsgIcon::Warning);
+    return deleted;
+}
+
+// --- copy and paste ----------------------------------------------------------------
+
+void CChannelDlg::CopyRows()
+{
+    const CRadioImage& image = Image();
+    QStringList lines;
+    QByteArray records(1, static_cast<char>(image.ReadByte(kModelByte)));
+    for (int row : m_grid->SelectedRows()) {
+        if (row < 1 || row > Capacity()) continue;
+        lines << FromImageText(ChannelRowLine(image, GroupIndex(), row - 1));
+        const int rec = image.ChannelRecordOffset(GroupIndex(), row - 1);
+        records += QByteArray(reinterpret_cast<const char*>(image.ImageData()) + rec, kChannelRecordSize);
+    }
+    if (lines.isEmpty()) return;
+    auto* mime = new QMimeData;
+    mime->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    mime->setData(kRowsMime, records);
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+QString CChannelDlg::PasteRefusal(int row, const ChannelRowValues& values) const
+{
+    if (!values.refusal.empty()) return QString::fromStdString(values.refusal);
+    if (values.signalingType >= 0 && !m_host.SignalingTypeAvailable(static_cast<SignalingType>(values.signalingType)))
+        return QStringLiteral("%1 is not an available signaling type.")
+            .arg(Q(SignalingText(values.signalingType + kSignalingDtmf)));
+    if (values.lookback && IsPriorityChannel(row)) return QStringLiteral("This channel is priority channel.");
+    return {};
+}
+
+void CChannelDlg::PasteRows()
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasText()) return;
+    QStringList lines = mime->text().split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    // Records copied here come along exactly (the signaling settings too).
+    const QByteArray records = mime->data(kRowsMime);
+    const bool exact = records.size() == 1 + kChannelRecordSize * lines.size();
+
+    CRadioImage& image = Image();
+    const std::vector<int> selected = m_grid->SelectedRows();
+    const int first = selected.empty() ? m_grid->Row() : selected.front();
+    int row = first;
+    QStringList refusals;
+    for (int i = 0; i < lines.size(); ++i) {
+        const RowCells cells = SplitRowLine(ToImageText(lines[i]));
+        if (i == 0 && !exact && IsHeadLine(cells)) continue;
+        const int target = row++;
+        if (lines[i].trimmed().isEmpty()) continue;
+        if (target > Capacity()) {
+            refusals << QStringLiteral("Line %1: group %2 has no row %3.").arg(i + 1).arg(m_group).arg(target);
+            continue;
+        }
+        const ChannelRowValues values = ParseChannelRow(image, cells);
+        const QString why = PasteRefusal(target, values);
+        if (!why.isEmpty()) {
+            refusals << QStringLiteral("Row %1: %2").arg(target).arg(why);
+            continue;
+        }
+        const int ci = target - 1;
+        if (exact) {
+            const int rec = image.ChannelRecordOffset(GroupIndex(), ci);
+            image.CopyIn(reinterpret_cast<const std::uint8_t*>(records.constData()) + 1 + kChannelRecordSize * i, 0, rec,
+                         kChannelRecordSize);
+            image.SetScanBit(GroupIndex(), ci, values.scan);
+            image.WriteRecordByte(GroupIndex(), ci, kRecFlagsA,
+                                  NormaliseModelBit(image.ReadByte(kModelByte), image.ReadFlagByte(GroupIndex(), ci, true)));
+            continue;
+        }
+        const int held = image.ReadFlagByte(GroupIndex(), ci, false) >> 4;
+        const int nibble = values.signalingType < 0 ? kSignalingNone
+                           : values.signalingType < 2 ? values.signalingType + kSignalingDtmf
+                           : std::max(held, kSignalingFirst5Tone);
+        StoreChannelRow(image, GroupIndex(), ci, values, nibble);
+    }
     image.SetGroupUsed(m_group, ProgrammedCount());
-    return true;
+    RebuildGrid();
+    m_grid->SelectRows(first, std::min(std::max(first, row - 1), Capacity()));
+    if (!refusals.isEmpty())
+        ShowMessage(this, QStringLiteral("These rows were not pasted:\n\n") + refusals.join(QLatin1Char('\n')),
+                    QStringLiteral("Warning"), MsgIcon::Warning);
 }
 
 bool CChannelDlg::AutoFill(const AutoEntryParams& params)

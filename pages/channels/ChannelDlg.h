@@ -5,6 +5,8 @@
 #include "pages/PageHost.h"
 #include "ui/TabPage.h"
 
+#include <vector>
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -17,6 +19,7 @@ class CGroupDlg;
 class CMSFlexGrid;
 class CRadioImage;
 class CSubaudioTone;
+struct ChannelRowValues;
 
 // What Auto Channel Entry asks the page to enter.
 struct AutoEntryParams {
@@ -57,6 +60,16 @@ public:
     // written) when the range is not within the group.
     bool AutoFill(const AutoEntryParams& params);
 
+    // Ctrl+C: the selected rows to the clipboard, as tab-separated text in the
+    // order of the column heads (and as records, for a paste in this program).
+    void CopyRows();
+    // Ctrl+V: the clipboard's rows into the rows from the first selected one
+    // on; rows that would not be taken typed are listed in one message.
+    void PasteRows();
+    // Delete on several rows: their channels after one question, but for the
+    // priority, emergency and memory channels. False when nothing was deleted.
+    bool DeleteRows(const std::vector<int>& rows);
+
     // Controls, for tests.
     QComboBox* GroupCombo() const { return m_groupCombo; }
     QLineEdit* GroupNameEdit() const { return m_groupName; }
@@ -82,6 +95,11 @@ private:
     // The channels of the current group that hold a frequency.
     int ProgrammedCount() const;
     bool IsPriorityChannel(int row) const;
+    // Why the channel of a row cannot be deleted; empty when it can.
+    QString DeleteRefusal(int row) const;
+    void ClearChannel(int row);
+    // Why a pasted row cannot be stored in a row; empty when it can.
+    QString PasteRefusal(int row, const ChannelRowValues& values) const;
 
     CPageHost& m_host;
     int m_group = 1;

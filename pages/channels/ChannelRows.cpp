@@ -1,0 +1,199 @@
+#include "ChannelRows.h"
+
+#include "image/FiveToneFormats.h"
+#include "image/Models.h"
+#include "image/RadioImage.h"
+#include "image/ToneTables.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace k900 {
+
+namespace {
+
+// Cell index of a grid column.
+constexpr int Cell(int col)
+{
+    return col - kColRxFreq;
+}
+
+std::string Trim(const std::string& s)
+{
+    std::size_t first = 0;
+    std::size_t last = s.size();
+    while (first < last && std::isspace(static_cast<unsigned char>(s[first]))) ++first;
+    while (last > first && std::isspace(static_cast<unsigned char>(s[last - 1]))) --last;
+    return s.substr(first, last - first);
+}
+
+std::string Upper(std::string s)
+{
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// ON or OFF (any case); empty takes the default. False when it is neither.
+bool ParseOnOff(const std::string& cell, bool& value)
+{
+    const std::string u = Upper(cell);
+    if (u.empty()) return true;
+    if (u != "ON" && u != "OFF") return false;
+    value = u == "ON";
+    return true;
+}
+
+// A frequency as typed: digits and one point. Empty when it has other
+// characters or is not a frequency of the model.
+bool ParseFrequencyCell(int model, const std::string& cell, std::string& value, int& step)
+{
+    if (cell.empty()) return false;
+    int points = 0;
+    for (char c : cell) {
+        if (c == '.') ++points;
+        else if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    }
+    if (points > 1) return false;
+    const double mhz = ParseFrequency(cell);
+    step = FrequencyStepCode(model, mhz);
+    if (step < 0) return false;
+    char text[32];
+    std::snprintf(text, sizeof text, "%3.5lf", mhz);
+    value = text;
+    return true;
+}
+
+// The tone code and inversion whose text the cell is; empty is OFF.
+bool ParseToneCell(const CRadioImage& image, const std::string& cell, std::uint8_t& code, bool& inverted)
+{
+    if (cell.empty()) return true;
+    for (int c = 0; c <= kLastToneCode; ++c)
+        for (bool inv : {false, true})
+            if (ToneCodeText(image, static_cast<std::uint8_t>(c), inv) == cell) {
+                code = static_cast<std::uint8_t>(c);
+                inverted = inv && c != 0;
+                return true;
+            }
+    return false;
+}
+
+}  // namespace
+
+std::string ChannelRowLine(const CRadioImage& image, int groupIndex, int channelIndex)
+{
+    const ChannelCells cells = DecodeChannel(image, groupIndex, channelIndex);
+    if (cells[kColRxFreq].empty()) return {};
+    std::string line;
+    for (int c = kColRxFreq; c < kChannelColumns; ++c) {
+        if (c > kColRxFreq) line += '\t';
+        line += cells[c];
+    }
+    return line;
+}
+
+RowCells SplitRowLine(const std::string& line)
+{
+    RowCells cells;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::size_t tab = line.find('\t', start);
+        cells[i] = Trim(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos) break;
+        start = tab + 1;
+    }
+    return cells;
+}
+
+bool IsHeadLine(const RowCells& cells)
+{
+    return cells[Cell(kColRxFreq)] == "RX Freq." && cells[Cell(kColTxFreq)] == "TX Freq.";
+}
+
+ChannelRowValues ParseChannelRow(const CRadioImage& image, const RowCells& cells)
+{
+    ChannelRowValues row;
+    const int model = image.ReadByte(kModelByte);
+    const auto cell = [&](int col) -> const std::string& { return cells[static_cast<std::size_t>(Cell(col))]; };
+    const auto refuse = [&](const std::string& why) {
+        row.refusal = why;
+        return row;
+    };
+
+    if (cell(kColRxFreq).empty()) return refuse("it has no RX frequency.");
+    if (!ParseFrequencyCell(model, cell(kColRxFreq), row.rx, row.rxStep))
+        return refuse("the RX frequency " + cell(kColRxFreq) + " is out of range.");
+    if (cell(kColTxFreq).empty()) {
+        row.tx = row.rx;
+        row.txStep = row.rxStep;
+    } else if (!ParseFrequencyCell(model, cell(kColTxFreq), row.tx, row.txStep)) {
+        return refuse("the TX frequency " + cell(kColTxFreq) + " is out of range.");
+    }
+    if (!ParseToneCell(image, cell(kColRxTone), row.rxTone, row.rxInverted))
+        return refuse("the RX sub-audio " + cell(kColRxTone) + " is not a tone of the list.");
+    if (!ParseToneCell(image, cell(kColTxTone), row.txTone, row.txInverted))
+        return refuse("the TX sub-audio " + cell(kColTxTone) + " is not a tone of the list.");
+
+    const bool narrowModel = IsNarrowModel(model);
+    const std::string space = Upper(cell(kColSpace));
+    if (space.empty()) row.narrow = narrowModel;
+    else if (space == "N" || space == "W") row.narrow = space == "N";
+    else return refuse("the space " + cell(kColSpace) + " is not W or N.");
+
+    const std::string power = Upper(cell(kColPower));
+    if (power.empty()) row.power = narrowModel ? "L" : "H";
+    else if (power == "H" || power == "L" || (power == "M" && HasMediumPower(model))) row.power = power;
+    else return refuse("the power " + cell(kColPower) + " is not one of this model.");
+
+    if (!ParseOnOff(cell(kColScan), row.scan)) return refuse("SL is not ON or OFF.");
+    if (!ParseOnOff(cell(kColLookback), row.lookback)) return refuse("LB is not ON or OFF.");
+    if (!ParseOnOff(cell(kColBclo), row.bclo)) return refuse("BCLO is not ON or OFF.");
+    if (!ParseOnOff(cell(kColMIdle), row.mIdle)) return refuse("M.IDLE is not ON or OFF.");
+    if (!ParseOnOff(cell(kColScr), row.scr)) return refuse("SCR is not ON or OFF.");
+
+    row.name = cell(kColName).substr(0, kNameWidth);
+
+    const std::string signaling = Upper(cell(kColSignaling));
+    if (signaling.empty() || signaling == "NONE") row.signalingType = -1;
+    else if (signaling == "DTMF") row.signalingType = 0;
+    else if (signaling == "2-TONE") row.signalingType = 1;
+    else if (signaling == "5-TONE") row.signalingType = 2;
+    else return refuse("the signaling " + cell(kColSignaling) + " is not None, DTMF, 2-Tone or 5-Tone.");
+    return row;
+}
+
+void StoreChannelRow(CRadioImage& image, int groupIndex, int channelIndex, const ChannelRowValues& row,
+                     int signalingValue)
+{
+    const int rec = image.ChannelRecordOffset(groupIndex, channelIndex);
+    if (rec < 0) return;
+    const int model = image.ReadByte(kModelByte);
+    // As typing does: every cell's field is written, the rest of the slot
+    // (the signaling settings of the Signaling Option) stays.
+    image.WriteFrequency(groupIndex, channelIndex, true, row.rx);
+    image.WriteStepCode(groupIndex, channelIndex, true, row.rxStep);
+    image.WriteFrequency(groupIndex, channelIndex, false, row.tx);
+    image.WriteStepCode(groupIndex, channelIndex, false, row.txStep);
+    image.WriteToneCode(groupIndex, channelIndex, true, row.rxTone);
+    image.WriteToneCode(groupIndex, channelIndex, false, row.txTone);
+    image.SetChannelFlag(groupIndex, channelIndex, kFlagRxInverted, row.rxInverted);
+    image.SetChannelFlag(groupIndex, channelIndex, kFlagTxInverted, row.txInverted);
+    image.SetChannelFlag(groupIndex, channelIndex, kFlagNarrow, row.narrow);
+    // The power cycle from H, so that the model's own rule sets the bits.
+    for (int step = 0; step < 3 && PowerText(model, image.ReadFlagByte(groupIndex, channelIndex, true)) != row.power;
+         ++step)
+        image.WriteRecordByte(groupIndex, channelIndex, kRecFlagsA,
+                              NextPower(model, PowerText(model, image.ReadFlagByte(groupIndex, channelIndex, true)),
+                                        image.ReadFlagByte(groupIndex, channelIndex, true)));
+    image.SetScanBit(groupIndex, channelIndex, row.scan);
+    image.SetChannelFlag(groupIndex, channelIndex, kFlagLookback, row.lookback);
+    image.SetChannelFlag(groupIndex, channelIndex, kFlagBclo, row.bclo);
+    image.SetChannelFlag(groupIndex, channelIndex, kFlagMIdle, row.mIdle);
+    image.SetChannelFlag(groupIndex, channelIndex, kFlagScr, row.scr);
+    image.WriteChannelName(groupIndex, channelIndex,
+                           row.name.empty() ? "CH " + std::to_string(channelIndex + 1) : row.name);
+    image.SetChannelFlag(groupIndex, channelIndex, kFlagSignaling, signalingValue);
+    image.WriteRecordByte(groupIndex, channelIndex, kRecFlagsA,
+                          NormaliseModelBit(model, image.ReadFlagByte(groupIndex, channelIndex, true)));
+}
+
+}  // namespace k900
