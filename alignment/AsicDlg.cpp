@@ -148,6 +148,7 @@ void CAsicDlg::BuildControls()
             auto* spin = new CNumSpin(box);
             spin->setObjectName(QString::number(f.spinId));
             spin->SetBuddy(value);
+            spin->SetBuddyTakesInput(true);
             CNumericEdit* reference = ReadOnlyField(box, f.referenceId);
             grid->addWidget(value, row, 1);
             grid->addWidget(spin, row, 2);
@@ -212,11 +213,15 @@ void CAsicDlg::SetRanges()
         spin->SetDecimalPlaces(0);
         // "TX POWER(MIDDLE)" only on the three-power models.
         spin->setEnabled(AlignmentIndex(f, model) >= 0);
+        // The value takes typed numbers where its arrows work.
+        m_fields[f.valueId]->setReadOnly(!spin->isEnabled());
     }
 }
 
 void CAsicDlg::ApplyAdjustments()
 {
+    // An entry still being typed is brought into its range first.
+    for (const auto& [id, spin] : m_spins) spin->EndTypedEntry();
     std::map<int, int> values;
     for (const AlignmentField& f : AlignmentFields()) {
         bool ok = false;

@@ -20,7 +20,8 @@ int CQV30DAApp::Run(int argc, char** argv)
     // texts and the program's formats always use a decimal point.
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("k900-programmer"));
-    QApplication::setApplicationDisplayName(QStringLiteral("KORVA K900 SERIES PROGRAMMER"));
+    // No display name: the desktop would add it to every caption ("Error -
+    // KORVA K900 SERIES PROGRAMMER"); the main window carries it as its title.
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Programmer for KORVA K900 Series radios"));

@@ -8,14 +8,23 @@
 
 namespace k900 {
 
+std::string DateText(const std::tm& date)
+{
+    // Not strftime's %a: that is the locale's weekday, in the locale's
+    // encoding, where the report and the status bar want the English one.
+    static const char* const kWeekdays[7] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %s", date.tm_year + 1900, date.tm_mon + 1, date.tm_mday,
+                  kWeekdays[((date.tm_wday % 7) + 7) % 7]);
+    return buf;
+}
+
 std::string CurrentDateText()
 {
-    char buf[64];
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %a", &local);
-    return buf;
+    return DateText(local);
 }
 
 CConfigurationReport::CConfigurationReport(const CRadioImage& image, const ReportInputs& inputs,

@@ -8,6 +8,7 @@
 #include "ReportCanvas.h"
 #include "ReportInputs.h"
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,9 @@ namespace k900 {
 class CRadioImage;
 
 // The local date and time as the report's header and the status bar show it:
-// "%Y-%m-%d %a".
+// "%Y-%m-%d %a", in English whatever the user's locale.
 std::string CurrentDateText();
+std::string DateText(const std::tm& date);
 
 class CConfigurationReport {
 public:

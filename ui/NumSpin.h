@@ -16,6 +16,13 @@ public:
     explicit CNumSpin(QWidget* parent = nullptr);
 
     void SetBuddy(QLineEdit* buddy) { m_buddy = buddy; }
+    // The buddy takes input too: a number typed (brought into the range when
+    // the entry ends, the last number kept for a text that is none), Up and
+    // Down, Page Up and Page Down, and the wheel step as the arrows do.
+    void SetBuddyTakesInput(bool on);
+    // Ends a number being typed into the buddy as leaving it would; nothing
+    // when nothing was typed.
+    void EndTypedEntry();
     QLineEdit* Buddy() const { return m_buddy; }
     void SetRangeAndDelta(double low, double high, double delta);
     double Low() const { return m_low; }
@@ -32,6 +39,7 @@ signals:
 
 protected:
     void wheelEvent(class QWheelEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Step(int direction);
@@ -43,6 +51,8 @@ private:
     double m_high = 100;
     double m_delta = 1;
     int m_places = 0;
+    bool m_buddyInput = false;
+    double m_lastGood = 0;
 };
 
 }  // namespace k900

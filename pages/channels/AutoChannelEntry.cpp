@@ -143,9 +143,22 @@ bool CAutoChannelEntry::eventFilter(QObject* watched, QEvent* event)
 
 void CAutoChannelEntry::OnOk()
 {
-    // Enter presses OK without leaving a field: the checks that leaving the
-    // start frequency and the interval runs come first (a second run of a
-    // check that passed only rewrites the same value).
+    // Enter presses OK without leaving a field: a start frequency or an
+    // interval that leaving the field would replace is refused with its
+    // message, and nothing is entered from a value the user did not give.
+    double typedStart = 0;
+    if (!m_start->IsValid() || !m_start->Value(typedStart)) {
+        ShowMessage(this, QStringLiteral("The start frequency is wrong."), QStringLiteral("Error"), MsgIcon::Error);
+        m_start->setFocus();
+        return;
+    }
+    double typedInterval = 0;
+    m_interval->Value(typedInterval);
+    if (!m_interval->IsValid() || StepCodeOfHz(static_cast<long long>(typedInterval * 1000.0)) < 0) {
+        CheckInterval();
+        m_interval->setFocus();
+        return;
+    }
     CheckStart();
     CheckInterval();
     AutoEntryParams params;

@@ -49,6 +49,21 @@ std::map<int, std::vector<int>> SlotsDrawn(const CConfigurationReport& report)
 class TestReport : public QObject {
     Q_OBJECT
 private slots:
+    // The weekday is the English one, as "%Y-%m-%d %a" promises, whatever the
+    // user's locale (strftime gave a Spanish or Russian one, garbled).
+    void dateIsInEnglish()
+    {
+        std::tm date{};
+        date.tm_year = 2026 - 1900;
+        date.tm_mon = 11;
+        date.tm_mday = 13;
+        date.tm_wday = 0;
+        QCOMPARE(DateText(date), std::string("2026-12-13 Sun"));
+        date.tm_mday = 19;
+        date.tm_wday = 6;
+        QCOMPARE(DateText(date), std::string("2026-12-19 Sat"));
+    }
+
     void metrics()
     {
         QCOMPARE(kA4.u, 133);

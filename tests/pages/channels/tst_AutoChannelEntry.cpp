@@ -151,16 +151,17 @@ private slots:
     }
 
     // Enter in the interval presses OK without leaving the field: the
-    // interval gets the check that leaving it gives, before any channel is
-    // entered (a wrong one would give a message for nearly every row).
+    // interval gets the check that leaving it gives, and a wrong one is
+    // refused with its message instead of entering channels at the 12.5 kHz
+    // put in its place.
     void enterInTheIntervalChecksItFirst_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("refused");
         QTest::newRow("7.5 kHz") << "7.5" << "136.03250" << false;
-        QTest::newRow("6.3 kHz") << "6.3" << "136.03750" << true;
-        QTest::newRow("above 1000") << "10025" << "136.03750" << true;
+        QTest::newRow("6.3 kHz") << "6.3" << "" << true;
+        QTest::newRow("above 1000") << "10025" << "" << true;
     }
     void enterInTheIntervalChecksItFirst()
     {
@@ -174,11 +175,26 @@ private slots:
         QTest::keyClick(interval, Qt::Key_Backspace);
         QTest::keyClicks(interval, typed);
         QTest::keyClick(interval, Qt::Key_Return);
-        QCOMPARE(f.dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(f.dlg.result(), int(refused ? QDialog::Rejected : QDialog::Accepted));
         QCOMPARE(f.ui.messages.size(), refused ? 1 : 0);
         if (refused) QVERIFY(f.ui.LastText().startsWith(QStringLiteral("The interval is wrong.")));
         QCOMPARE(f.Cell(2, kColRxFreq), second);
-        QCOMPARE(f.ChannelsInGroup(), 16);
+        QCOMPARE(f.ChannelsInGroup(), refused ? 0 : 16);
+    }
+
+    // The same for a start frequency outside the band, typed and entered.
+    void enterInTheStartFrequencyChecksItFirst()
+    {
+        EntryFixture f;
+        QLineEdit* start = f.dlg.StartEdit();
+        start->setFocus();
+        start->selectAll();
+        QTest::keyClick(start, Qt::Key_Backspace);
+        QTest::keyClicks(start, QStringLiteral("180"));
+        QTest::keyClick(start, Qt::Key_Return);
+        QCOMPARE(f.ui.Texts(), QStringList{QStringLiteral("The start frequency is wrong.")});
+        QCOMPARE(f.dlg.result(), int(QDialog::Rejected));
+        QCOMPARE(f.ChannelsInGroup(), 0);
     }
 
     void startFrequencyChecks()
