@@ -55,15 +55,7 @@ public:
         case QMessageBox::Cancel: return MsgAnswer::Cancel;
         case QMessageBox::Save: return MsgAnswer::Save;
         case QMessageBox::Discard: return MsgAnswer::Discard;
-        default:
-            // Closed by the window frame or Escape: the answer that changes nothing.
-            switch (buttons) {
-            case MsgButtons::YesNo: return MsgAnswer::No;
-            case MsgButtons::OkCancel:
-            case MsgButtons::SaveDiscardCancel: return MsgAnswer::Cancel;
-            case MsgButtons::Ok: break;
-            }
-            return MsgAnswer::Ok;
+        default: return SafeAnswer(buttons);  // closed by the window frame or Escape
         }
     }
 
@@ -105,6 +97,17 @@ CQtUiServices& QtServices()
 CUiServices* g_services = nullptr;
 
 }  // namespace
+
+MsgAnswer SafeAnswer(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::YesNo: return MsgAnswer::No;
+    case MsgButtons::OkCancel:
+    case MsgButtons::SaveDiscardCancel: return MsgAnswer::Cancel;
+    case MsgButtons::Ok: break;
+    }
+    return MsgAnswer::Ok;
+}
 
 MsgAnswer FirstAnswer(MsgButtons buttons)
 {

@@ -17,6 +17,8 @@ enum class MsgAnswer { Ok, Cancel, Yes, No, Save, Discard };
 
 // The button that Enter presses: the first of the set (Ok, Yes, Ok, Save).
 MsgAnswer FirstAnswer(MsgButtons buttons);
+// The answer that changes nothing (No, Cancel), as closing the box gives.
+MsgAnswer SafeAnswer(MsgButtons buttons);
 
 class CUiServices {
 public:
