@@ -383,7 +383,9 @@ private slots:
         for (int model = 0; model < kModelCount; ++model) {
             QComboBox* combo = frame->View()->ModelCombo();
             for (int pick : {(model + 1) % kModelCount, model}) {
+                ui->answers.clear();
                 ui->answers << MsgAnswer::Yes;
+                DiscardUnsavedChanges();
                 combo->setCurrentIndex(pick);
                 emit combo->activated(pick);
             }
@@ -416,8 +418,11 @@ private slots:
         const QByteArray file = CFileMaker(model, full).Make();
         const QString in = dir.filePath(QStringLiteral("in.qvd")), out = dir.filePath(QStringLiteral("out.qvd"));
         WriteAll(in, file);
+        // The test before may leave a new configuration unsaved.
+        DiscardUnsavedChanges();
         ui->openPaths << in;
         frame->View()->OnFileOpen();
+        ForgetSaveQuestion();
         ui->savePaths << out;
         frame->View()->OnFileSave();
         QVERIFY2(ui->messages.isEmpty(), qPrintable(ui->Texts().join(QStringLiteral("; "))));
@@ -449,10 +454,10 @@ private slots:
             WriteAll(path, file);
             ui->Clear();
             ui->answers.clear();
-            if (frame->IsModified()) ui->answers << MsgAnswer::Discard;  // the last one was not saved
+            DiscardUnsavedChanges();  // the last one was not saved
             ui->openPaths << path;
             frame->Action(cmd::kOpen)->trigger();
-            if (!ui->messages.isEmpty() && ui->messages[0].text == QLatin1String("Save changes?")) ui->messages.removeFirst();
+            ForgetSaveQuestion();
             // The pages may refuse settings they load, as when a user picks them.
             for (const ShownMessage& m : ui->messages)
                 QVERIFY2(m.caption == QLatin1String("Warning"), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(m.text)));
