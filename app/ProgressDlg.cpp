@@ -159,12 +159,16 @@ void CProgressDlg::OnFinished(SessionOutcome outcome)
         FinishVerify(outcome);
         return;
     }
-    if (outcome == SessionOutcome::Written && m_verify->isChecked()) {
-        // The radio is read back into an image of its own; the program's
-        // configuration stays as it is.
-        m_sent.CopyIn(m_frame.Image().ImageData(), 0, 0, kImageSize);
-        m_verifying = m_session->Session().StartVerifyRead(m_readBack);
-        if (m_verifying) return;
+    if (outcome == SessionOutcome::Written) {
+        // The radio holds the configuration now, verified or not.
+        m_frame.Changes().Written();
+        if (m_verify->isChecked()) {
+            // The radio is read back into an image of its own; the program's
+            // configuration stays as it is.
+            m_sent.CopyIn(m_frame.Image().ImageData(), 0, 0, kImageSize);
+            m_verifying = m_session->Session().StartVerifyRead(m_readBack);
+        }
+        return;
     }
     if (outcome == SessionOutcome::ReadDone) {
         m_frame.View()->SelectTab(0);
@@ -173,8 +177,7 @@ void CProgressDlg::OnFinished(SessionOutcome outcome)
         accept();
         return;
     }
-    if (outcome == SessionOutcome::Written) m_frame.Changes().Written();
-    else m_frame.ConfigurationChanged();
+    m_frame.ConfigurationChanged();
     if (outcome == SessionOutcome::AlignmentRead) {
         OpenAlignmentWindow();
         m_frame.ConfigurationChanged();

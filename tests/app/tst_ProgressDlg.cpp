@@ -118,6 +118,7 @@ private slots:
         const auto memory = radio->Memory();
         // All but the firmware version, which stays the radio's.
         QVERIFY(std::equal(memory.begin() + 1, memory.begin() + 336 + 25 * 16, RadioImage().ImageData() + 1));
+        QVERIFY(!frame->IsModified());  // the radio holds it
 
         // Change the program's copy: a read asks first, and Cancel reads nothing.
         RadioImage().WriteChannelName(0, 0, "OTHER");
@@ -207,6 +208,7 @@ private slots:
         QCOMPARE(log.endsWith(QStringLiteral("\r\nVerified.")), !faulty);
         // The program's configuration is what it was after the write.
         QCOMPARE(RadioImage().ReadFrequency(0, 0, true), std::string("146.52000"));
+        QVERIFY(!frame->IsModified());  // written, whatever the read-back found
         QCOMPARE(ProfileInt(QStringLiteral("Settings"), QStringLiteral("Verify after write"), 0), 1);
         if (!faulty) {
             QVERIFY(ui->messages.isEmpty());
