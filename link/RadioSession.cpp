@@ -53,6 +53,33 @@ std::string PortAccessHint(int error)
            "add your user to it with\n    sudo usermod -aG dialout $USER\nthen log out and log in again.";
 }
 
+namespace {
+
+void ClearBeforeWrite(CRadioImage& image)
+{
+    image.WriteByte(kClearedBeforeWrite, 0);
+    image.SetFlag(kFlagsByte2, 0x40, false);
+    image.SetFlag(kFlagsByte89, 0x01, false);
+    for (int g = 1; g <= kGroupCount; ++g) image.WriteByte(CRadioImage::GroupEntryOffset(g) + 2, 0);
+}
+
+// The channel slots the write sends, in the byte the radio reads them from.
+int SetWrittenSlots(CRadioImage& image)
+{
+    const int n = image.TotalCapacity() % 256;
+    image.WriteByte(kTotalChannelsByte, static_cast<std::uint8_t>(n));
+    return n;
+}
+
+}  // namespace
+
+void PrepareWriteImage(CRadioImage& image)
+{
+    image.PrepareForWrite();
+    ClearBeforeWrite(image);
+    SetWrittenSlots(image);
+}
+
 int BlockCount(int first, int last)
 {
     return last < first ? 0 : (last - first + kBlockSize) / kBlockSize;
@@ -135,6 +162,7 @@ void CRadioSession::Begin(Op op, SessionKind kind, int timer)
     started.op = op == Op::Write ? SessionOp::Write
                  : op == Op::Read ? SessionOp::Read
                  : op == Op::AlignmentRead ? SessionOp::AlignmentRead
+                 : op == Op::Identify      ? SessionOp::Identify
                                            : SessionOp::AlignmentWrite;
     Tell(started);
     m_op = op;
@@ -145,6 +173,7 @@ void CRadioSession::Begin(Op op, SessionKind kind, int timer)
     m_timeouts = 0;
     m_pausing = false;
     m_dataWhilePausing = false;
+    m_identified = false;
     m_buffer.Clear();
     m_queue.Reset();
     m_host.SetButtonsEnabled(false);
@@ -162,10 +191,7 @@ bool CRadioSession::StartWrite()
     if (!Open()) return false;
     m_host.SetStatus("Writing...");
     m_host.SetLog("Start to write");
-    m_image.WriteByte(kClearedBeforeWrite, 0);
-    m_image.SetFlag(kFlagsByte2, 0x40, false);
-    m_image.SetFlag(kFlagsByte89, 0x01, false);
-    for (int g = 1; g <= kGroupCount; ++g) m_image.WriteByte(CRadioImage::GroupEntryOffset(g) + 2, 0);
+    ClearBeforeWrite(m_image);
     Begin(Op::Write, SessionKind::Identify, kAnswerTimer);
     SendFirstFrame();
     return true;
@@ -222,6 +248,14 @@ bool CRadioSession::StartAlignmentWrite(const std::function<void()>& prepare)
     return true;
 }
 
+bool CRadioSession::StartIdentify()
+{
+    if (Running() || !Open()) return false;
+    Begin(Op::Identify, SessionKind::Identify, kAnswerTimer);
+    SendFirstFrame();
+    return true;
+}
+
 // --- frames out --------------------------------------------------------------
 
 void CRadioSession::SendRequest(Block block)
@@ -248,6 +282,9 @@ void CRadioSession::SendFirstFrame()
     case Op::Write:
         if (m_kind == SessionKind::Identify) SendRequest({0, kIdentifyLast});
         else SendFrameAfter(0);
+        break;
+    case Op::Identify:
+        SendRequest({0, kIdentifyLast});
         break;
     case Op::Read:
     case Op::AlignmentRead:
@@ -290,6 +327,7 @@ void CRadioSession::SendFrameAfter(int c)
     case Op::AlignmentWrite:
         SendWriteBlock(block({0, kAlignmentSize - 1}, c));
         break;
+    case Op::Identify:
     case Op::None:
         break;
     }
@@ -356,7 +394,7 @@ bool CRadioSession::IsOwedAnswer(const FrameView& frame) const
 {
     const bool blankAddresses = frame.start == 0 && frame.end == 0;
     const bool namesOwed = frame.start == m_owed.start && frame.end == m_owed.end;
-    const bool wantsData = m_op == Op::Read || m_op == Op::AlignmentRead ||
+    const bool wantsData = m_op == Op::Read || m_op == Op::AlignmentRead || m_op == Op::Identify ||
                            (m_op == Op::Write && m_kind == SessionKind::Identify);
     if (wantsData) {
         if (frame.command != kCmdData || !frame.checksumOk) return false;
@@ -406,8 +444,18 @@ void CRadioSession::AcceptAnswer(const FrameView& frame)
         } else {
             m_firmwareAnswer = frame.data[kFirmwareByte];
             m_answerModel = frame.data[kModelByte];
+            m_identified = true;
         }
         Pause(kAlignmentPauseMs);
+        return;
+    }
+    if (m_op == Op::Identify) {
+        m_firmwareAnswer = frame.data[kFirmwareByte];
+        m_answerModel = frame.data[kModelByte];
+        m_identified = true;
+        m_kind = SessionKind::Idle;
+        EndSession();
+        Finish(SessionOutcome::Identified);
         return;
     }
 
@@ -416,6 +464,8 @@ void CRadioSession::AcceptAnswer(const FrameView& frame)
     case Op::Write:
         if (m_kind == SessionKind::Identify) {
             m_answerModel = frame.data[kModelByte];
+            m_firmwareAnswer = frame.data[kFirmwareByte];
+            m_identified = true;
             Pause(kAnswerPauseMs);
             return;
         }
@@ -447,6 +497,7 @@ void CRadioSession::AcceptAnswer(const FrameView& frame)
         Pause(kAlignmentSettleMs);
         return;
     case Op::AlignmentRead:
+    case Op::Identify:
     case Op::None:
         return;
     }
@@ -478,6 +529,7 @@ void CRadioSession::OnPauseOver()
         m_host.SetButtonsEnabled(true);
         Finish(SessionOutcome::AlignmentWritten);
         break;
+    case Op::Identify:
     case Op::None:
         break;
     }
@@ -500,8 +552,7 @@ void CRadioSession::ContinueIdentify()
     m_furthest = 0;
     m_timeouts = 0;
     m_kind = SessionKind::Write;
-    const int n = m_image.TotalCapacity() % 256;
-    m_image.WriteByte(kTotalChannelsByte, static_cast<std::uint8_t>(n));
+    const int n = SetWrittenSlots(m_image);
     m_channelEnd = kChannelArea - 1 + kChannelRecordSize * n;
     m_planned = kWriteHeaderBlocks + kWriteTailBlocks + BlockCount(kChannelArea, m_channelEnd);
     TellSending(m_image.ImageData(), kImageSize, m_image.ReadByte(kModelByte));
@@ -564,7 +615,7 @@ void CRadioSession::OnTimer(int id)
 {
     if (id == kPauseTimer) {
         OnPauseOver();
-    } else if (id == kAnswerTimer && (m_op == Op::Write || m_op == Op::Read)) {
+    } else if (id == kAnswerTimer && (m_op == Op::Write || m_op == Op::Read || m_op == Op::Identify)) {
         OnAnswerTimeout(kAnswerTimer);
     } else if (id == kAlignmentTimer && m_linkOpen && (m_op == Op::AlignmentWrite || m_op == Op::AlignmentRead)) {
         OnAnswerTimeout(kAlignmentTimer);
@@ -578,6 +629,7 @@ void CRadioSession::OnTimer(int id)
 // alignment sessions give up at the first time-out while nothing came back.
 int CRadioSession::RetryLimit() const
 {
+    if (m_op == Op::Identify) return kIdentifyRetries;
     if (m_answers > 0) return kRetriesAfterAnswer;
     const bool alignment = m_op == Op::AlignmentRead || m_op == Op::AlignmentWrite;
     return alignment ? 0 : kRetriesBeforeFirstAnswer;
@@ -596,7 +648,7 @@ void CRadioSession::OnAnswerTimeout(int timer)
         FailAfterRetries();
         return;
     }
-    if (m_op != Op::AlignmentWrite) {
+    if (m_op != Op::AlignmentWrite && m_op != Op::Identify) {
         if (m_timeouts >= 2) m_host.AppendLog(".");
         else m_host.AppendLog(m_answers == 0 ? "\r\nConnecting.." : "\r\nRetry..");
     }
@@ -621,6 +673,11 @@ void CRadioSession::FailAfterRetries()
     switch (m_op) {
     case Op::AlignmentRead:
         OnAlignmentReadTimeout();
+        return;
+    case Op::Identify:
+        m_kind = SessionKind::Idle;
+        EndSession();
+        Finish(SessionOutcome::Failed);
         return;
     case Op::AlignmentWrite:
         if (m_furthest > 0) text += std::string("\n\n") + kIncompleteAlignment;
@@ -723,10 +780,21 @@ void CRadioSession::Finish(SessionOutcome outcome)
         ended.bytes = m_readInto->ImageData();
         ended.size = kImageSize;
         ended.model = m_readInto->ReadByte(kModelByte);
+        ended.firmware = m_readInto->ReadByte(kFirmwareByte);
     } else if (outcome == SessionOutcome::AlignmentRead) {
         ended.bytes = m_image.alignment.data();
         ended.size = kAlignmentSize;
         ended.model = m_image.radioModel;
+    }
+    // Who the radio was, for the records of sessions that move no image back.
+    if (outcome == SessionOutcome::ReadDone) {
+        // the image read names it
+    } else if (m_op == Op::AlignmentWrite) {
+        ended.model = m_image.radioModel;
+        ended.firmware = m_image.radioFirmware;
+    } else if (m_identified) {
+        if (ended.model < 0) ended.model = m_answerModel;
+        ended.firmware = m_firmwareAnswer;
     }
     Tell(ended);
     m_op = Op::None;

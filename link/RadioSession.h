@@ -27,6 +27,7 @@ constexpr int kAnswerTimeoutMs = 1000;
 constexpr int kRetriesBeforeFirstAnswer = 50;
 constexpr int kRetriesAfterAnswer = 5;
 constexpr std::uint8_t kMinAlignmentFirmware = 0x19;
+constexpr int kIdentifyRetries = 2;   // an identification asks three times, 100 ms each
 
 enum class SessionKind { Idle = -1, Identify = 0, Write = 1, Read = 2 };
 
@@ -64,6 +65,10 @@ public:
     // Refuses firmware below 1.19; then runs prepare (the window applies its
     // adjustments to the block), opens the port and writes the block.
     bool StartAlignmentWrite(const std::function<void()>& prepare = {});
+    // Asks the radio who it is and ends with Identified (AnsweredModel and
+    // AnsweredFirmware tell), or Failed after three tries of 100 ms, without a
+    // message: nobody answering is an answer here. Nothing is written or read.
+    bool StartIdentify();
 
     // The receive thread said that data arrived.
     void OnDataArrived();
@@ -83,11 +88,15 @@ public:
     // The right end of the progress bar (12 .. 330) and its colour.
     int ProgressX() const;
     bool ProgressIsWrite() const { return m_op == Op::Write; }
+    // The model and firmware bytes of the radio's identification answer in
+    // the last write, alignment read or identification; -1 when none came.
+    int AnsweredModel() const { return m_identified ? m_answerModel : -1; }
+    int AnsweredFirmware() const { return m_identified ? m_firmwareAnswer : -1; }
 
     static std::string ModelSentence(int model);
 
 private:
-    enum class Op { None, Write, Read, AlignmentRead, AlignmentWrite };
+    enum class Op { None, Write, Read, AlignmentRead, AlignmentWrite, Identify };
     struct Block {
         int start = 0;
         int end = -1;
@@ -145,6 +154,7 @@ private:
     bool m_dataWhilePausing = false;
     std::uint8_t m_answerModel = 0;  // model byte of the identification answer
     std::uint8_t m_firmwareAnswer = 0;
+    bool m_identified = false;       // the two above hold this session's answer
 
     // A read is gathered here and replaces the image only when it is complete
     // and can be a configuration.
@@ -152,6 +162,11 @@ private:
     CRadioImage* m_readInto = nullptr;   // where a complete read goes
     std::array<std::uint8_t, kAlignmentSize> m_incomingAlignment{};
 };
+
+// What a write does to the configuration before it sends it, all at once:
+// the image as a write of it leaves the radio (but for the firmware byte,
+// which the radio keeps). The audit compares a radio with a file this way.
+void PrepareWriteImage(CRadioImage& image);
 
 // How many blocks of 32 bytes cover first..last.
 int BlockCount(int first, int last);

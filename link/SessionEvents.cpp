@@ -13,6 +13,7 @@ const char* OutcomeName(SessionOutcome outcome)
     case SessionOutcome::ModelMismatch: return "model mismatch";
     case SessionOutcome::Failed: return "failed";
     case SessionOutcome::Cancelled: return "cancelled";
+    case SessionOutcome::Identified: return "identified";
     }
     return "?";
 }
@@ -24,6 +25,7 @@ const char* OpName(SessionOp op)
     case SessionOp::Read: return "read";
     case SessionOp::AlignmentRead: return "align-read";
     case SessionOp::AlignmentWrite: return "align-write";
+    case SessionOp::Identify: return "identify";
     }
     return "?";
 }

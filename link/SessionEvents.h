@@ -8,7 +8,9 @@
 
 namespace k900 {
 
-enum class SessionOp { Write, Read, AlignmentRead, AlignmentWrite };
+// Identify: the radio is only asked who it is (the fleet's repeat mode waits
+// with it for a radio to come and to go).
+enum class SessionOp { Write, Read, AlignmentRead, AlignmentWrite, Identify };
 
 enum class SessionOutcome {
     Written,           // the whole image went to the radio
@@ -19,6 +21,7 @@ enum class SessionOutcome {
     ModelMismatch,
     Failed,            // no answer after the retries
     Cancelled,         // the window closed while the session ran
+    Identified,        // a radio answered who it is
 };
 
 // "Written", "Failed", ... for records.
@@ -44,6 +47,7 @@ struct SessionEvent {
     bool last = false;
     SessionOutcome outcome = SessionOutcome::Failed;
     int model = -1;   // Sending, Ended: the model byte of the configuration or radio the bytes belong to
+    int firmware = -1;   // Ended: the radio's firmware byte, where the session learnt it
 };
 
 class ISessionObserver {

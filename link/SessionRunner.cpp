@@ -26,7 +26,6 @@ constexpr auto kCancelPoll = std::chrono::milliseconds(50);
 CSessionRunner::Result CSessionRunner::Run(Kind kind, CRadioImage* readInto)
 {
     m_finished = false;
-    m_cancel.store(false);
     m_timers.clear();
     bool started = false;
     switch (kind) {
@@ -35,8 +34,12 @@ CSessionRunner::Result CSessionRunner::Run(Kind kind, CRadioImage* readInto)
     case Kind::AlignmentRead: started = m_session.StartAlignmentRead(); break;
     case Kind::AlignmentWrite: started = m_session.StartAlignmentWrite(); break;
     case Kind::VerifyRead: started = readInto && m_session.StartVerifyRead(*readInto); break;
+    case Kind::Identify: started = m_session.StartIdentify(); break;
     }
-    if (!started) return Result::Refused;
+    if (!started) {
+        m_cancel.store(false);
+        return Result::Refused;
+    }
 
     while (!m_finished) {
         bool data = false;
@@ -71,11 +74,15 @@ CSessionRunner::Result CSessionRunner::Run(Kind kind, CRadioImage* readInto)
         }
     }
     m_link.Close();
+    // A cancel asked for before the session began ended it at once; one that
+    // comes after it ended must not reach the next.
+    m_cancel.store(false);
     switch (m_outcome) {
     case SessionOutcome::Written:
     case SessionOutcome::ReadDone:
     case SessionOutcome::AlignmentRead:
     case SessionOutcome::AlignmentWritten:
+    case SessionOutcome::Identified:
         return Result::Done;
     case SessionOutcome::Cancelled:
         return Result::Cancelled;

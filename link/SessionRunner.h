@@ -19,7 +19,8 @@ namespace k900 {
 class CSessionRunner : public ISessionHost {
 public:
     // VerifyRead: a read into another image (Run's readInto), to check a write.
-    enum class Kind { Write, Read, AlignmentRead, AlignmentWrite, VerifyRead };
+    // Identify: only asks the radio who it is (CRadioSession::StartIdentify).
+    enum class Kind { Write, Read, AlignmentRead, AlignmentWrite, VerifyRead, Identify };
 
     CSessionRunner(CRadioImage& image, std::string portName);
 

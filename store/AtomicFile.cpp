@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,13 +58,22 @@ std::string WriteFileAtomically(const std::filesystem::path& path, const void* b
 std::string AppendLine(const std::filesystem::path& path, const std::string& line)
 {
     if (std::string error = MakeFolder(path); !error.empty()) return error;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return Why(path, errno);
-    const std::string text = line + "\n";
-    // One write of a whole line: with O_APPEND lines from processes writing
-    // at the same time do not mix.
+    // One writer at a time, between threads and programs alike (each open
+    // has its own lock), so that a line that fails can be taken back whole.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    struct stat before {};
+    ::fstat(fd, &before);
+    std::string text = line + "\n";
+    // A line cut short earlier (a crash, a full disk) is ended first, so
+    // that it never swallows this one.
+    char last = '\n';
+    if (before.st_size > 0 && ::pread(fd, &last, 1, before.st_size - 1) == 1 && last != '\n') text.insert(0, "\n");
     const bool written = WriteAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
     const int error = errno;
+    if (!written && ::ftruncate(fd, before.st_size) == 0) ::fsync(fd);
     ::close(fd);
     return written ? std::string() : Why(path, error);
 }

@@ -2,10 +2,12 @@
 
 #include "AtomicFile.h"
 #include "Retention.h"
+#include "Sha256.h"
 #include "XdgFolders.h"
 #include "image/Models.h"
 
 #include <chrono>
+#include <cstdio>
 
 namespace k900 {
 
@@ -36,6 +38,7 @@ CSessionRecorder::CSessionRecorder(RecorderOptions options, std::function<long l
 {
     if (m_options.backupsFolder.empty()) m_options.backupsFolder = BackupsFolder();
     if (m_options.tracesFolder.empty()) m_options.tracesFolder = TracesFolder();
+    if (m_options.ledgerPath.empty()) m_options.ledgerPath = LedgerPath();
 }
 
 void CSessionRecorder::NewRecord()
@@ -62,9 +65,14 @@ void CSessionRecorder::OnSessionEvent(const SessionEvent& event)
     if (event.type == Type::Started) {
         if (m_trace.Started()) m_traces += m_trace.Text();
         m_trace.SetHeading(m_options.port, Readable(m_wallClock()));
+        m_entry = LedgerEntry{};
+        m_entry.time = m_wallClock();
+        m_entry.port = m_options.port;
+        m_entry.operation = OpName(event.op);
     }
     m_trace.OnSessionEvent(event);
     if (event.type == Type::Sending) {
+        m_entry.sha256 = Sha256Hex(event.bytes, static_cast<std::size_t>(event.size));
         if (m_trace.Op() == SessionOp::AlignmentWrite) Backup(event.model, "align-write", ".qva", event.bytes, event.size);
         else Backup(event.model, "write", ".qvd", event.bytes, event.size);
     } else if (event.type == Type::Ended) {
@@ -72,7 +80,63 @@ void CSessionRecorder::OnSessionEvent(const SessionEvent& event)
         if (event.outcome == SessionOutcome::AlignmentRead)
             Backup(event.model, "align-read", ".qva", event.bytes, event.size);
         SaveTrace();
+        Ledger(event);
     }
+}
+
+void CSessionRecorder::SetUnit(int line, std::vector<std::pair<std::string, std::string>> values)
+{
+    m_unitLine = line;
+    m_unit = std::move(values);
+}
+
+// The session's line: who the radio said it was, the hash of what moved, and
+// how it ended. An identification moves nothing and is no operation.
+void CSessionRecorder::Ledger(const SessionEvent& ended)
+{
+    if (m_trace.Op() == SessionOp::Identify) return;
+    LedgerEntry& e = m_entry;
+    if (ended.model >= 0) e.model = ModelName(ended.model);
+    if (e.model.empty() && ended.model >= 0) e.model = "unknown (" + std::to_string(ended.model) + ")";
+    if (ended.firmware >= 0) {
+        char firmware[8];
+        std::snprintf(firmware, sizeof firmware, "1.%02x", ended.firmware);
+        e.firmware = firmware;
+    }
+    // A read's bytes; a write's were hashed as it began to send them.
+    if (ended.bytes) e.sha256 = Sha256Hex(ended.bytes, static_cast<std::size_t>(ended.size));
+    switch (ended.outcome) {
+    case SessionOutcome::Written:
+    case SessionOutcome::ReadDone:
+    case SessionOutcome::AlignmentRead:
+    case SessionOutcome::AlignmentWritten:
+    case SessionOutcome::Identified: e.result = "ok"; break;
+    default: e.result = OutcomeName(ended.outcome); break;
+    }
+    e.unitLine = m_unitLine;
+    e.unit = m_unitLine > 0 ? m_unit : decltype(m_unit){};
+    m_last = e;
+    if (m_holdNext) {
+        m_holdNext = false;
+        m_held = e;
+        return;
+    }
+    AddToLedger(e);
+}
+
+std::optional<LedgerEntry> CSessionRecorder::TakeHeldEntry()
+{
+    std::optional<LedgerEntry> held = std::move(m_held);
+    m_held.reset();
+    m_holdNext = false;
+    return held;
+}
+
+void CSessionRecorder::AddToLedger(const LedgerEntry& entry)
+{
+    if (!m_options.ledger) return;
+    if (const std::string error = AppendLedger(m_options.ledgerPath, entry); !error.empty())
+        Problem("The ledger line was not saved: " + error);
 }
 
 void CSessionRecorder::Backup(int model, const char* kind, const char* extension, const std::uint8_t* bytes, int size)

@@ -1,17 +1,20 @@
 // Keeps the record of radio sessions, the same way for the windows and the
 // command line: a backup of what every complete read brought in and of what
 // every write is about to send (the alignment block too, the one thing a
-// dealer cannot make again), and the trace of the line. Attach it to a
+// dealer cannot make again), the trace of the line, and a line in the
+// programming ledger for every session that reached the line. Attach it to a
 // session as its observer; several sessions in a row (a write and the read
 // that verifies it) go into one trace. Nothing it fails to store stops a
 // session: the problem is told through onProblem.
 #pragma once
 
+#include "Ledger.h"
 #include "link/SessionTrace.h"
 
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,8 @@ struct RecorderOptions {
     std::filesystem::path tracesFolder;    // empty: TracesFolder()
     std::filesystem::path tracePath;       // a trace asked for by name; empty: one in the traces folder
     std::string port;
+    bool ledger = true;
+    std::filesystem::path ledgerPath;      // empty: LedgerPath()
 };
 
 constexpr int kBackupsAlwaysKept = 100;
@@ -44,6 +49,18 @@ public:
     // Lines of the caller's in the trace (what a verification found), saved at once.
     void Note(const std::vector<std::string>& lines);
 
+    // The unit values the next sessions' ledger lines name (line 0: none).
+    void SetUnit(int line, std::vector<std::pair<std::string, std::string>> values);
+    // The ledger line of the next session is held back instead of written:
+    // a verify or an audit knows its result only after comparing what the
+    // read brought in. TakeHeldEntry gives it (nothing when no session
+    // ran); AddToLedger writes it, or any other entry.
+    void HoldNextEntry() { m_holdNext = true; m_held.reset(); }
+    std::optional<LedgerEntry> TakeHeldEntry();
+    void AddToLedger(const LedgerEntry& entry);
+    // The ledger line of the last session (also when it was held back).
+    const std::optional<LedgerEntry>& LastEntry() const { return m_last; }
+
     // A backup or the trace could not be stored: why.
     std::function<void(const std::string&)> onProblem;
 
@@ -56,6 +73,7 @@ private:
     void Backup(int model, const char* kind, const char* extension, const std::uint8_t* bytes, int size);
     void SaveTrace();
     void Problem(const std::string& text);
+    void Ledger(const SessionEvent& ended);
 
     RecorderOptions m_options;
     std::function<std::time_t()> m_wallClock;
@@ -63,6 +81,12 @@ private:
     std::string m_traces;        // of the sessions before the one running
     std::filesystem::path m_traceFile;
     std::filesystem::path m_lastBackup;
+    LedgerEntry m_entry;         // of the session running
+    int m_unitLine = 0;
+    std::vector<std::pair<std::string, std::string>> m_unit;
+    bool m_holdNext = false;
+    std::optional<LedgerEntry> m_held;
+    std::optional<LedgerEntry> m_last;
 };
 
 }  // namespace k900

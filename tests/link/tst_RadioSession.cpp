@@ -95,10 +95,15 @@ private slots:
         image.WriteByte(88, 0x55);
         image.WriteByte(89, 0xFF);
         image.WriteByte(CRadioImage::GroupEntryOffset(5) + 2, 9);
+        CRadioImage prepared;
+        prepared.CopyIn(image.ImageData(), 0, 0, kImageSize);
         CScriptedLine line(image);
         line.radio.MakeNew(kQV30DA, 0x19);
         QVERIFY(line.session.StartWrite());
         line.Run();
+        // The same changes, made without a session, give the image as sent.
+        PrepareWriteImage(prepared);
+        QVERIFY(SameBytes(prepared.ImageData(), image.ImageData(), 0, kImageSize - 1));
         QCOMPARE(int(image.ReadByte(2)), 0xBF);
         QCOMPARE(int(image.ReadByte(88)), 0);
         QCOMPARE(int(image.ReadByte(89)), 0xFE);
@@ -159,6 +164,43 @@ private slots:
                  std::make_pair(std::string("Please check model information."), std::string("Model Check Error")));
         QCOMPARE(line.radio.EndFramesReceived(), 1);
         QVERIFY(!line.linkOpen);
+        // Who answered, for the records.
+        QCOMPARE(line.session.AnsweredModel(), int(kQU30DB));
+        QCOMPARE(line.session.AnsweredFirmware(), 0x19);
+    }
+
+    // The identification asks who the radio is, once, and ends with the end
+    // frame; when nothing answers it gives up after three tries, quietly.
+    void identifyAsksWhoTheRadioIs()
+    {
+        CRadioImage image;
+        CScriptedLine line(image);
+        line.radio.MakeNew(kQU30DB, 0x21);
+        QVERIFY(line.session.StartIdentify());
+        line.Run();
+        QCOMPARE(line.outcome, SessionOutcome::Identified);
+        QCOMPARE(line.session.AnsweredModel(), int(kQU30DB));
+        QCOMPARE(line.session.AnsweredFirmware(), 0x21);
+        QCOMPARE(int(line.sent.size()), 2);
+        QCOMPARE(Range(line.SentFrames(kCmdIdentify).at(0)), QByteArray("0..31"));
+        QCOMPARE(line.radio.EndFramesReceived(), 1);
+        QVERIFY(line.errors.empty());
+        QVERIFY(!line.linkOpen);
+
+        CScriptedLine nobody(image);
+        nobody.radio.faults.silent = true;
+        QVERIFY(nobody.session.StartIdentify());
+        nobody.Run();
+        QCOMPARE(nobody.outcome, SessionOutcome::Failed);
+        QCOMPARE(int(nobody.SentFrames(kCmdIdentify).size()), 1 + kIdentifyRetries);
+        QCOMPARE(nobody.now, 100LL * (1 + kIdentifyRetries));
+        QCOMPARE(nobody.session.AnsweredModel(), -1);
+        QVERIFY(nobody.errors.empty());
+        QVERIFY(nobody.log.empty());
+        QVERIFY(!nobody.linkOpen);
+        // Nothing of the image was touched.
+        CRadioImage fresh;
+        QVERIFY(SameBytes(fresh.ImageData(), image.ImageData(), 0, kImageSize - 1));
     }
 
     void wrongFrameThenTimeoutRepeatsTheOwedBlock()

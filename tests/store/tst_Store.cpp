@@ -1,7 +1,9 @@
 // Backups and traces of the sessions: what is kept, for how long, and that a
 // folder that cannot take them never harms a session.
+#include "store/Ledger.h"
 #include "store/Retention.h"
 #include "store/SessionRecorder.h"
+#include "store/Sha256.h"
 #include "tests/link/HostileLine.h"
 #include "tests/link/ScriptedLine.h"
 
@@ -34,6 +36,15 @@ std::vector<std::string> Names(const fs::path& folder)
     return names;
 }
 
+std::vector<LedgerEntry> Ledger(const fs::path& dir)
+{
+    std::vector<LedgerEntry> entries;
+    int skipped = 0;
+    std::string error;
+    ReadLedger(dir / "ledger.jsonl", {}, entries, skipped, error);
+    return entries;
+}
+
 void Touch(const fs::path& path)
 {
     std::ofstream(path) << "x";
@@ -43,7 +54,8 @@ void Touch(const fs::path& path)
 struct Recorded {
     explicit Recorded(const fs::path& dir, bool backups = true)
         : line(image),
-          recorder({backups, dir / "backups", dir / "traces", {}, "/dev/test"}, [this] { return line.now; },
+          recorder({backups, dir / "backups", dir / "traces", {}, "/dev/test", true, dir / "ledger.jsonl"},
+                   [this] { return line.now; },
                    [] { return kNow; })
     {
         test::MakeTestConfiguration(image, kQV30DB, 16, 4);
@@ -69,7 +81,8 @@ private slots:
     }
 
     // Each session kind leaves one backup named for the model, the time and
-    // the kind, holding exactly the bytes that came in or went out.
+    // the kind, holding exactly the bytes that came in or went out, and one
+    // ledger line naming the radio and the hash of those bytes.
     void everySessionLeavesItsBackup_data()
     {
         QTest::addColumn<int>("kind");
@@ -117,6 +130,44 @@ private slots:
             break;
         }
         QCOMPARE(Names(dir / "traces").size(), std::size_t(1));
+        const std::vector<LedgerEntry> ledger = Ledger(dir);
+        QCOMPARE(ledger.size(), std::size_t(1));
+        const char* ops[] = {"read", "write", "align-read", "align-write"};
+        QCOMPARE(ledger[0].operation, std::string(ops[kind]));
+        QCOMPARE(ledger[0].port, std::string("/dev/test"));
+        QCOMPARE(ledger[0].time, kNow);
+        QCOMPARE(ledger[0].model, std::string(kind >= 2 ? "QV30NA" : "QV30DB"));
+        QCOMPARE(ledger[0].firmware, std::string(kind >= 2 ? "1.21" : "1.19"));
+        QCOMPARE(ledger[0].sha256, Sha256Hex(bytes.data(), bytes.size()));
+        QCOMPARE(ledger[0].result, std::string("ok"));
+        QCOMPARE(ledger[0].unitLine, 0);
+    }
+
+    // A verify or audit holds its read's line back until it has compared;
+    // the unit row set for a radio goes into its lines.
+    void heldLedgerLineWaitsForTheComparison()
+    {
+        const fs::path dir = m_dir->path().toStdString();
+        Recorded r(dir);
+        r.recorder.SetUnit(3, {{"option1.emergency_id", "101"}});
+        r.recorder.HoldNextEntry();
+        QVERIFY(r.line.session.StartRead());
+        r.line.Run();
+        QVERIFY(Ledger(dir).empty());
+        std::optional<LedgerEntry> held = r.recorder.TakeHeldEntry();
+        QVERIFY(held);
+        QVERIFY(!r.recorder.TakeHeldEntry());
+        held->operation = "audit";
+        r.recorder.AddToLedger(*held);
+        const std::vector<LedgerEntry> ledger = Ledger(dir);
+        QCOMPARE(ledger.size(), std::size_t(1));
+        QCOMPARE(ledger[0].operation, std::string("audit"));
+        QCOMPARE(ledger[0].unitLine, 3);
+        QCOMPARE(ledger[0].unit, (std::vector<std::pair<std::string, std::string>>{{"option1.emergency_id", "101"}}));
+        // The next session is written at once again.
+        QVERIFY(r.line.session.StartRead());
+        r.line.Run();
+        QCOMPARE(Ledger(dir).size(), std::size_t(2));
     }
 
     void noBackupWhenAskedOrWhenNothingCameIn()
@@ -135,6 +186,10 @@ private slots:
         QCOMPARE(r.line.outcome, SessionOutcome::Failed);
         QVERIFY(Names(dir / "failed" / "backups").empty());
         QCOMPARE(Names(dir / "failed" / "traces").size(), std::size_t(1));   // the trace shows why
+        const std::vector<LedgerEntry> ledger = Ledger(dir / "failed");
+        QCOMPARE(ledger.size(), std::size_t(1));
+        QCOMPARE(ledger[0].result, std::string("failed"));
+        QVERIFY(ledger[0].model.empty() && ledger[0].sha256.empty());
     }
 
     // The trace shows each frame with its time and direction, the time-out
@@ -275,11 +330,15 @@ private slots:
         const std::uint8_t* mine = r.image.ImageData();
         QVERIFY(std::equal(mine, mine + 1336, radioImage.ImageData()));
         QVERIFY(std::equal(mine + 6656, mine + kImageSize, radioImage.ImageData() + 6656));
-        QCOMPARE(int(r.problems.size()), 2);
+        QCOMPARE(int(r.problems.size()), 3);
         QVERIFY(QString::fromStdString(r.problems[0]).startsWith("The backup was not saved: "));
         QVERIFY(QString::fromStdString(r.problems[1]).startsWith("The trace was not saved: "));
+        QVERIFY(QString::fromStdString(r.problems[2]).startsWith("The ledger line was not saved: "));
         // Nothing half-written is left behind.
-        if (how == "full") QVERIFY(Names(dir / "backups").empty());
+        if (how == "full") {
+            QVERIFY(Names(dir / "backups").empty());
+            QCOMPARE(fs::file_size(dir / "ledger.jsonl"), std::uintmax_t(0));
+        }
     }
 
 private:
