@@ -6,6 +6,7 @@
 #include "alignment/AsicDlg.h"
 #include "image/RadioImage.h"
 #include "qtlink/QtSession.h"
+#include "fleet/Verification.h"
 #include "link/WriteCheck.h"
 #include "store/AtomicFile.h"
 #include "ui/Profile.h"
@@ -166,7 +167,9 @@ void CProgressDlg::OnFinished(SessionOutcome outcome)
             // The radio is read back into an image of its own; the program's
             // configuration stays as it is.
             m_sent.CopyIn(m_frame.Image().ImageData(), 0, 0, kImageSize);
+            m_session->Recorder().HoldNextEntry();
             m_verifying = m_session->Session().StartVerifyRead(m_readBack);
+            if (!m_verifying) m_session->Recorder().TakeHeldEntry();   // no read ran: nothing to record
         }
         return;
     }
@@ -187,10 +190,10 @@ void CProgressDlg::OnFinished(SessionOutcome outcome)
 void CProgressDlg::FinishVerify(SessionOutcome outcome)
 {
     m_verifying = false;
-    if (outcome != SessionOutcome::ReadDone) return;   // the read has said why
-    const std::vector<Difference> differences = CompareWritten(m_sent, m_readBack);
+    const bool read = outcome == SessionOutcome::ReadDone;
+    const std::vector<Difference> differences = k900::FinishVerify(m_session->Recorder(), m_sent, read ? &m_readBack : nullptr);
+    if (!read) return;   // the read has said why
     if (differences.empty()) {
-        m_session->Recorder().Note({"verified"});
         AppendLog(QStringLiteral("\r\nVerified."), false);
         return;
     }
@@ -202,8 +205,6 @@ void CProgressDlg::FinishVerify(SessionOutcome outcome)
     QString logged = QStringLiteral("\r\nVerify failed");
     for (const std::string& line : lines) logged += QStringLiteral("\r\n") + QString::fromStdString(line);
     AppendLog(logged, false);
-    lines.insert(lines.begin(), "verify failed");
-    m_session->Recorder().Note(lines);
     ShowMessage(this,
                 QStringLiteral("The transceiver holds other values than were written:\n") + listed +
                     QStringLiteral("Write the configuration again; if it fails again, the transceiver needs service."),

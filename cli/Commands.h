@@ -55,6 +55,7 @@ int RunExport(const Args& args);
 int RunImport(const Args& args);
 int RunDiff(const Args& args);
 int RunInfo(const Args& args);
+int RunLedger(const Args& args);
 
 // "k900: <text>" on standard error.
 void PrintError(const std::string& text);

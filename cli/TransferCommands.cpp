@@ -3,6 +3,7 @@
 // go to standard error.
 #include "Commands.h"
 
+#include "fleet/Verification.h"
 #include "image/Models.h"
 #include "image/RadioImage.h"
 #include "link/RadioFiles.h"
@@ -164,18 +165,18 @@ int Verify(const CRadioImage& sent, const std::string& port, CSessionRecorder& r
 {
     CRadioImage back;
     CConsoleSession read(back, port, recorder);
-    if (const int status = read.Run(CSessionRunner::Kind::VerifyRead, &back); status != kExitOk) return status;
-    const std::vector<Difference> differences = CompareWritten(sent, back);
+    recorder.HoldNextEntry();
+    if (const int status = read.Run(CSessionRunner::Kind::VerifyRead, &back); status != kExitOk) {
+        FinishVerify(recorder, sent, nullptr);
+        return status;
+    }
+    const std::vector<Difference> differences = FinishVerify(recorder, sent, &back);
     if (differences.empty()) {
-        recorder.Note({"verified"});
         std::fprintf(stderr, "Verified.\n");
         return kExitOk;
     }
-    std::vector<std::string> lines = DescribeWriteDifferences(differences);
     std::string listed;
-    for (const std::string& line : lines) listed += "  " + line + "\n";
-    lines.insert(lines.begin(), "verify failed");
-    recorder.Note(lines);
+    for (const std::string& line : DescribeWriteDifferences(differences)) listed += "  " + line + "\n";
     PrintError("Verify failed: the transceiver holds other values than were written:\n" + listed +
                "Write the configuration again; if it fails again, the transceiver needs service.");
     return kExitVerifyFailed;

@@ -29,6 +29,8 @@ const Command kCommands[] = {
      RunAlignRead},
     {"align-write", "--port PATH FILE.qva [--trace FILE] [--no-backup]", "write an alignment file to a radio",
      {"--port", "--trace"}, {"--no-backup"}, RunAlignWrite},
+    {"ledger", "[--since TIME] [--port PATH]", "list the radio operations of the ledger", {"--since", "--port"}, {},
+     RunLedger},
     {"report", "FILE.qvd --output FILE.pdf", "write the configuration report of a data file as PDF", {"--output"}, {},
      RunReport},
     {"info", "FILE.qvd", "show a data file's model, band, firmware, groups and signaling types", {}, {}, RunInfo},

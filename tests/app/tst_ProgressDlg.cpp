@@ -7,6 +7,7 @@
 #include "cli/VirtualRadio.h"
 #include "image/RadioImage.h"
 #include "qtlink/QtSession.h"
+#include "store/Ledger.h"
 #include "ui/Profile.h"
 #include "tests/fixtures/MainFrameUnderTest.h"
 #include "tests/link/HostileLine.h"
@@ -30,6 +31,15 @@ private:
     QStringList Backups() const
     {
         return QDir(records->filePath(QStringLiteral("data/k900/backups"))).entryList(QDir::Files, QDir::Name);
+    }
+
+    std::vector<LedgerEntry> Ledger() const
+    {
+        std::vector<LedgerEntry> entries;
+        int skipped = 0;
+        std::string error;
+        ReadLedger(records->filePath(QStringLiteral("data/k900/ledger.jsonl")).toStdString(), {}, entries, skipped, error);
+        return entries;
     }
 
     // Runs the command; the Program Window is handed to work.
@@ -210,6 +220,13 @@ private slots:
         QCOMPARE(RadioImage().ReadFrequency(0, 0, true), std::string("146.52000"));
         QVERIFY(!frame->IsModified());  // written, whatever the read-back found
         QCOMPARE(ProfileInt(QStringLiteral("Settings"), QStringLiteral("Verify after write"), 0), 1);
+        // The ledger holds the write and its check, not a plain read.
+        QStringList ledger;
+        for (const LedgerEntry& e : Ledger())
+            ledger << QString::fromStdString(e.operation + " " + e.result + (e.details.empty() ? "" : " " + e.details[0]));
+        QCOMPARE(ledger, (QStringList{QStringLiteral("write ok"),
+                                      faulty ? QStringLiteral("verify differs groups[0].channels[0].rx")
+                                             : QStringLiteral("verify ok")}));
         if (!faulty) {
             QVERIFY(ui->messages.isEmpty());
             return;

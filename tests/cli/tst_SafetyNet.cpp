@@ -1,7 +1,9 @@
 // What k900 keeps of every session: backups of what came in and what went
-// out, the trace of the line, and a trace the virtual radio can replay.
+// out, the trace of the line, a trace the virtual radio can replay, and the
+// ledger line of every operation.
 #include "cli/VirtualRadio.h"
 #include "image/RadioImage.h"
+#include "store/Ledger.h"
 #include "tests/link/HostileLine.h"
 
 #include <QtTest>
@@ -67,6 +69,25 @@ private slots:
         QCOMPARE(K900({"--no-backup", "read", "--port", port, "--output", got}).exitCode, 0);
         QCOMPARE(K900({"read", "--port", port, "--output", got, "--no-backup"}).exitCode, 0);
         QCOMPARE(Backups().size(), 2);
+
+        // Every operation that reached the radio is in the ledger, also those
+        // without a backup (a port that does not open reached none); k900
+        // ledger lists them.
+        QCOMPARE(K900({"read", "--port", Path("no-such-port"), "--output", got}).exitCode, 1);
+        QStringList operations;
+        for (const LedgerEntry& e : Ledger())
+            operations << QString::fromStdString(e.operation + " " + e.result + " " + e.model + " " + e.port);
+        const QString on = " QV30DB " + port;
+        QCOMPARE(operations, (QStringList{"read ok" + on, "write ok" + on, "read ok" + on, "read ok" + on}));
+        const QStringList table = K900Out({"ledger"}).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(table.size(), 1 + 4);
+        QVERIFY(table[0].startsWith("TIME "));
+        QVERIFY2(table[2].contains(QRegularExpression(" write +QV30DB +1\\.19 +[0-9a-f]{12} +ok +-$")), qPrintable(table[2]));
+        QCOMPARE(K900Out({"ledger", "--port", port}).count('\n'), 1 + 4);
+        QCOMPARE(K900Out({"ledger", "--port", "/dev/other"}).count('\n'), 1);
+        QCOMPARE(K900Out({"ledger", "--since", "2999-01-01"}).count('\n'), 1);
+        QCOMPARE(K900Out({"ledger", "--since", "2000-01-01 00:00"}).count('\n'), 1 + 4);
+        QCOMPARE(K900({"ledger", "--since", "yesterday"}).exitCode, 64);
     }
 
     // The trace of a read with a lost answer shows the time-out and the
@@ -133,12 +154,25 @@ private slots:
         const QString traced = QString::fromUtf8(ReadAll(trace));
         QVERIFY(traced.contains("# k900 trace: write, "));
         QVERIFY(traced.contains("# k900 trace: read, "));
+        // One ledger line for the write, naming the image the backup holds,
+        // and one for its check.
+        const std::vector<LedgerEntry> ledger = Ledger();
+        QCOMPARE(ledger.size(), std::size_t(2));
+        QCOMPARE(ledger[0].operation + " " + ledger[0].result, std::string("write ok"));
+        const QByteArray backup = ReadAll(Path("data/k900/backups/" + Backups().filter("-write.qvd").value(0)));
+        QCOMPARE(QString::fromStdString(ledger[0].sha256),
+                 QString::fromLatin1(QCryptographicHash::hash(backup, QCryptographicHash::Sha256).toHex()));
+        QCOMPARE(ledger[1].operation, std::string("verify"));
+        QCOMPARE(ledger[1].model + " " + ledger[1].firmware, std::string("QV30DB 1.19"));
         if (!faulty) {
             QCOMPARE(r.exitCode, 0);
             QVERIFY2(r.errors.contains("Reading back to verify") && r.errors.endsWith("Verified.\n"), qPrintable(r.errors));
             QVERIFY(traced.contains(" ! verified\n"));
+            QCOMPARE(ledger[1].result, std::string("ok"));
             return;
         }
+        QCOMPARE(ledger[1].result, std::string("differs"));
+        QCOMPARE(ledger[1].details, std::vector<std::string>{"groups[0].channels[0].rx"});
         QCOMPARE(r.exitCode, 3);
         const QString difference = "groups[0].channels[0].rx: radio 146.42000, sent 146.52000";
         QVERIFY2(r.errors.contains("Verify failed") && r.errors.contains(difference), qPrintable(r.errors));
@@ -192,6 +226,24 @@ private:
         run.exitCode = k900.exitCode();
         run.errors = QString::fromLocal8Bit(k900.readAllStandardError());
         return run;
+    }
+
+    QString K900Out(const QStringList& args) const
+    {
+        QProcess k900;
+        k900.setProcessEnvironment(Environment());
+        k900.start(QStringLiteral(K900_TOOL_PATH), args);
+        if (!k900.waitForFinished(60000) || k900.exitCode() != 0) return QStringLiteral("(failed)");
+        return QString::fromLocal8Bit(k900.readAllStandardOutput());
+    }
+
+    std::vector<LedgerEntry> Ledger() const
+    {
+        std::vector<LedgerEntry> entries;
+        int skipped = 0;
+        std::string error;
+        ReadLedger(Path("data/k900/ledger.jsonl").toStdString(), {}, entries, skipped, error);
+        return entries;
     }
 
     QStringList Backups() const { return QDir(Path("data/k900/backups")).entryList(QDir::Files, QDir::Name); }
