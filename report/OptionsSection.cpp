@@ -162,7 +162,8 @@ void DrawKeyTable(CReportCanvas& c, const SectionGeometry& g, const Bits& bit, c
 
 void DrawOptionsSection(CReportCanvas& c, const CRadioImage& image, const ReportInputs& in, const PageMetrics& m)
 {
-    const SectionGeometry g(m, m.h12);
+    // The key table's box is the lowest: 82 line units below yb.
+    const SectionGeometry g(m, m.h12, 82);
     const Bits bit{image};
     const int u = g.u;
     const ReportFont previous = c.SelectFont(ReportFont::Medium);

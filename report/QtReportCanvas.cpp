@@ -4,6 +4,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace k900 {
 
 namespace {
@@ -58,32 +60,47 @@ ReportFont CQtReportCanvas::SelectFont(ReportFont font)
     return previous;
 }
 
+FittedText FitText(const QString& text, const QRect& rect, TextStyle style, const QFont& font, QPaintDevice* device)
+{
+    FittedText fitted{font, 0, true};
+    switch (style) {
+    case TextStyle::Left: fitted.flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine; break;
+    case TextStyle::Right: fitted.flags = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine; break;
+    case TextStyle::Center: fitted.flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine; break;
+    case TextStyle::Wrap: fitted.flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap; break;
+    case TextStyle::TopLeft: fitted.flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine; break;
+    }
+    if (rect.width() <= 0 || rect.height() <= 0) return fitted;
+    const auto fitsWith = [&](const QFont& f) {
+        const QFontMetrics metrics(f, device);
+        if (style != TextStyle::Wrap) return metrics.horizontalAdvance(text) <= rect.width();
+        // One line always fits the height: the box is a line unit high, the
+        // font's line may round a pixel over it.
+        const QRect needed = metrics.boundingRect(rect, fitted.flags, text);
+        return needed.height() <= std::max(rect.height(), metrics.lineSpacing()) && needed.width() <= rect.width();
+    };
+    if (fitsWith(font)) return fitted;
+    constexpr int kNarrowest = 40;
+    // Narrower by a twentieth at a time: a font's stretch is not exactly
+    // proportional to its width.
+    for (int stretch = 95; stretch >= kNarrowest; stretch -= 5) {
+        fitted.font.setStretch(stretch);
+        if (fitsWith(fitted.font)) return fitted;
+    }
+    fitted.fits = false;
+    return fitted;
+}
+
 void CQtReportCanvas::DrawText(const std::string& text, const Box& box, TextStyle style)
 {
     if (text.empty()) return;
-    int flags = 0;
-    switch (style) {
-    case TextStyle::Left: flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine; break;
-    case TextStyle::Right: flags = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine; break;
-    case TextStyle::Center: flags = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine; break;
-    case TextStyle::Wrap: flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap; break;
-    case TextStyle::TopLeft: flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine; break;
-    }
     const QRect rect(QPoint(box.left, box.top), QPoint(box.right - 1, box.bottom - 1));
     const QString s = QString::fromLatin1(text.data(), static_cast<int>(text.size()));
+    const FittedText fitted = FitText(s, rect, style, painter_.font(), painter_.device());
     painter_.save();
     painter_.setClipRect(rect);
-    if (style != TextStyle::Wrap) {
-        // A line wider than its box is narrowed to fit rather than cut off:
-        // the installed font may run wider than the one the layout was made for.
-        const int width = QFontMetrics(painter_.font(), painter_.device()).horizontalAdvance(s);
-        if (width > rect.width() && rect.width() > 0) {
-            QFont narrow = painter_.font();
-            narrow.setStretch(std::max(40, rect.width() * 100 / width));
-            painter_.setFont(narrow);
-        }
-    }
-    painter_.drawText(rect, flags, s);
+    painter_.setFont(fitted.font);
+    painter_.drawText(rect, fitted.flags, s);
     painter_.restore();
 }
 

@@ -8,6 +8,8 @@
 
 class QPainter;
 class QPaintDevice;
+class QRect;
+class QString;
 
 namespace k900 {
 
@@ -23,6 +25,19 @@ public:
 private:
     QFont fonts_[4];
 };
+
+// How a text is set in its box: the drawing flags of its style and the font,
+// narrowed where the text would not fit at full width (the installed font
+// may run wider than the one the layout was made for). A wrapped text is
+// narrowed until its lines fit the box's height, so that a value never ends
+// below the box where it is cut off. fits: false when even the narrowest
+// font does not fit.
+struct FittedText {
+    QFont font;
+    int flags = 0;
+    bool fits = true;
+};
+FittedText FitText(const QString& text, const QRect& rect, TextStyle style, const QFont& font, QPaintDevice* device);
 
 class CQtReportCanvas : public CReportCanvas {
 public:

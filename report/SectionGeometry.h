@@ -5,6 +5,7 @@
 #include "PageMetrics.h"
 #include "ReportCanvas.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -13,9 +14,17 @@ namespace k900 {
 struct SectionGeometry {
     int x0, x1, xm, y0, yb, u;
 
-    SectionGeometry(const PageMetrics& m, int ybExtra)
-        : x0(m.W / 16), x1(m.W * 15 / 16), xm(m.W / 2), y0(m.H / 6), yb(m.H / 6 + ybExtra), u(m.u)
+    // rows: the line units the section reaches below yb. A page too short
+    // for them below H / 6 (Letter) starts the section higher, so that it
+    // ends above the footer's line; never higher than the page title.
+    SectionGeometry(const PageMetrics& m, int ybExtra, int rows = 0)
+        : x0(m.W / 16), x1(m.W * 15 / 16), xm(m.W / 2), y0(Top(m, ybExtra, rows)), yb(y0 + ybExtra), u(m.u)
     {
+    }
+    static int Top(const PageMetrics& m, int ybExtra, int rows)
+    {
+        const int fits = m.H - m.u - ybExtra - rows * m.u;
+        return std::max(m.H / 16 + m.h24, std::min(m.H / 6, fits));
     }
     // n line units, a fraction truncated after the multiplication.
     int U(double n) const { return static_cast<int>(n * u); }

@@ -64,6 +64,48 @@ private slots:
         QCOMPARE(DateText(date), std::string("2026-12-19 Sat"));
     }
 
+    // Nothing of a page reaches into the footer's line or off the page, on
+    // the paper sizes and resolutions printers offer: a full radio's channel
+    // pages and every other section.
+    void everyPageStaysAboveItsFooter_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("A4 1200 dpi") << 9583 << 13699 << 1200;
+        QTest::newRow("A4 600 dpi") << 4791 << 6849 << 600;
+        QTest::newRow("Letter 1200 dpi") << 9888 << 12888 << 1200;
+        QTest::newRow("Letter 300 dpi") << 2472 << 3222 << 300;
+        QTest::newRow("Letter 96 dpi") << 791 << 1031 << 96;
+    }
+    void everyPageStaysAboveItsFooter()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, dpi);
+        const PageMetrics m = PageMetrics::For(width, height, dpi);
+        CRadioImage image;
+        image.MakeNew(kQV30DB);
+        for (int g = 1; g <= 15; ++g) image.SetGroupCapacity(g, 17);
+        const ReportInputs in = Inputs();
+        const CConfigurationReport report(image, in, m);
+        QStringList faults;
+        for (int page = 1; page <= report.PageCount(); ++page) {
+            CRecordingCanvas canvas;
+            report.DrawPage(canvas, page);
+            const std::string footer = std::to_string(page) + " / " + std::to_string(report.PageCount());
+            int bottom = 0;
+            for (const DrawnText& t : canvas.texts)
+                if (t.text != footer) bottom = std::max(bottom, t.box.bottom);
+            for (const Box& r : canvas.rects) bottom = std::max(bottom, r.bottom);
+            for (const DrawnLine& l : canvas.lines) bottom = std::max({bottom, l.y1, l.y2});
+            if (bottom > m.H - m.u)
+                faults << QStringLiteral("page %1 (%2) reaches %3, footer from %4")
+                              .arg(page).arg(QString::fromStdString(report.PageTitle(page))).arg(bottom).arg(m.H - m.u);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
     void metrics()
     {
         QCOMPARE(kA4.u, 133);
