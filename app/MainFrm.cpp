@@ -533,15 +533,20 @@ void CMainFrame::OnHelp()
                                     QCoreApplication::applicationDirPath() + QStringLiteral("/../share/k900/help.html")};
     for (const QString& path : candidates) {
         if (QFileInfo::exists(path)) {
-            if (Ui().OpenDocument(path)) return;
-            // No browser to hand it to: the manual is plain HTML, shown here.
-            if (path.endsWith(QLatin1String(".html")) && ShowManualWindow(path)) return;
-            ShowMessage(this, QStringLiteral("The help file %1 could not be opened.").arg(QDir::toNativeSeparators(path)),
-                        QStringLiteral("Error"), MsgIcon::Error);
+            OpenManual(path);
             return;
         }
     }
     ShowMessage(this, QStringLiteral("The help file could not be found."), QStringLiteral("Error"), MsgIcon::Error);
+}
+
+void CMainFrame::OpenManual(const QString& path)
+{
+    if (Ui().OpenDocument(path)) return;
+    // No browser to hand it to: the manual is plain HTML, shown here.
+    if (path.endsWith(QLatin1String(".html")) && ShowManualWindow(path)) return;
+    ShowMessage(this, QStringLiteral("The help file %1 could not be opened.").arg(QDir::toNativeSeparators(path)),
+                QStringLiteral("Error"), MsgIcon::Error);
 }
 
 bool CMainFrame::ShowManualWindow(const QString& path)

@@ -70,6 +70,9 @@ public:
     // Commands.
     void OnProgram();
     void OnHelp();
+    // The manual in the desktop's browser, or in a window of the program
+    // when no browser takes it.
+    void OpenManual(const QString& path);
     void OnOpenBackups();
     void OnAutoChannelEntry();
     void OnRecentFile(int index);

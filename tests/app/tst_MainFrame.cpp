@@ -14,6 +14,7 @@
 #include "tests/fixtures/TestFiles.h"
 
 #include <QtTest>
+#include <QTextBrowser>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -571,6 +572,27 @@ private slots:
         Trigger(cmd::kHelp);
         QDir::setCurrent(old);
         QCOMPARE(ui->openedDocuments, QStringList{QDir(dir.path()).filePath(QStringLiteral("help.chm"))});
+    }
+
+    // Without a browser the manual that comes with the program opens in a
+    // window of its own; a manual that is not HTML is reported.
+    void withoutABrowserTheManualOpensHere()
+    {
+        ui->documentsOpen = false;
+        const QString manual = qEnvironmentVariable("K900_SOURCE_DIR") + QStringLiteral("/res/help.html");
+        QVERIFY(QFileInfo::exists(manual));
+        frame->OpenManual(manual);
+        QVERIFY(ui->messages.isEmpty());
+        auto* window = frame->findChild<QDialog*>(QStringLiteral("manualWindow"));
+        QVERIFY(window && window->isVisible());
+        auto* browser = window->findChild<QTextBrowser*>();
+        QVERIFY(browser->toPlainText().contains(QStringLiteral("QV30DA, QV30DB and QV30NA work in 136~174 MHz")));
+        window->close();
+
+        WriteAll(Path(QStringLiteral("help.chm")), "manual");
+        frame->OpenManual(Path(QStringLiteral("help.chm")));
+        QCOMPARE(ui->messages.size(), 1);
+        QVERIFY(ui->LastText().startsWith(QStringLiteral("The help file ")));
     }
 
     void oneInstanceAtATime()
