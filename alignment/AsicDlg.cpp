@@ -90,6 +90,11 @@ void CAsicDlg::done(int result)
     QDialog::done(result);
 }
 
+void CAsicDlg::SetOpenFailureNote(std::function<QString()> note)
+{
+    m_session->openFailureNote = std::move(note);
+}
+
 CRadioSession& CAsicDlg::Session()
 {
     return m_session->Session();

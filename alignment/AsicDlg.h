@@ -31,6 +31,8 @@ public:
 
     CAsicDlg(CRadioImage& image, std::function<QString()> portName, QWidget* parent = nullptr);
     ~CAsicDlg() override;
+    // Added below "Failed to open COM port." (the chosen port is unplugged).
+    void SetOpenFailureNote(std::function<QString()> note);
 
     void OnWrite();
     void OnSave();

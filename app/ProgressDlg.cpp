@@ -214,6 +214,7 @@ void CProgressDlg::FinishVerify(SessionOutcome outcome)
 void CProgressDlg::OpenAlignmentWindow()
 {
     CAsicDlg alignment(m_frame.Image(), [this] { return m_frame.SelectedPortName(); }, this);
+    alignment.SetOpenFailureNote([this] { return m_frame.MissingPortNote(); });
     Ui().RunModal(alignment);
 }
 

@@ -278,6 +278,16 @@ private slots:
             QVERIFY(!alignment.WriteButton()->isEnabled());
             QTRY_VERIFY_WITH_TIMEOUT(alignment.WriteButton()->isEnabled(), 10000);
             QCOMPARE(Text(alignment, 1414), QString::number(middle + 1));   // the reference shows what the radio has
+            QVERIFY(ui->messages.isEmpty());
+
+            // The cable pulled: the write says which port is missing.
+            radio.Stop();
+            frame.OnDeviceChange({});
+            alignment.WriteButton()->click();
+            QTRY_VERIFY_WITH_TIMEOUT(alignment.WriteButton()->isEnabled(), 10000);
+            QCOMPARE(ui->Texts(), QStringList{QStringLiteral("Failed to open COM port.\n\n") + frame.MissingPortNote()});
+            QVERIFY(frame.MissingPortNote().startsWith(QString::fromStdString(radio.PortPath()) +
+                                                       QStringLiteral(" is not connected.")));
             alignment.reject();
         };
         ui->modalHandlers << [&](QDialog& d) {
@@ -291,7 +301,6 @@ private slots:
         frame.Action(cmd::kProgram)->trigger();
         QVERIFY(windowSeen);
         QCOMPARE(int(RadioImage().alignmentRouting), 0);
-        QVERIFY(ui->messages.isEmpty());
         const auto after = radio.Memory();
         for (int p = 37; p <= 42; ++p) QCOMPARE(int(after[kImageSize + p]), (before[kImageSize + p] + 1) % 256);
         QCOMPARE(int(after[kImageSize + 36]), int(before[kImageSize + 36]));
