@@ -178,6 +178,26 @@ private slots:
         QCOMPARE(Text(*d, 1413), QStringLiteral("60"));   // the reference keeps the loaded value
     }
 
+    // The value fields take typed numbers and the arrow keys where their spin
+    // works; a typed number is brought into the range before it is used.
+    void valueFieldsTakeTypedNumbers()
+    {
+        auto d = Window(kQV30DA);
+        d->show();
+        QLineEdit* value = d->Field(1389);   // MAX DEV N LOW, 74..114
+        QVERIFY(!value->isReadOnly());
+        value->setFocus();
+        value->selectAll();
+        QTest::keyClicks(value, QStringLiteral("200"));
+        d->ApplyAdjustments();                 // as Write and Save do
+        QCOMPARE(Text(*d, 1389), QStringLiteral("114"));
+        QCOMPARE(int(image.alignment[32]), 114);
+        QTest::keyClick(value, Qt::Key_Down);
+        QCOMPARE(Text(*d, 1389), QStringLiteral("113"));
+        // No middle power on this model: nothing to type into.
+        QVERIFY(d->Field(1430)->isReadOnly());
+    }
+
     void firmwareBelow119IsRefused()
     {
         auto d = Window(kQV30DA, 0x18, QStringLiteral("/dev/k900-no-such-port"));
