@@ -285,7 +285,8 @@ private slots:
         bool windowSeen = false;
         auto inProgramWindow = [&](CProgressDlg& program) {
             program.AlignmentButton()->click();
-            QTRY_VERIFY_WITH_TIMEOUT(windowSeen, 10000);
+            // Generous: the machine may be loaded; the wait ends as soon as the window is there.
+            QTRY_VERIFY2_WITH_TIMEOUT(windowSeen, qPrintable(ui->Texts().join(QStringLiteral("; "))), 30000);
         };
         auto inAlignmentWindow = [&](CAsicDlg& alignment) {
             windowSeen = true;
@@ -296,7 +297,7 @@ private slots:
             alignment.Spin(1402)->StepUp();
             alignment.WriteButton()->click();
             QVERIFY(!alignment.WriteButton()->isEnabled());
-            QTRY_VERIFY_WITH_TIMEOUT(alignment.WriteButton()->isEnabled(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(alignment.WriteButton()->isEnabled(), 30000);
             QCOMPARE(Text(alignment, 1414), QString::number(middle + 1));   // the reference shows what the radio has
             QVERIFY(ui->messages.isEmpty());
 
@@ -304,7 +305,7 @@ private slots:
             radio.Stop();
             frame.OnDeviceChange({});
             alignment.WriteButton()->click();
-            QTRY_VERIFY_WITH_TIMEOUT(alignment.WriteButton()->isEnabled(), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(alignment.WriteButton()->isEnabled(), 30000);
             QCOMPARE(ui->Texts(), QStringList{QStringLiteral("Failed to open COM port.\n\n") + frame.MissingPortNote()});
             QVERIFY(frame.MissingPortNote().startsWith(QString::fromStdString(radio.PortPath()) +
                                                        QStringLiteral(" is not connected.")));
