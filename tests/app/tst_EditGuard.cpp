@@ -60,7 +60,7 @@ void Settle()
     QCoreApplication::processEvents();
 }
 
-enum class Edit { Frequency, Delete, GroupRepack, Option1, Option2, KeySetting, Dtmf, TwoTone, FiveTone, SignalingType, Model };
+enum class Edit { Frequency, Delete, GroupRepack, Option1, Option2, KeySetting, Dtmf, TwoTone, FiveTone, SignalingType, Model, Import };
 
 }  // namespace
 
@@ -162,6 +162,13 @@ private:
             QTest::keyClick(View().ModelCombo(), Qt::Key_Down);
             Settle();
             break;
+        case Edit::Import: {
+            // As an import replaces the configuration: another model's file.
+            const QByteArray other = DataFile(kQU30DA, 2);
+            frame->ReplaceConfiguration(reinterpret_cast<const std::uint8_t*>(other.constData()));
+            Settle();
+            break;
+        }
         }
     }
 
@@ -337,6 +344,7 @@ private slots:
         QTest::newRow("5-Tone") << Edit::FiveTone;
         QTest::newRow("signaling type") << Edit::SignalingType;
         QTest::newRow("model change") << Edit::Model;
+        QTest::newRow("import") << Edit::Import;
     }
     void undoAndRedoRestoreEveryPage()
     {
