@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 #include <sstream>
 
 namespace k900 {
@@ -89,6 +90,11 @@ bool ParseTraceAnswers(const std::string& text, TracedAnswers& answers, std::str
         std::string direction;
         if (!(fields >> at >> direction)) {
             error = "line " + std::to_string(lineNumber) + ": not a trace line";
+            return false;
+        }
+        // Times count from the start of the session; a delay must fit an int.
+        if (at < 0 || at > std::numeric_limits<int>::max()) {
+            error = "line " + std::to_string(lineNumber) + ": time out of range";
             return false;
         }
         if (direction != ">" && direction != "<") continue;

@@ -25,10 +25,13 @@ for t in "${targets[@]}"; do
   mkdir -p "$corpus" "$found"
   echo "== $t: ${seconds} s"
   # Every input of the corpus is run first, so a fault found before stays found.
+  # The whole output goes to build-fuzz/<target>.log.
+  status=0
   "build-fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
-    -artifact_prefix=build-fuzz/crashes/ "$found" "$corpus" 2>&1 | grep -E '^(stat::number_of_executed_units|Done|==|SUMMARY|session fault)' || true
-  if ls build-fuzz/crashes/ 2>/dev/null | grep -q .; then
-    echo "fuzz: $t broke; the inputs are in build-fuzz/crashes" >&2
+    -artifact_prefix=build-fuzz/crashes/ "$found" "$corpus" >"build-fuzz/$t.log" 2>&1 || status=$?
+  grep -E '^(stat::number_of_executed_units|Done|==|SUMMARY|[a-z ]+ fault)' "build-fuzz/$t.log" || true
+  if [ "$status" -ne 0 ] || ls build-fuzz/crashes/ 2>/dev/null | grep -q .; then
+    echo "fuzz: $t broke (status $status); see build-fuzz/$t.log, the inputs are in build-fuzz/crashes" >&2
     exit 1
   fi
 done

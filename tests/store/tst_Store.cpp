@@ -245,6 +245,10 @@ private slots:
         QTest::newRow("empty") << "" << "no frame sent in this trace";
         QTest::newRow("not a trace") << "hello world\n" << "line 1: not a trace line";
         QTest::newRow("bad byte") << "0 > C9 0G BC\n" << "line 1: \"0G\" is not a byte in hex";
+        // Times a delay cannot hold: once read as an answer long before its frame.
+        QTest::newRow("time before the start") << "0 > C9 BC\n-5 < C9 BC\n" << "line 2: time out of range";
+        QTest::newRow("time beyond a delay")
+            << "-9000000000000000000 > C9 BC\n9000000000000000000 < C9 BC\n" << "line 1: time out of range";
     }
     void malformedTracesAreRefused()
     {

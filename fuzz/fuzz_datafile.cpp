@@ -1,0 +1,144 @@
+// Opening a data file: the bytes either become the image whole or leave it as
+// it was. An image that opened is then decoded by everything that shows it:
+// the header, every row of every group with its status line, the option, key
+// and signaling pages' codecs with the channel choosers, and the whole report
+// laid out on a canvas that draws nothing, and the export of every setting.
+#include "FuzzFile.h"
+
+#include "image/ChannelRef.h"
+#include "image/ConfigText.h"
+#include "image/KeySettings.h"
+#include "image/Models.h"
+#include "image/RadioImage.h"
+#include "image/SystemOptions.h"
+#include "link/RadioFiles.h"
+#include "pages/ReportValues.h"
+#include "pages/channels/ChannelRecord.h"
+#include "pages/signaling/DtmfCodes.h"
+#include "pages/signaling/FiveToneCodes.h"
+#include "pages/signaling/TwoToneCodes.h"
+#include "pages/signaling/UserTones.h"
+#include "report/ConfigurationReport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+using namespace k900;
+
+namespace {
+
+[[noreturn]] void Fault(const char* what)
+{
+    std::fprintf(stderr, "data file fault: %s\n", what);
+    std::abort();
+}
+
+class CNullCanvas : public CReportCanvas {
+public:
+    ReportFont SelectFont(ReportFont font) override { return std::exchange(m_font, font); }
+    void DrawText(const std::string&, const Box&, TextStyle) override {}
+    void DrawRect(const Box&) override {}
+    void DrawLine(int, int, int, int) override {}
+
+private:
+    ReportFont m_font = ReportFont::Thin;
+};
+
+void DecodeChannelPage(const CRadioImage& image)
+{
+    for (int g = 1; g <= kGroupCount; ++g) {
+        (void)image.ReadGroupName(g);
+        (void)image.GroupUsed(g);
+        for (int c = 0; c < image.GroupCapacity(g); ++c) {
+            const ChannelCells cells = DecodeChannel(image, g - 1, c);
+            (void)ChannelStatusText(image, g - 1, c, cells[kColSignaling]);
+            (void)ReadChannelId(image, g - 1, c);
+            (void)image.TestScanBit(g - 1, c);
+        }
+    }
+}
+
+void DecodeOptionPages(const CRadioImage& image)
+{
+    const int model = image.ReadByte(kModelByte);
+    const Option1Settings one = DecodeOption1(image);
+    (void)ChannelOfGlobal(image, one.priorityGlobal);
+    (void)ChannelOfGlobal(image, one.emergencyGlobal);
+    for (int group : EligibleGroups(image)) (void)ProgrammedChannels(image, group);
+
+    const Option2Settings two = DecodeOption2(image);
+    (void)PttIdTypeIndex(two.pttIdCode);
+    (void)CheckIntervalSeconds(model, two.checkInterval);
+    for (int global : two.memoryGlobal) (void)ChannelOfGlobal(image, global);
+
+    const KeySettings keys = DecodeKeySettings(image);
+    for (int key = 0; key < kProgrammableKeyCount; ++key) {
+        (void)KeyFunctionIndex(keys.shortCodes[static_cast<std::size_t>(key)]);
+        (void)KeyFunctionName(keys.longCodes[static_cast<std::size_t>(key)]);
+    }
+}
+
+void DecodeSignalingPages(const CRadioImage& image)
+{
+    (void)ReadDtmfSettings(image);
+    for (int k = 0; k < kDtmfCodeCount; ++k) {
+        (void)ReadDtmfCode(image, false, k);
+        (void)ReadDtmfCode(image, true, k);
+    }
+    (void)ReadTwoToneSettings(image);
+    for (int k = 0; k < kTwoToneTxCount; ++k) (void)ReadTwoToneTx(image, k);
+    for (int k = 0; k < kTwoToneRxCount; ++k) (void)ReadTwoToneRx(image, k);
+    (void)ReadFiveToneSettings(image);
+    for (int k = 0; k < kFiveToneTxCount; ++k) {
+        const FiveToneCode code = ReadFiveToneCode(image, false, k);
+        (void)EditableDigitText(image, k + 1, code.code.size());
+    }
+    for (int k = 0; k < kFiveToneRxCount; ++k) (void)ReadFiveToneCode(image, true, k);
+    (void)ReadUserToneFormat(image);
+}
+
+void LayOutReport(const CRadioImage& image)
+{
+    const int model = image.ReadByte(kModelByte);
+    ReportInputs inputs;
+    inputs.modelText = ModelName(model);
+    inputs.bandText = ModelBandText(model);
+    inputs.dateText = "2026-01-01 Thu";
+    FillReportValuesFromImage(image, inputs);
+    // An A4 page at 1200 dpi, as the PDF writer lays it out.
+    const CConfigurationReport report(image, inputs, PageMetrics::For(9583, 13699, 1200));
+    CNullCanvas canvas;
+    for (int page = 1; page <= report.PageCount(); ++page) {
+        (void)report.PageTitle(page);
+        report.DrawPage(canvas, page);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    CRadioImage image;
+    image.MakeNew(kQV30DB);
+    const std::vector<std::uint8_t> before(image.ImageData(), image.ImageData() + kImageSize);
+
+    const FileResult file = ReadImageFile(fuzz::ScratchFile(data, size), image);
+    if (!file.opened) Fault("the file could not be read");
+    if (!file.ok) {
+        if (file.reason.empty()) Fault("a refused file has no reason");
+        if (!std::equal(before.begin(), before.end(), image.ImageData())) Fault("a refused file changed the image");
+        return 0;
+    }
+    if (size != static_cast<std::size_t>(kImageSize) || !std::equal(data, data + size, image.ImageData()))
+        Fault("the image is not the file");
+
+    DecodeChannelPage(image);
+    DecodeOptionPages(image);
+    DecodeSignalingPages(image);
+    LayOutReport(image);
+    (void)ExportJson(image);
+    return 0;
+}
