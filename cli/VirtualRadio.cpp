@@ -120,6 +120,12 @@ std::array<std::uint8_t, CRadioResponder::kMemorySize> CVirtualRadio::Memory()
     return responder.memory;
 }
 
+void CVirtualRadio::SetFaults(const CRadioResponder::Faults& faults)
+{
+    std::lock_guard<std::mutex> lock(m_memoryMutex);
+    responder.faults = faults;
+}
+
 void CVirtualRadio::Serve()
 {
     std::deque<Outgoing> out;

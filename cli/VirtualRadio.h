@@ -42,6 +42,8 @@ public:
 
     // A copy of the radio's memory, safe while it runs.
     std::array<std::uint8_t, CRadioResponder::kMemorySize> Memory();
+    // The responder's faults from now on, safe while it runs.
+    void SetFaults(const CRadioResponder::Faults& faults);
 
 private:
     void Serve();

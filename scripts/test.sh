@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs every test, then each fuzz target from its
-# corpus and for a short while.
+# UndefinedBehaviorSanitizer, runs every test, then the tests of the threads
+# with ThreadSanitizer, then each fuzz target from its corpus and for a short
+# while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -10,4 +11,9 @@ if command -v ccache >/dev/null; then LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=cc
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK900_SANITIZE=ON "${LAUNCHER[@]}"
 cmake --build build-test
 (cd build-test && ctest --output-on-failure -j "$(nproc)")
+# The tests of the threads (receive assembler, sessions, serial link, virtual
+# radio) once more, built with ThreadSanitizer.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK900_TSAN=ON "${LAUNCHER[@]}"
+cmake --build build-tsan --target thread_tests
+(cd build-tsan && ctest --output-on-failure -j "$(nproc)" -L threads)
 bash scripts/fuzz.sh 20
