@@ -7,6 +7,7 @@
 #include "image/Models.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 
 namespace k900 {
@@ -100,7 +101,7 @@ void CSessionRecorder::Ledger(const SessionEvent& ended)
     if (e.model.empty() && ended.model >= 0) e.model = "unknown (" + std::to_string(ended.model) + ")";
     if (ended.firmware >= 0) {
         char firmware[8];
-        std::snprintf(firmware, sizeof firmware, "1.%02x", ended.firmware);
+        std::snprintf(firmware, sizeof firmware, "1.%02x", static_cast<std::uint8_t>(ended.firmware));
         e.firmware = firmware;
     }
     // A read's bytes; a write's were hashed as it began to send them.
