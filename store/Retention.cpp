@@ -1,7 +1,10 @@
 #include "Retention.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 
 namespace k900 {
@@ -81,10 +84,21 @@ void Prune(const std::filesystem::path& folder, const std::vector<std::string>& 
 
 std::filesystem::path FreshName(const std::filesystem::path& folder, const std::string& stem, const std::string& tail)
 {
+    // The name is taken by creating the file: sessions on several ports (and
+    // programs) that store in the same second must never pick the same one.
     std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
     std::filesystem::path path = folder / (stem + tail);
-    for (int n = 2; std::filesystem::exists(path, ec); ++n) path = folder / (stem + "-" + std::to_string(n) + tail);
-    return path;
+    for (int n = 2;; ++n) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return path;
+        }
+        // A folder that cannot take files: the write says why.
+        if (errno != EEXIST) return path;
+        path = folder / (stem + "-" + std::to_string(n) + tail);
+    }
 }
 
 }  // namespace k900

@@ -19,7 +19,9 @@ void Prune(const std::filesystem::path& folder, const std::vector<std::string>& 
            int maxAgeDays, std::time_t now);
 
 // folder/(stem + tail), or with "-2", "-3", ... between them when that file
-// exists already.
+// exists already. The name is taken at once (an empty file holds it), so
+// that two callers never get the same; a caller that then cannot write the
+// file removes it.
 std::filesystem::path FreshName(const std::filesystem::path& folder, const std::string& stem, const std::string& tail);
 
 }  // namespace k900

@@ -149,6 +149,8 @@ void CSessionRecorder::Backup(int model, const char* kind, const char* extension
     const std::filesystem::path path =
         FreshName(m_options.backupsFolder, name + "-" + TimeStamp(now), std::string("-") + kind + extension);
     if (const std::string error = WriteFileAtomically(path, bytes, static_cast<std::size_t>(size)); !error.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);   // the empty file that held the name
         Problem("The backup was not saved: " + error);
         return;
     }
@@ -160,12 +162,18 @@ void CSessionRecorder::SaveTrace()
 {
     const std::string text = m_traces + m_trace.Text();
     const bool named = !m_options.tracePath.empty();
-    if (m_traceFile.empty()) {
+    const bool fresh = m_traceFile.empty();
+    if (fresh) {
         m_traceFile = named ? m_options.tracePath
                             : FreshName(m_options.tracesFolder, TimeStamp(m_wallClock()),
                                         std::string("-") + OpName(m_trace.Op()) + ".trace");
     }
     if (const std::string error = WriteFileAtomically(m_traceFile, text.data(), text.size()); !error.empty()) {
+        if (fresh && !named) {
+            std::error_code ec;
+            std::filesystem::remove(m_traceFile, ec);   // the empty file that held the name
+            m_traceFile.clear();
+        }
         Problem("The trace was not saved: " + error);
         return;
     }

@@ -286,6 +286,18 @@ private slots:
         QCOMPARE(int(Names(folder).size()), 40 + 60 + 14 + 2);
     }
 
+    // Radios programmed at once store in the same second: each name is
+    // taken when it is given, before the file is written.
+    void namesAreTakenWhenGiven()
+    {
+        const fs::path folder = fs::path(m_dir->path().toStdString()) / "new" / "backups";
+        const fs::path a = FreshName(folder, "QV30DB-20261213-064000", "-write.qvd");
+        const fs::path b = FreshName(folder, "QV30DB-20261213-064000", "-write.qvd");
+        QCOMPARE(a.filename().string(), std::string("QV30DB-20261213-064000-write.qvd"));
+        QCOMPARE(b.filename().string(), std::string("QV30DB-20261213-064000-2-write.qvd"));
+        QVERIFY(fs::exists(a) && fs::exists(b));
+    }
+
     void tracesKeepTheNewestTwenty()
     {
         const fs::path dir = m_dir->path().toStdString();
