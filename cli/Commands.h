@@ -56,6 +56,11 @@ int RunImport(const Args& args);
 int RunDiff(const Args& args);
 int RunInfo(const Args& args);
 int RunLedger(const Args& args);
+int RunAudit(const Args& args);
+
+// A write on several ports, with --all-ports, --repeat or --units: the fleet job.
+bool IsFleetWrite(const Args& args);
+int RunFleetWrite(const Args& args);
 
 // "k900: <text>" on standard error.
 void PrintError(const std::string& text);

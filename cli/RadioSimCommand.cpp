@@ -106,6 +106,11 @@ int RunRadioSim(const Args& args)
             faults.storeWrong.insert(address);
         }
     }
+    if (args.Has("--unplug-after") &&
+        (!ParseInt(args.Value("--unplug-after"), 10, faults.unplugAfter) || faults.unplugAfter < 1)) {
+        PrintError("--unplug-after takes the number of frames the radio answers before it goes silent");
+        return kExitUsage;
+    }
     if (const auto late = args.options.find("--late"); late != args.options.end()) {
         for (const std::string& v : late->second) {
             const auto colon = v.find(':');

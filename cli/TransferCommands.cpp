@@ -1,8 +1,9 @@
-// read, write, align-read, align-write: one session on the port, driven by
+// read, write, align-read, align-write, audit: one session on the port, driven by
 // the same session machine as the windows; the log and a progress indicator
 // go to standard error.
 #include "Commands.h"
 
+#include "fleet/UnitTable.h"
 #include "fleet/Verification.h"
 #include "image/Models.h"
 #include "image/RadioImage.h"
@@ -17,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <unistd.h>
 
 namespace k900::cli {
@@ -231,6 +233,7 @@ int RunRead(const Args& args)
 
 int RunWrite(const Args& args)
 {
+    if (IsFleetWrite(args)) return RunFleetWrite(args);
     std::string port;
     if (!NeedPort(args, port)) return kExitUsage;
     if (args.positional.size() != 1) {
@@ -292,6 +295,56 @@ int RunAlignWrite(const Args& args)
     if (const int status = write.Run(CSessionRunner::Kind::AlignmentWrite); status != kExitOk) return status;
     std::fprintf(stderr, "Alignment written\n");
     return kExitOk;
+}
+
+// Reads the radio and compares it with the reference, setting by setting,
+// leaving out the unit settings (--ignore, or the columns of --units).
+int RunAudit(const Args& args)
+{
+    std::string port;
+    if (!NeedPort(args, port)) return kExitUsage;
+    if (args.positional.size() != 1) {
+        PrintError("give one REFERENCE.qvd to compare with");
+        return kExitUsage;
+    }
+    CRadioImage reference;
+    if (!OpenDataFile(args.positional[0], reference)) return kExitFailed;
+    std::set<std::string> ignored;
+    if (const auto it = args.options.find("--ignore"); it != args.options.end())
+        ignored.insert(it->second.begin(), it->second.end());
+    for (const std::string& name : UnknownSettings(reference, ignored)) {
+        PrintError("--ignore: " + name + " is no setting of " + args.positional[0]);
+        return kExitUsage;
+    }
+    if (args.Has("--units")) {
+        CUnitTable units;
+        std::string error;
+        bool unreadable = false;
+        if (!units.Load(args.Value("--units"), error, &unreadable)) {
+            PrintError(error);
+            return unreadable ? kExitFailed : kExitDataError;
+        }
+        ignored.insert(units.Names().begin(), units.Names().end());
+    }
+    CRadioImage radio;
+    CSessionRecorder recorder = Recorder(args, port);
+    recorder.HoldNextEntry();
+    CConsoleSession session(radio, port, recorder);
+    if (const int status = session.Run(CSessionRunner::Kind::Read); status != kExitOk) {
+        RecordCheck(recorder, "audit", false, {});
+        return status;
+    }
+    const std::vector<Difference> differences = AuditDifferences(reference, radio, ignored);
+    RecordCheck(recorder, "audit", true, differences);
+    for (const Difference& d : differences)
+        std::printf("%s: radio %s, reference %s\n", d.name.c_str(), d.after.c_str(), d.before.c_str());
+    if (differences.empty()) {
+        std::fprintf(stderr, "The radio matches %s.\n", args.positional[0].c_str());
+        return kExitOk;
+    }
+    std::fprintf(stderr, "The radio differs from %s in %zu settings.\n", args.positional[0].c_str(),
+                 differences.size());
+    return kExitFailed;
 }
 
 }  // namespace k900::cli

@@ -13,22 +13,27 @@ namespace {
 
 const Command kCommands[] = {
     {"radio-sim", "[--model N] [--firmware HEX] [--load FILE.qvd] [--save FILE.qvd] [--pace] [--name NAME]\n"
-                  "          [--drop K] [--corrupt K] [--late K:MS] [--store-wrong ADDRESS]\n"
+                  "          [--drop K] [--corrupt K] [--late K:MS] [--store-wrong ADDRESS] [--unplug-after K]\n"
                   "          [--replay TRACE] [--quiet]",
      "serve the cable protocol as a radio on a pseudo-terminal",
      {"--model", "--firmware", "--load", "--save", "--name", "--drop", "--corrupt", "--late", "--store-wrong",
-      "--replay"},
+      "--unplug-after", "--replay"},
      {"--pace", "--quiet"}, RunRadioSim},
     {"read", "--port PATH --output FILE.qvd [--trace FILE] [--no-backup]", "read a radio's configuration into a data file",
      {"--port", "--output", "--trace"}, {"--no-backup"}, RunRead},
-    {"write", "--port PATH FILE.qvd [--verify] [--trace FILE] [--no-backup]",
-     "write a data file to a radio (and read it back to check it)", {"--port", "--trace"}, {"--no-backup", "--verify"},
-     RunWrite},
+    {"write", "--port PATH FILE.qvd [--verify] [--trace FILE] [--no-backup]\n"
+              "          --port PATH --port PATH ... | --all-ports | --port PATH --repeat [--count N]\n"
+              "          [--units UNITS.csv]",
+     "write a data file to a radio (and read it back to check it), or to many at once or one after another",
+     {"--port", "--trace", "--units", "--count"}, {"--no-backup", "--verify", "--all-ports", "--repeat"}, RunWrite},
     {"align-read", "--port PATH --output FILE.qva [--trace FILE] [--no-backup]",
      "read a radio's alignment block into an alignment file", {"--port", "--output", "--trace"}, {"--no-backup"},
      RunAlignRead},
     {"align-write", "--port PATH FILE.qva [--trace FILE] [--no-backup]", "write an alignment file to a radio",
      {"--port", "--trace"}, {"--no-backup"}, RunAlignWrite},
+    {"audit", "--port PATH REFERENCE.qvd [--ignore SETTING]... [--units UNITS.csv] [--trace FILE] [--no-backup]",
+     "read a radio and list the settings in which it differs from a reference",
+     {"--port", "--ignore", "--units", "--trace"}, {"--no-backup"}, RunAudit},
     {"ledger", "[--since TIME] [--port PATH]", "list the radio operations of the ledger", {"--since", "--port"}, {},
      RunLedger},
     {"report", "FILE.qvd --output FILE.pdf", "write the configuration report of a data file as PDF", {"--output"}, {},

@@ -1,5 +1,7 @@
 #include "Verification.h"
 
+#include "image/Settings.h"
+#include "link/RadioSession.h"
 #include "link/WriteCheck.h"
 
 namespace k900 {
@@ -28,6 +30,38 @@ std::vector<Difference> FinishVerify(CSessionRecorder& recorder, const CRadioIma
     }
     RecordCheck(recorder, "verify", back != nullptr, differences);
     return differences;
+}
+
+VerifyResult VerifyWrite(CSessionRunner& runner, const CRadioImage& sent, CSessionRecorder& recorder)
+{
+    VerifyResult result;
+    CRadioImage back;
+    recorder.HoldNextEntry();
+    result.read = runner.Run(CSessionRunner::Kind::VerifyRead, &back);
+    result.differences = FinishVerify(recorder, sent, result.read == CSessionRunner::Result::Done ? &back : nullptr);
+    return result;
+}
+
+std::vector<Difference> AuditDifferences(const CRadioImage& reference, const CRadioImage& radio,
+                                         const std::set<std::string>& ignored)
+{
+    CRadioImage sent;
+    sent.CopyIn(reference.ImageData(), 0, 0, kImageSize);
+    PrepareWriteImage(sent);
+    std::vector<Difference> differences;
+    for (Difference& d : CompareWritten(sent, radio))
+        if (!ignored.count(d.name)) differences.push_back(std::move(d));
+    return differences;
+}
+
+std::vector<std::string> UnknownSettings(const CRadioImage& reference, const std::set<std::string>& names)
+{
+    std::set<std::string> known;
+    for (const Setting& s : SettingsOf(reference)) known.insert(s.name);
+    std::vector<std::string> unknown;
+    for (const std::string& name : names)
+        if (!known.count(name)) unknown.push_back(name);
+    return unknown;
 }
 
 }  // namespace k900

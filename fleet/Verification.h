@@ -5,8 +5,11 @@
 #pragma once
 
 #include "image/ConfigText.h"
+#include "link/SessionRunner.h"
 #include "store/SessionRecorder.h"
 
+#include <set>
+#include <string>
 #include <vector>
 
 namespace k900 {
@@ -16,6 +19,25 @@ namespace k900 {
 // when the read failed. Compares back with sent (the image as the write sent
 // it), notes the outcome in the trace and writes the "verify" ledger line.
 std::vector<Difference> FinishVerify(CSessionRecorder& recorder, const CRadioImage& sent, const CRadioImage* back);
+
+struct VerifyResult {
+    CSessionRunner::Result read = CSessionRunner::Result::Failed;
+    std::vector<Difference> differences;   // sent as "before", the radio's as "after"
+};
+
+// After a write on runner: reads the radio back and compares it with sent,
+// the image as the write sent it. Its ledger line says "verify"; the
+// differences also go into the trace.
+VerifyResult VerifyWrite(CSessionRunner& runner, const CRadioImage& sent, CSessionRecorder& recorder);
+
+// The settings of radio that differ from the reference as a write of it
+// would have left them, but for those named in ignored. The alignment block
+// is no part of a configuration read, so it never differs.
+std::vector<Difference> AuditDifferences(const CRadioImage& reference, const CRadioImage& radio,
+                                         const std::set<std::string>& ignored);
+
+// Names in names that are no setting of the reference; empty when all are.
+std::vector<std::string> UnknownSettings(const CRadioImage& reference, const std::set<std::string>& names);
 
 // The ledger line of a read whose line was held back for a comparison:
 // operation "verify" or "audit", result "ok" or "differs" with the settings'

@@ -101,6 +101,10 @@ void CRadioResponder::Answer(const std::uint8_t* frame, int size, const Emit& em
         return;
     }
     const int k = ++m_frames;
+    if (faults.unplugAfter > 0 && k > faults.unplugAfter) {
+        faults.silent = true;
+        return;
+    }
     const auto instead = faults.replace.find(k);
     if (faults.lost.count(k) || !view.checksumOk) {
         if (instead != faults.replace.end()) emit(instead->second.data(), static_cast<int>(instead->second.size()), 0, true);

@@ -39,6 +39,7 @@ public:
         std::map<int, FrameBytes> replace;   // these bytes instead of the answer (even to a lost frame)
         std::set<int> unanswered;    // frames for these start addresses are never answered
         std::set<int> storeWrong;    // a write to these addresses stores another value (a failing memory)
+        int unplugAfter = 0;         // after answering this many frames the radio is gone: silent from then on
     };
 
     // Bytes to put on the line after delayMs (0: at once, behind the echo);

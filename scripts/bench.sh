@@ -4,6 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DK900_BUILD_TESTS=OFF
-cmake --build build-bench --target bench_link bench_soak
+cmake --build build-bench --target bench_link bench_soak bench_fleet
 build-bench/bench/bench_link
 build-bench/bench/bench_soak
+build-bench/bench/bench_fleet

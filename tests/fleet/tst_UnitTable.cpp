@@ -1,0 +1,142 @@
+// The units table: its CSV, the check of every row before a radio is
+// touched, and the values it gives each radio.
+#include "fleet/UnitTable.h"
+#include "image/Settings.h"
+
+#include <QtTest>
+
+using namespace k900;
+
+namespace {
+
+std::string Value(const CRadioImage& image, const std::string& name)
+{
+    for (const Setting& s : SettingsOf(image))
+        if (s.name == name) return ValueOf(s, image).value_or("(no value)");
+    return "(no setting)";
+}
+
+void MakeReference(CRadioImage& image)
+{
+    MakeNewConfiguration(image, kQV30DB);
+}
+
+}  // namespace
+
+class TestUnitTable : public QObject {
+    Q_OBJECT
+private slots:
+    // What a spreadsheet writes: quotes, doubled quotes, commas inside
+    // quotes, CRLF, a byte-order mark, blank lines at the end.
+    void csvAsSpreadsheetsWriteIt()
+    {
+        CUnitTable table;
+        std::string error;
+        QVERIFY2(table.Parse("\xEF\xBB\xBFoption1.emergency_id, option1.start_logo\r\n"
+                             "101,\"A,B\"\r\n"
+                             "102,\"say \"\"hi\"\"\"\r\n"
+                             "\r\n",
+                             error),
+                 error.c_str());
+        QCOMPARE(table.Names(), (std::vector<std::string>{"option1.emergency_id", "option1.start_logo"}));
+        QCOMPARE(table.Rows().size(), std::size_t(2));
+        QCOMPARE(table.Rows()[0].line, 2);
+        QCOMPARE(table.Rows()[1].values, (std::vector<std::string>{"102", "say \"hi\""}));
+        QCOMPARE(table.Values(0), (UnitValues{{"option1.emergency_id", "101"}, {"option1.start_logo", "A,B"}}));
+    }
+
+    void badCsvNamesItsLine_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty") << "" << "line 1: no header naming the settings";
+        QTest::newRow("header only") << "option1.emergency_id\n" << "line 2: no unit rows below the header";
+        QTest::newRow("short row") << "a,b\n1,2\n3\n" << "line 3: 1 values for 2 settings";
+        QTest::newRow("open quote") << "a\n\"1\n2\n" << "line 2: a quoted value is not closed";
+        QTest::newRow("after quote") << "a\n\"1\"x\n" << "line 2: text after a quoted value";
+        QTest::newRow("twice") << "a,a\n1,2\n" << "line 1: a is named twice";
+        QTest::newRow("nameless") << "a,\n1,2\n" << "line 1: a column has no setting name";
+        // A quoted value over two lines: the next row's line is counted on.
+        QTest::newRow("line after multi-line") << "a,b\n\"x\ny\",1\n2\n" << "line 4: 1 values for 2 settings";
+    }
+    void badCsvNamesItsLine()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, error);
+        CUnitTable table;
+        std::string why;
+        QVERIFY(!table.Parse(text.toStdString(), why));
+        QCOMPARE(QString::fromStdString(why), error);
+        QVERIFY(table.Empty());
+    }
+
+    // Every bad row is named with its line and the catalogue's reason; good
+    // rows say nothing.
+    void checkNamesEveryBadRow()
+    {
+        CRadioImage reference;
+        MakeReference(reference);
+        CUnitTable table;
+        std::string error;
+        QVERIFY(table.Parse("option1.emergency_id,option2.ptt_id\n"
+                            "101,2001\n"
+                            "10X,2002\n"
+                            "103,2003\n"
+                            "104,12345678901234567\n",
+                            error));
+        const std::vector<std::string> problems = table.Check(reference);
+        QCOMPARE(problems.size(), std::size_t(2));
+        QVERIFY2(QString::fromStdString(problems[0]).startsWith("line 3: option1.emergency_id: "), problems[0].c_str());
+        QVERIFY2(QString::fromStdString(problems[1]).startsWith("line 5: option2.ptt_id: "), problems[1].c_str());
+
+        const auto only = [&](const std::string& text) {
+            CUnitTable t;
+            std::string e;
+            if (!t.Parse(text, e)) return "parse: " + e;
+            const std::vector<std::string> p = t.Check(reference);
+            return p.empty() ? std::string() : p[0];
+        };
+        QCOMPARE(only("option1.no_such_thing\n1\n"), std::string("line 2: option1.no_such_thing: no such setting in this configuration"));
+        QCOMPARE(only("model\nQU30DB\n"),
+                 std::string("line 2: model: the model and firmware are the configuration's, not a unit's"));
+        // A channel field of a slot that holds no channel is not in this configuration.
+        QCOMPARE(only("groups[0].channels[5].name\nX\n"),
+                 std::string("line 2: groups[0].channels[5].name: no such setting in this configuration"));
+    }
+
+    // Each radio's configuration is the reference with its row's values;
+    // what follows from them (the start-logo flag) follows.
+    void applyGivesEachRadioItsValues()
+    {
+        CRadioImage reference;
+        MakeReference(reference);
+        CUnitTable table;
+        std::string error;
+        QVERIFY(table.Parse("option1.emergency_id,option1.start_logo,dtmf.tx_codes[0].code\n"
+                            "101,UNIT 1,*123#\n"
+                            "102,,*456#\n",
+                            error));
+        QVERIFY(table.Check(reference).empty());
+        const std::string before = Value(reference, "option1.emergency_id");
+        CRadioImage unit;
+        QVERIFY(table.Apply(reference, 0, unit, error));
+        QCOMPARE(Value(unit, "option1.emergency_id"), std::string("101"));
+        QCOMPARE(Value(unit, "option1.start_logo"), std::string("UNIT 1"));
+        QCOMPARE(Value(unit, "dtmf.tx_codes[0].code"), std::string("*123#"));
+        QVERIFY(unit.TestFlag(2, 0x20));   // a start logo is present
+        QVERIFY(table.Apply(reference, 1, unit, error));
+        QCOMPARE(Value(unit, "option1.emergency_id"), std::string("102"));
+        QVERIFY(!unit.TestFlag(2, 0x20));
+        // The reference itself is untouched; every other setting is the reference's.
+        QCOMPARE(Value(reference, "option1.emergency_id"), before);
+        QStringList differing;
+        for (const Setting& s : SettingsOf(reference))
+            if (ValueOf(s, reference) != ValueOf(s, unit)) differing << QString::fromStdString(s.name);
+        QVERIFY(differing.contains("option1.emergency_id"));
+        for (const QString& name : differing)
+            QVERIFY2(std::count(table.Names().begin(), table.Names().end(), name.toStdString()) == 1, qPrintable(name));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestUnitTable)
+#include "tst_UnitTable.moc"
