@@ -7,7 +7,7 @@
 #include "cli/VirtualRadio.h"
 #include "image/RadioImage.h"
 #include "qtlink/QtSession.h"
-#include "store/Ledger.h"
+#include "tests/fixtures/LedgerEntries.h"
 #include "ui/Profile.h"
 #include "tests/fixtures/MainFrameUnderTest.h"
 #include "tests/link/HostileLine.h"
@@ -35,11 +35,7 @@ private:
 
     std::vector<LedgerEntry> Ledger() const
     {
-        std::vector<LedgerEntry> entries;
-        int skipped = 0;
-        std::string error;
-        ReadLedger(records->filePath(QStringLiteral("data/k900/ledger.jsonl")).toStdString(), {}, entries, skipped, error);
-        return entries;
+        return test::LedgerEntries(records->filePath(QStringLiteral("data/k900/ledger.jsonl")).toStdString());
     }
 
     // Runs the command; the Program Window is handed to work.

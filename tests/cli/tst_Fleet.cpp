@@ -6,7 +6,7 @@
 #include "image/Settings.h"
 #include "link/PortList.h"
 #include "link/RadioSession.h"
-#include "store/Ledger.h"
+#include "tests/fixtures/LedgerEntries.h"
 #include "tests/fixtures/ToolUnderTest.h"
 
 #include <QtTest>
@@ -321,11 +321,7 @@ private:
 
     std::vector<LedgerEntry> Ledger() const
     {
-        std::vector<LedgerEntry> entries;
-        int skipped = 0;
-        std::string error;
-        ReadLedger(Path("data/k900/ledger.jsonl").toStdString(), {}, entries, skipped, error);
-        return entries;
+        return test::LedgerEntries(Path("data/k900/ledger.jsonl").toStdString());
     }
 
     std::unique_ptr<test::CToolUnderTest> m_tool;

@@ -3,7 +3,7 @@
 // ledger line of every operation.
 #include "cli/VirtualRadio.h"
 #include "image/RadioImage.h"
-#include "store/Ledger.h"
+#include "tests/fixtures/LedgerEntries.h"
 #include "tests/link/HostileLine.h"
 
 #include <QtTest>
@@ -239,11 +239,7 @@ private:
 
     std::vector<LedgerEntry> Ledger() const
     {
-        std::vector<LedgerEntry> entries;
-        int skipped = 0;
-        std::string error;
-        ReadLedger(Path("data/k900/ledger.jsonl").toStdString(), {}, entries, skipped, error);
-        return entries;
+        return test::LedgerEntries(Path("data/k900/ledger.jsonl").toStdString());
     }
 
     QStringList Backups() const { return QDir(Path("data/k900/backups")).entryList(QDir::Files, QDir::Name); }
