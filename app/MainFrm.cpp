@@ -63,6 +63,15 @@ QStringList PresentPorts()
     return ports;
 }
 
+// The port, and the name udev gives its cable where there is one, so that a
+// dealer recognises the cable.
+QString PortMenuText(const QString& port)
+{
+    const std::string byId = ByIdName(port.toStdString());
+    QString text = byId.empty() ? port : QStringLiteral("%1 (%2)").arg(port, QString::fromStdString(byId));
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 }  // namespace
 
 QString DatePaneText()
@@ -426,6 +435,15 @@ void CMainFrame::OnRecentFile(int index)
     }
 }
 
+void CMainFrame::OpenHandedFile(const QString& path)
+{
+    EndInPlaceEdits();
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    m_view->OpenDataFile(path);
+}
+
 // --- COM port ----------------------------------------------------------------
 //
 // The chosen port is kept by its name: a cable unplugged and plugged in again
@@ -443,7 +461,7 @@ void CMainFrame::BuildComPortMenu(const QStringList& ports)
     }
     m_actions.erase(cmd::kComPortMissing);
     for (int j = 0; j < ports.size() && j < cmd::kMaxComPorts; ++j) {
-        QAction* a = AddAction(m_portMenu, cmd::kComPortFirst + j, ports[j]);
+        QAction* a = AddAction(m_portMenu, cmd::kComPortFirst + j, PortMenuText(ports[j]));
         a->setCheckable(true);
         a->setChecked(j == m_selectedPortIndex);
         a->setStatusTip(QStringLiteral("Use %1 for the transceiver").arg(ports[j]));
@@ -527,10 +545,12 @@ void CMainFrame::OnOpenBackups()
 
 void CMainFrame::OnHelp()
 {
-    // The manual next to the data files first, then the one that comes with the program.
+    // A manual next to the data files first; then the user manual, beside the
+    // program in the build folder or under the installation prefix.
+    const QString programDir = QCoreApplication::applicationDirPath();
     const QStringList candidates = {QDir::currentPath() + QStringLiteral("/help.chm"),
-                                    QCoreApplication::applicationDirPath() + QStringLiteral("/help.html"),
-                                    QCoreApplication::applicationDirPath() + QStringLiteral("/../share/k900/help.html")};
+                                    programDir + QStringLiteral("/manual/index.html"),
+                                    programDir + QStringLiteral("/../share/k900/manual/index.html")};
     for (const QString& path : candidates) {
         if (QFileInfo::exists(path)) {
             OpenManual(path);

@@ -76,6 +76,9 @@ public:
     void OnOpenBackups();
     void OnAutoChannelEntry();
     void OnRecentFile(int index);
+    // A file that a second start of the program handed over (a double-click
+    // in the file manager while the program runs): opened as File > Open does.
+    void OpenHandedFile(const QString& path);
     // Ends the entry open in a cell of any page, as moving the focus would:
     // every command runs this first.
     void EndInPlaceEdits();

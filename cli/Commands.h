@@ -57,6 +57,7 @@ int RunDiff(const Args& args);
 int RunInfo(const Args& args);
 int RunLedger(const Args& args);
 int RunAudit(const Args& args);
+int RunPorts(const Args& args);
 
 // A write on several ports, with --all-ports, --repeat or --units: the fleet job.
 bool IsFleetWrite(const Args& args);

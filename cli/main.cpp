@@ -1,5 +1,6 @@
 // k900: the programmer on the command line, and the virtual radio.
 #include "Commands.h"
+#include "CommandSyntax.h"
 
 #include "link/RadioFiles.h"
 
@@ -46,6 +47,7 @@ const Command kCommands[] = {
     {"diff", "A B [--json] [--area AREA]... [--no-unowned]",
      "list the settings that differ between two configurations (.qvd or .json)", {"--area"}, {"--json", "--no-unowned"},
      RunDiff},
+    {"ports", "", "list the serial ports, with the /dev/serial/by-id names of their cables", {}, {}, RunPorts},
 };
 
 void PrintUsage(std::FILE* to)
@@ -139,6 +141,15 @@ int main(int argc, char** argv)
     if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help")) {
         PrintUsage(argc < 2 ? stderr : stdout);
         return argc < 2 ? kExitUsage : kExitOk;
+    }
+    if (!std::strcmp(argv[1], "--version")) {
+        std::printf("k900 %s\n", K900_VERSION);
+        return kExitOk;
+    }
+    // For the shell completions and the manual page (see CommandSyntax.h).
+    if (!std::strcmp(argv[1], "--completion-table")) {
+        PrintCompletionTable(stdout, kCommands);
+        return kExitOk;
     }
     for (const Command& c : kCommands) {
         if (std::strcmp(argv[1], c.name) != 0) continue;

@@ -91,4 +91,19 @@ std::vector<std::string> ListSerialPorts(const std::string& sysClassTty, const s
     return ports;
 }
 
+std::string ByIdName(const std::string& device, const std::string& byIdDir)
+{
+    std::error_code ec;
+    const fs::path target = fs::canonical(device, ec);
+    if (ec) return {};
+    std::vector<std::string> names;
+    for (fs::directory_iterator it(byIdDir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code other;
+        if (fs::canonical(it->path(), other) == target && !other) names.push_back(it->path().filename().string());
+    }
+    if (names.empty()) return {};
+    std::sort(names.begin(), names.end());
+    return names.front();
+}
+
 }  // namespace k900

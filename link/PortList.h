@@ -19,6 +19,11 @@ std::string VirtualPortDirectory();
 std::vector<std::string> ListSerialPorts(const std::string& sysClassTty = "/sys/class/tty",
                                          const std::string& virtualDir = VirtualPortDirectory());
 
+// The name under which udev lists a port in byIdDir (for a USB cable, its
+// maker, model and serial number), so that a user recognises the cable;
+// empty when the port has none there.
+std::string ByIdName(const std::string& device, const std::string& byIdDir = "/dev/serial/by-id");
+
 // "ttyS2" before "ttyS10".
 bool NaturalLess(const std::string& a, const std::string& b);
 

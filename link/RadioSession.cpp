@@ -1,5 +1,6 @@
 #include "RadioSession.h"
 
+#include "PortAccess.h"
 #include "Trace.h"
 #include "image/ImageCheck.h"
 #include "image/Models.h"
@@ -45,13 +46,6 @@ const char* const kIncompleteAlignment =
     "The transceiver now holds an incomplete alignment. Write the alignment again before using it.";
 
 }  // namespace
-
-std::string PortAccessHint(int error)
-{
-    if (error != EACCES && error != EPERM) return {};
-    return "You have no permission to use this port. Serial ports belong to the dialout group: "
-           "add your user to it with\n    sudo usermod -aG dialout $USER\nthen log out and log in again.";
-}
 
 namespace {
 
@@ -132,7 +126,7 @@ bool CRadioSession::Open()
     const int error = m_host.OpenLink();
     if (error != 0) {
         std::string text = "Failed to open COM port.";
-        const std::string hint = PortAccessHint(error);
+        const std::string hint = PortAccessHint(error, m_host.PortName());
         if (!hint.empty()) text += "\n\n" + hint;
         m_host.ShowError(text, "Error");
         return false;

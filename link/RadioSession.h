@@ -36,6 +36,8 @@ public:
     virtual ~ISessionHost() = default;
     // Opens the selected port at 19200 baud; 0 or the errno of the failure.
     virtual int OpenLink() = 0;
+    // The port OpenLink opens, for the message when it is refused.
+    virtual std::string PortName() const { return {}; }
     virtual void CloseLink() = 0;
     virtual void Send(const FrameBytes& frame) = 0;
     // Starts (or restarts) timer id to fire once after ms.
@@ -170,9 +172,5 @@ void PrepareWriteImage(CRadioImage& image);
 
 // How many blocks of 32 bytes cover first..last.
 int BlockCount(int first, int last);
-
-// The text below "Failed to open COM port." when the port was refused for
-// lack of permission (EACCES, EPERM); empty for other errors.
-std::string PortAccessHint(int error);
 
 }  // namespace k900

@@ -42,6 +42,7 @@ public:
 
     // ISessionHost
     int OpenLink() override;
+    std::string PortName() const override { return m_portName; }
     void CloseLink() override;
     void Send(const FrameBytes& frame) override;
     void StartTimer(int id, int ms) override;

@@ -69,6 +69,11 @@ int CQtSession::OpenLink()
     return m_link.LastError();
 }
 
+std::string CQtSession::PortName() const
+{
+    return portName ? portName().toStdString() : std::string();
+}
+
 void CQtSession::CloseLink()
 {
     m_link.Close();

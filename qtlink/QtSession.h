@@ -48,6 +48,7 @@ public:
 
     // ISessionHost
     int OpenLink() override;
+    std::string PortName() const override;
     void CloseLink() override;
     void Send(const FrameBytes& frame) override;
     void StartTimer(int id, int ms) override;

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need on a Debian 12 machine.
+# Installs what the build, the package and the tests need on a Debian 12 machine.
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core clang libclang-rt-14-dev nlohmann-json3-dev)
+PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core clang libclang-rt-14-dev nlohmann-json3-dev
+  # the Debian package: icons, dependencies, hardening flags, manual pages
+  librsvg2-bin dpkg-dev file
+  # its check: the desktop's validators and the shells it completes for
+  lintian desktop-file-utils appstream libxml2-utils man-db shared-mime-info bash-completion fish zsh)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs every test, then the tests of the threads
-# with ThreadSanitizer, then each fuzz target from its corpus and for a short
-# while.
+# UndefinedBehaviorSanitizer, runs every test (one of them builds the Debian
+# package without sanitizers and checks it: tests/package), then the tests of
+# the threads with ThreadSanitizer, then each fuzz target from its corpus and
+# for a short while.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 LAUNCHER=()
 if command -v ccache >/dev/null; then LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK900_SANITIZE=ON "${LAUNCHER[@]}"
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK900_SANITIZE=ON -DK900_PACKAGE_TEST=ON "${LAUNCHER[@]}"
 cmake --build build-test
 (cd build-test && ctest --output-on-failure -j "$(nproc)")
 # The tests of the threads (receive assembler, sessions, serial link, virtual

@@ -579,7 +579,7 @@ private slots:
     void withoutABrowserTheManualOpensHere()
     {
         ui->documentsOpen = false;
-        const QString manual = qEnvironmentVariable("K900_SOURCE_DIR") + QStringLiteral("/res/help.html");
+        const QString manual = qEnvironmentVariable("K900_SOURCE_DIR") + QStringLiteral("/doc/manual/index.html");
         QVERIFY(QFileInfo::exists(manual));
         frame->OpenManual(manual);
         QVERIFY(ui->messages.isEmpty());

@@ -48,6 +48,31 @@ private slots:
         QCOMPARE(ports.front(), std::string("/dev/ttyUSB0"));
         QCOMPARE(ports.back(), std::string("/dev/ttyUSB11"));
     }
+
+    // udev's links are relative ("../../ttyUSB0"); a port reached through a
+    // link of its own is still recognised, and a port without one has no name.
+    void byIdNames()
+    {
+        QTemporaryDir dir;
+        const fs::path dev = dir.path().toStdString();
+        const fs::path byId = dev / "serial" / "by-id";
+        fs::create_directories(byId);
+        std::ofstream(dev / "ttyUSB0") << "";
+        std::ofstream(dev / "ttyUSB1") << "";
+        std::ofstream(dev / "ttyS0") << "";
+        fs::create_symlink("../../ttyUSB0", byId / "usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+        fs::create_symlink("../../ttyUSB1", byId / "usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-port0");
+        fs::create_symlink("../../ttyUSB9", byId / "usb-gone-if00-port0");
+        fs::create_symlink(dev / "ttyUSB1", dev / "cable");
+
+        QCOMPARE(ByIdName((dev / "ttyUSB0").string(), byId.string()),
+                 std::string("usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"));
+        QCOMPARE(ByIdName((dev / "cable").string(), byId.string()),
+                 std::string("usb-Prolific_Technology_Inc._USB-Serial_Controller-if00-port0"));
+        QCOMPARE(ByIdName((dev / "ttyS0").string(), byId.string()), std::string());
+        QCOMPARE(ByIdName((dev / "ttyUSB9").string(), byId.string()), std::string());
+        QCOMPARE(ByIdName((dev / "ttyUSB0").string(), (dev / "none").string()), std::string());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPortList)

@@ -1,0 +1,37 @@
+// A second start of the programmer with a file (a double-click in the file
+// manager) hands the file to the programmer already running, over a local
+// socket in the user's runtime folder that only the user can reach.
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class QLocalServer;
+
+namespace k900 {
+
+class CFileHandOver : public QObject {
+    Q_OBJECT
+public:
+    enum class Reply { Opened, Busy, NoAnswer };
+
+    explicit CFileHandOver(const QString& name = QStringLiteral("QU30DB"), QObject* parent = nullptr);
+
+    // The running programmer (it holds the single-instance lock): accept files.
+    bool Listen();
+    // A later start: hands an absolute path over and says what became of it.
+    static Reply Send(const QString& path, const QString& name = QStringLiteral("QU30DB"), int timeoutMs = 10000);
+    static QString SocketPath(const QString& name);
+
+signals:
+    // After the sender has its answer; never while a modal window is open.
+    void fileHanded(const QString& path);
+
+private:
+    void OnConnection();
+
+    QString m_path;
+    QLocalServer* m_server = nullptr;
+};
+
+}  // namespace k900

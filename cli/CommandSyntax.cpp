@@ -1,0 +1,113 @@
+#include "CommandSyntax.h"
+
+#include <algorithm>
+#include <sstream>
+#include <utility>
+
+namespace k900::cli {
+
+namespace {
+
+bool IsOption(const std::string& token)
+{
+    return token.size() > 2 && token.compare(0, 2, "--") == 0;
+}
+
+// The words of a usage text without the brackets that mark optional parts.
+std::vector<std::string> UsageWords(const std::string& usage)
+{
+    std::string plain;
+    for (char c : usage) plain += (c == '[' || c == ']' || c == '\n' || c == '\t') ? ' ' : c;
+    std::istringstream in(plain);
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        if (w != "..." && w != "|") words.push_back(w);
+    return words;
+}
+
+std::string OneLine(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        const bool space = c == ' ' || c == '\n' || c == '\t';
+        if (space && (out.empty() || out.back() == ' ')) continue;
+        out += space ? ' ' : c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+}  // namespace
+
+std::string ValueKind(const std::string& option, const std::string& placeholder)
+{
+    if (option == "--port") return "port";
+    std::string extensions;
+    bool anyFile = false;
+    std::istringstream alternatives(placeholder);
+    for (std::string alt; std::getline(alternatives, alt, '|');) {
+        while (alt.size() > 3 && alt.compare(alt.size() - 3, 3, "...") == 0) alt.resize(alt.size() - 3);
+        if (alt == "DIR" || alt == "FOLDER") return "dir";
+        if (alt.rfind("FILE", 0) != 0) continue;
+        const auto dot = alt.find('.');
+        if (dot == std::string::npos) {
+            anyFile = true;
+        } else {
+            if (!extensions.empty()) extensions += ',';
+            extensions += alt.substr(dot + 1);
+        }
+    }
+    if (anyFile) return "file";
+    if (!extensions.empty()) return "file:" + extensions;
+    return "value";
+}
+
+CommandSyntax ReadSyntax(const Command& command)
+{
+    CommandSyntax syntax{command.name, OneLine(command.summary), OneLine(command.usage), {}, {}};
+    const std::vector<std::string> words = UsageWords(command.usage);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (!IsOption(w)) {
+            syntax.arguments.push_back({{}, w, ValueKind({}, w)});
+            continue;
+        }
+        // The parser's rule: an option takes the next word unless it is a flag.
+        const bool flag = std::find(command.flags.begin(), command.flags.end(), w) != command.flags.end() ||
+                          i + 1 >= words.size() || IsOption(words[i + 1]);
+        if (flag) {
+            syntax.options.push_back({w, {}, "flag"});
+        } else {
+            syntax.options.push_back({w, words[i + 1], ValueKind(w, words[i + 1])});
+            ++i;
+        }
+    }
+    syntax.options.push_back({"--help", {}, "flag"});
+    return syntax;
+}
+
+void PrintCompletionTable(std::FILE* to, std::span<const Command> commands)
+{
+    std::fprintf(to, "global\t--help\nglobal\t--version\n");
+    const std::pair<int, const char*> statuses[] = {
+        {kExitOk, "success"},
+        {kExitFailed, "the command failed; the reason is on standard error"},
+        {kExitDiffError, "diff could not compare the two configurations"},
+        {kExitUsage, "the command line was wrong"},
+        {kExitDataError, "the input data is wrong"},
+        {kExitCancelled, "interrupted (Ctrl+C or a kill): the radio got its end frame and nothing was saved"},
+    };
+    for (const auto& [code, meaning] : statuses) std::fprintf(to, "status\t%d\t%s\n", code, meaning);
+    for (const Command& c : commands) {
+        const CommandSyntax s = ReadSyntax(c);
+        std::fprintf(to, "command\t%s\t%s\t%s\n", s.name.c_str(), s.summary.c_str(), s.usage.c_str());
+        // "-" for a flag's value: no field is empty, for shells that split on tabs.
+        for (const OptionSyntax& o : s.options)
+            std::fprintf(to, "option\t%s\t%s\t%s\t%s\n", s.name.c_str(), o.name.c_str(),
+                         o.placeholder.empty() ? "-" : o.placeholder.c_str(), o.kind.c_str());
+        for (const OptionSyntax& a : s.arguments)
+            std::fprintf(to, "argument\t%s\t%s\t%s\n", s.name.c_str(), a.placeholder.c_str(), a.kind.c_str());
+    }
+}
+
+}  // namespace k900::cli

@@ -1,0 +1,25 @@
+// k900 ports: the serial ports that the COM Port menu offers, each with the
+// name udev gives its cable, for people and for the shell completions.
+#include "Commands.h"
+
+#include "link/PortList.h"
+
+#include <cstdio>
+
+namespace k900::cli {
+
+int RunPorts(const Args& args)
+{
+    if (!args.positional.empty()) {
+        PrintError("usage: k900 ports");
+        return kExitUsage;
+    }
+    for (const std::string& port : ListSerialPorts()) {
+        const std::string byId = ByIdName(port);
+        if (byId.empty()) std::printf("%s\n", port.c_str());
+        else std::printf("%s\t/dev/serial/by-id/%s\n", port.c_str(), byId.c_str());
+    }
+    return kExitOk;
+}
+
+}  // namespace k900::cli
