@@ -8,8 +8,8 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The K900 Programmer developers")
 set(CPACK_PACKAGE_CONTACT "The K900 Programmer developers <k900-programmer@users.noreply.github.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "programmer for KORVA K900 Series hand-held radios")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "programmer for KORVA K900 Series hand-held radios
-Prepares the configuration of a KORVA K900 Series radio (QV30DA, QV30DB,
+# The long description; CPack puts the summary above it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Prepares the configuration of a KORVA K900 Series radio (QV30DA, QV30DB,
 QV30NA, QU30DA, QU30DB, QU30NA), writes it to the radio and reads it back
 over a USB serial programming cable, keeps it in data files (.qvd), prints
 it and aligns the radio.

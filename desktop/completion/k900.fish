@@ -31,16 +31,21 @@ function __k900_kind
     test -n "$argument"; and echo $argument
 end
 
+# Files with one of the given extensions, and folders to look into.
+function __k900_files
+    set -l re '\.('(string join '|' -- $argv)')$'
+    for p in (__fish_complete_path (commandline -ct) | string split -f1 \t)
+        string match -qr -- '/$' $p; or string match -qir -- $re $p; and echo $p
+    end
+end
+
 function __k900_values
     set -l kind (__k900_kind); or return
     switch "$kind"
         case port
             k900 ports 2>/dev/null | string split \t
         case 'file:*'
-            set -l token (commandline -ct)
-            for ext in (string split , -- (string replace file: '' -- $kind))
-                __fish_complete_suffix $token .$ext
-            end
+            __k900_files (string split , -- (string replace file: '' -- $kind))
         case file
             __fish_complete_path (commandline -ct)
         case dir
@@ -60,7 +65,7 @@ for line in (k900 --completion-table 2>/dev/null)
             if test "$f[5]" = flag
                 complete -c k900 -n "__fish_seen_subcommand_from $f[2]" -l (string sub -s 3 -- $f[3])
             else
-                complete -c k900 -n "__fish_seen_subcommand_from $f[2]" -l (string sub -s 3 -- $f[3]) -r -d $f[4]
+                complete -c k900 -n "__fish_seen_subcommand_from $f[2]" -l (string sub -s 3 -- $f[3]) -x -d $f[4] -a '(__k900_values)'
             end
     end
 end

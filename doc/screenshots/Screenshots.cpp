@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QDir>
@@ -166,6 +167,8 @@ int Run(const QString& folder)
 
     view.SelectTab(CQV30DAView::kTabChannel);
     auto* channels = dynamic_cast<CChannelDlg*>(frame.PageObjects()[CQV30DAView::kTabChannel]);
+    frame.Image().WriteToneCode(0, 0, true, 12);  // a CTCSS tone, for the Sub-audio Tone dialog
+    channels->RebuildGrid();
     ui.Expect(QStringLiteral("group-configuration"));
     channels->OnGroupButton();
     ui.Expect(QStringLiteral("sub-audio-tone"));
@@ -189,7 +192,7 @@ int Run(const QString& folder)
     // Auto Channel Entry belongs to the narrow models: a new QV30NA.
     view.SelectTab(CQV30DAView::kTabChannel);
     view.ModelCombo()->setCurrentIndex(kQV30NA);
-    view.OnModelActivated(kQV30NA);
+    emit view.ModelCombo()->activated(kQV30NA);
     ui.Expect(QStringLiteral("auto-channel-entry"));
     frame.Action(cmd::kAutoChannelEntry)->trigger();
 

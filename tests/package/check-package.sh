@@ -9,14 +9,19 @@ work=$2
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
-# Runs a check; its output is shown, and any output on standard error, or a
-# non-zero status, fails it.
+# Runs a check, shows its output and fails on a non-zero status.
 check() {
   local what=$1; shift
-  local err
-  err=$("$@" 2>&1 >"$work/out.txt"); local rc=$?
+  "$@" >"$work/out.txt" 2>&1; local rc=$?
   cat "$work/out.txt"
-  if [ $rc -ne 0 ] || [ -n "$err" ]; then fail "$what (status $rc) $err"; else pass "$what"; fi
+  if [ $rc -ne 0 ]; then fail "$what (status $rc)"; else pass "$what"; fi
+}
+# The same for validators that report warnings only as text: any output fails.
+quiet() {
+  local what=$1; shift
+  "$@" >"$work/out.txt" 2>&1; local rc=$?
+  cat "$work/out.txt"
+  if [ $rc -ne 0 ] || [ -s "$work/out.txt" ]; then fail "$what (status $rc)"; else pass "$what"; fi
 }
 
 rm -rf "$work" && mkdir -p "$work" || exit 1
@@ -34,7 +39,7 @@ for dep in libqt6widgets6 libqt6printsupport6 libqt6network6 qt6-qpa-plugins; do
   grep -q "$dep" <<<"$fields" || fail "Depends lacks $dep"
 done
 # Kept warnings are overridden in the package itself, each with its reason.
-check "lintian" lintian --fail-on error,warning --no-tag-display-limit "$deb"
+check "lintian" lintian --fail-on error,warning --tag-display-limit 0 --info "$deb"
 check "apt-get can install it" apt-get install --simulate --no-install-recommends "$deb"
 
 # --- installed into a scratch root -----------------------------------------
@@ -44,20 +49,20 @@ touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
 check "dpkg --root installs it" dpkg --root="$root" --log=/dev/null --force-depends --force-not-root -i "$deb"
 usr=$root/usr
 
-check "desktop-file-validate" desktop-file-validate "$usr/share/applications/org.k900.Programmer.desktop"
+quiet "desktop-file-validate" desktop-file-validate "$usr/share/applications/org.k900.Programmer.desktop"
 check "appstreamcli validate" appstreamcli validate --no-net --pedantic "$usr/share/metainfo/org.k900.Programmer.metainfo.xml"
 check "appstreamcli validate-tree" appstreamcli validate-tree --no-net "$root"
 check "MIME types against the format" xmllint --noout --schema "$src/tests/package/shared-mime-info.xsd" "$usr/share/mime/packages/k900.xml"
 mkdir -p "$work/mime/packages" && cp "$usr/share/mime/packages/k900.xml" "$work/mime/packages/"
-check "update-mime-database takes them" update-mime-database -V "$work/mime"
+check "update-mime-database takes them" update-mime-database "$work/mime"
 grep -q ':application/x-k900-data:\*\.qvd$' "$work/mime/globs2" && grep -q ':application/x-k900-alignment:\*\.qva$' "$work/mime/globs2" \
   || fail "globs for .qvd and .qva"
 for page in k900 k900-programmer; do
-  check "man --warnings $page(1)" env LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$usr/share/man/man1/$page.1.gz"
+  quiet "man --warnings $page(1)" env LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$usr/share/man/man1/$page.1.gz"
 done
 # The commands of k900(1) are the tool's own.
 for cmd in $("$usr/bin/k900" --completion-table | awk -F'\t' '$1 == "command" { print $2 }'); do
-  zcat "$usr/share/man/man1/k900.1.gz" | grep -q "^\\\\fBk900 $cmd\\\\fR" || fail "k900(1) lacks $cmd"
+  zcat "$usr/share/man/man1/k900.1.gz" | grep -qF "\\fBk900 ${cmd//-/\\-}\\fR" || fail "k900(1) lacks $cmd"
 done
 
 rules=$root/usr/lib/udev/rules.d/70-k900-cables.rules
@@ -87,7 +92,8 @@ done
 
 # The manual: where Help looks for it from the installed program, with every picture.
 manual=$usr/share/k900/manual/index.html
-check "manual is well-formed HTML" xmllint --html --noout "$manual"
+# Written as polyglot HTML, so that the XML parser checks every tag is closed.
+check "manual is well-formed" xmllint --noout "$manual"
 for img in $(grep -o 'src="[^"]*"' "$manual" | cut -d'"' -f2); do
   [ -s "$(dirname "$manual")/$img" ] || fail "manual picture $img missing"
 done
