@@ -39,7 +39,7 @@ for dep in libqt6widgets6 libqt6printsupport6 libqt6network6 qt6-qpa-plugins; do
   grep -q "$dep" <<<"$fields" || fail "Depends lacks $dep"
 done
 # Kept warnings are overridden in the package itself, each with its reason.
-check "lintian" lintian --fail-on error,warning --tag-display-limit 0 --info "$deb"
+check "lintian" lintian --fail-on error,warning --tag-display-limit 0 --display-info "$deb"
 check "apt-get can install it" apt-get install --simulate --no-install-recommends "$deb"
 
 # --- installed into a scratch root -----------------------------------------
@@ -49,7 +49,10 @@ touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
 check "dpkg --root installs it" dpkg --root="$root" --log=/dev/null --force-depends --force-not-root -i "$deb"
 usr=$root/usr
 
-quiet "desktop-file-validate" desktop-file-validate "$usr/share/applications/org.k900.Programmer.desktop"
+# Its hints are suggestions (HamRadio "can be extended" with Network or Audio,
+# which this program is not); warnings and errors fail.
+check "desktop-file-validate" desktop-file-validate "$usr/share/applications/org.k900.Programmer.desktop"
+grep -E -q '(warning|error):' "$work/out.txt" && fail "desktop-file-validate warns"
 check "appstreamcli validate" appstreamcli validate --no-net --pedantic "$usr/share/metainfo/org.k900.Programmer.metainfo.xml"
 check "appstreamcli validate-tree" appstreamcli validate-tree --no-net "$root"
 check "MIME types against the format" xmllint --noout --schema "$src/tests/package/shared-mime-info.xsd" "$usr/share/mime/packages/k900.xml"
@@ -58,7 +61,7 @@ check "update-mime-database takes them" update-mime-database "$work/mime"
 grep -q ':application/x-k900-data:\*\.qvd$' "$work/mime/globs2" && grep -q ':application/x-k900-alignment:\*\.qva$' "$work/mime/globs2" \
   || fail "globs for .qvd and .qva"
 for page in k900 k900-programmer; do
-  quiet "man --warnings $page(1)" env LC_ALL=C.UTF-8 MANROFFSEQ='' MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$usr/share/man/man1/$page.1.gz"
+  quiet "man --warnings $page(1)" sh -c 'LC_ALL=C.UTF-8 MANROFFSEQ="" MANWIDTH=80 man --warnings -E UTF-8 -l -Tutf8 -Z "$1" >/dev/null' _ "$usr/share/man/man1/$page.1.gz"
 done
 # The commands of k900(1) are the tool's own.
 for cmd in $("$usr/bin/k900" --completion-table | awk -F'\t' '$1 == "command" { print $2 }'); do
