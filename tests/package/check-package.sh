@@ -2,10 +2,13 @@
 # Builds the Debian package, installs it into a scratch root with dpkg --root,
 # checks every installed file with the desktop's own validators, tries the
 # completions and the programs from there, and removes the package again.
-#   check-package.sh SOURCE_DIR WORK_DIR
+#   check-package.sh SOURCE_DIR WORK_DIR [BUILD_DIR]
+# The package is built in BUILD_DIR (kept between runs), by default the
+# source's build-package/; WORK_DIR is emptied first.
 set -uo pipefail
 src=$(cd "$1" && pwd)
 work=$2
+build=${3:-$src/build-package}
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
@@ -28,8 +31,8 @@ rm -rf "$work" && mkdir -p "$work" || exit 1
 export XDG_RUNTIME_DIR="$work/run" HOME="$work/home" QT_QPA_PLATFORM=offscreen
 mkdir -m 700 -p "$XDG_RUNTIME_DIR" "$HOME"
 
-bash "$src/scripts/package.sh" >"$work/build.log" 2>&1 || { tail -40 "$work/build.log"; echo "FAIL: package build"; exit 1; }
-deb=$(ls "$src"/build-package/k900_*.deb)
+bash "$src/scripts/package.sh" "$build" >"$work/build.log" 2>&1 || { tail -40 "$work/build.log"; echo "FAIL: package build"; exit 1; }
+deb=$(ls "$build"/k900_*.deb)
 pass "built $(basename "$deb")"
 
 # --- the package as a whole ------------------------------------------------
@@ -152,8 +155,17 @@ if command -v fish >/dev/null; then
 else
   fail "fish is not installed"
 fi
+zsh_complete() {
+  zsh -f "$src/tests/package/zsh-complete.zsh" "$usr/share/zsh/vendor-completions" "$1" | tr '\n' ' '
+}
 if command -v zsh >/dev/null; then
-  check "zsh: completion parses" zsh -n "$usr/share/zsh/vendor-completions/_k900"
+  expect "zsh: commands" "$(zsh_complete 'k900 ')" read write report radio-sim ports
+  expect "zsh: options of read" "$(zsh_complete 'k900 read --')" --port --output --help --not --pace
+  expect "zsh: --port completes ports" "$(zsh_complete 'k900 read --port ')" "$XDG_RUNTIME_DIR/k900-ports/completion" \
+    --not a.qvd c.txt
+  expect "zsh: data files for write" "$(zsh_complete 'k900 write --port x ')" a.qvd --not b.qva c.txt
+  expect "zsh: alignment files for align-write" "$(zsh_complete 'k900 align-write ')" b.qva --not a.qvd
+  expect "zsh: k900-programmer opens data files" "$(zsh_complete 'k900-programmer ')" a.qvd --not b.qva
 else
   fail "zsh is not installed"
 fi
