@@ -72,10 +72,11 @@ class CShootingUi : public CUiServices {
 public:
     QList<std::function<int(QDialog&)>> handlers;
 
-    MsgAnswer MessageBox(QWidget*, const QString& text, const QString&, MsgIcon, MsgButtons buttons) override
+    MsgAnswer MessageBox(QWidget*, const QString& text, const QString&, MsgIcon, MsgButtons buttons,
+                         MsgAnswer) override
     {
         std::fprintf(stderr, "k900-screenshots: box: %s\n", qPrintable(text));
-        return buttons == MsgButtons::YesNo ? MsgAnswer::Yes : MsgAnswer::Ok;
+        return buttons == MsgButtons::SaveDiscardCancel ? MsgAnswer::Discard : FirstAnswer(buttons);
     }
     QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
     QString SaveFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }

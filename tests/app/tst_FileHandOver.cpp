@@ -96,6 +96,30 @@ private slots:
         QCOMPARE(frame->View()->ModelText(), before);
     }
 
+    // Unsaved work in the running window is never replaced without the
+    // question File > Open asks: Cancel keeps it, Discard opens the file.
+    void unsavedWorkIsAskedAbout()
+    {
+        const QString path = dir.filePath(QStringLiteral("handed.qvd"));
+        WriteAll(path, DataFile(kQU30NA));
+        const QByteArray work = DataFile(kQV30DB);
+        frame->ReplaceConfiguration(reinterpret_cast<const std::uint8_t*>(work.constData()));
+        QVERIFY(frame->IsModified());
+
+        for (const MsgAnswer answer : {MsgAnswer::Cancel, MsgAnswer::Discard}) {
+            ui->Clear();
+            ui->answers << answer;
+            auto reply = std::async(std::launch::async, [&] { return CFileHandOver::Send(path); });
+            QTRY_COMPARE_WITH_TIMEOUT(ui->messages.size(), 1, 20000);
+            QCOMPARE(reply.get(), CFileHandOver::Reply::Opened);
+            QCOMPARE(ui->LastText(), QStringLiteral("Save changes?"));
+            QCOMPARE(ui->messages.last().buttons, MsgButtons::SaveDiscardCancel);
+            QCOMPARE(frame->View()->ModelText(), answer == MsgAnswer::Cancel ? QStringLiteral("QV30DB")
+                                                                             : QStringLiteral("QU30NA"));
+            QCOMPARE(frame->IsModified(), answer == MsgAnswer::Cancel);
+        }
+    }
+
     // A name with a line break in it arrives whole.
     void oddNamesArriveWhole()
     {
