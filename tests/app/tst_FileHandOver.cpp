@@ -7,6 +7,7 @@
 #include "app/SingleInstance.h"
 #include "image/Models.h"
 #include "image/RadioImage.h"
+#include "tests/fixtures/ImageBytes.h"
 #include "tests/fixtures/MainFrameUnderTest.h"
 #include "tests/fixtures/TestFiles.h"
 
@@ -19,13 +20,14 @@ using namespace k900::test;
 
 namespace {
 
-QByteArray DataFile(int model)
+// The file handed over, and the work open in the window before.
+QByteArray HandedFile()
 {
-    CRadioImage img;
-    img.MakeNew(model);
-    img.WriteFrequency(0, 0, true, "440.00000");
-    img.SetGroupUsed(1, 1);
-    return QByteArray(reinterpret_cast<const char*>(img.ImageData()), kImageSize);
+    return OneChannelFile(kQU30NA, "440.00000");
+}
+QByteArray OpenWork()
+{
+    return OneChannelFile(kQV30DB, "146.52000");
 }
 
 }  // namespace
@@ -59,7 +61,7 @@ private slots:
     {
         // A relative name, as a shell passes it: the running program has
         // another current folder.
-        WriteAll(dir.filePath(QStringLiteral("handed.qvd")), DataFile(kQU30NA));
+        WriteAll(dir.filePath(QStringLiteral("handed.qvd")), HandedFile());
         QProcess second;
         second.setWorkingDirectory(dir.path());
         second.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -71,7 +73,7 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
         QTRY_COMPARE(frame->View()->ModelText(), QStringLiteral("QU30NA"));
         QCOMPARE(QByteArray(reinterpret_cast<const char*>(frame->Image().ImageData()), 4),
-                 DataFile(kQU30NA).left(4));
+                 HandedFile().left(4));
         QCOMPARE(frame->RecentFiles().Files().value(0), dir.filePath(QStringLiteral("handed.qvd")));
         QVERIFY2(ui->messages.isEmpty(), qPrintable(ui->LastText()));
     }
@@ -80,7 +82,7 @@ private slots:
     // replaced under it: the second start is told that the program is busy.
     void aBusyProgramKeepsItsConfiguration()
     {
-        WriteAll(dir.filePath(QStringLiteral("busy.qvd")), DataFile(kQU30NA));
+        WriteAll(dir.filePath(QStringLiteral("busy.qvd")), HandedFile());
         const QString before = frame->View()->ModelText();
         QDialog session(frame.get());
         session.setModal(true);
@@ -101,8 +103,8 @@ private slots:
     void unsavedWorkIsAskedAbout()
     {
         const QString path = dir.filePath(QStringLiteral("handed.qvd"));
-        WriteAll(path, DataFile(kQU30NA));
-        const QByteArray work = DataFile(kQV30DB);
+        WriteAll(path, HandedFile());
+        const QByteArray work = OpenWork();
         frame->ReplaceConfiguration(reinterpret_cast<const std::uint8_t*>(work.constData()));
         QVERIFY(frame->IsModified());
 
@@ -124,7 +126,7 @@ private slots:
     void oddNamesArriveWhole()
     {
         const QString path = dir.filePath(QStringLiteral("two\nlines %41.qvd"));
-        WriteAll(path, DataFile(kQU30NA));
+        WriteAll(path, HandedFile());
         QSignalSpy handed(handOver.get(), &CFileHandOver::fileHanded);
         auto reply = std::async(std::launch::async, [&] { return CFileHandOver::Send(path); });
         QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 1, 20000);

@@ -9,6 +9,7 @@
 #include "pages/channels/ChannelRecord.h"
 #include "ui/MSFlexGrid.h"
 #include "image/RadioImage.h"
+#include "tests/fixtures/ImageBytes.h"
 #include "tests/fixtures/MainFrameUnderTest.h"
 #include "tests/fixtures/ScriptedUi.h"
 #include "tests/fixtures/TestFiles.h"
@@ -37,11 +38,7 @@ QByteArray ImageBytes()
 // A valid data file: a new configuration of the model with one channel.
 QByteArray DataFile(int model)
 {
-    CRadioImage img;
-    img.MakeNew(model);
-    img.WriteFrequency(0, 0, true, "146.52000");
-    img.SetGroupUsed(1, 1);
-    return QByteArray(reinterpret_cast<const char*>(img.ImageData()), kImageSize);
+    return OneChannelFile(model, "146.52000");
 }
 
 }  // namespace

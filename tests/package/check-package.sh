@@ -8,7 +8,7 @@
 set -uo pipefail
 src=$(cd "$1" && pwd)
 work=$2
-build=${3:-$src/build-package}
+build=$(realpath -m "${3:-$src/build-package}")
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { echo "ok: $*"; }
@@ -27,7 +27,7 @@ quiet() {
   if [ $rc -ne 0 ] || [ -s "$work/out.txt" ]; then fail "$what (status $rc)"; else pass "$what"; fi
 }
 
-rm -rf "$work" && mkdir -p "$work" || exit 1
+rm -rf "$work" && mkdir -p "$work" && work=$(cd "$work" && pwd) || exit 1
 export XDG_RUNTIME_DIR="$work/run" HOME="$work/home" QT_QPA_PLATFORM=offscreen
 mkdir -m 700 -p "$XDG_RUNTIME_DIR" "$HOME"
 
