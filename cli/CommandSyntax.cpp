@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <sstream>
-#include <utility>
 
 namespace k900::cli {
 
@@ -89,15 +88,7 @@ CommandSyntax ReadSyntax(const Command& command)
 void PrintCompletionTable(std::FILE* to, std::span<const Command> commands)
 {
     std::fprintf(to, "global\t--help\nglobal\t--version\n");
-    const std::pair<int, const char*> statuses[] = {
-        {kExitOk, "success"},
-        {kExitFailed, "the command failed; the reason is on standard error"},
-        {kExitDiffError, "diff could not compare the two configurations"},
-        {kExitUsage, "the command line was wrong"},
-        {kExitDataError, "the input data is wrong"},
-        {kExitCancelled, "interrupted (Ctrl+C or a kill): the radio got its end frame and nothing was saved"},
-    };
-    for (const auto& [code, meaning] : statuses) std::fprintf(to, "status\t%d\t%s\n", code, meaning);
+    for (const ExitStatus& status : kExitStatuses) std::fprintf(to, "status\t%d\t%s\n", status.code, status.meaning);
     for (const Command& c : commands) {
         const CommandSyntax s = ReadSyntax(c);
         std::fprintf(to, "command\t%s\t%s\t%s\n", s.name.c_str(), s.summary.c_str(), s.usage.c_str());

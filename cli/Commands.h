@@ -45,6 +45,21 @@ constexpr int kExitUsage = 64;       // the command line is wrong (EX_USAGE)
 constexpr int kExitDataError = 65;   // the input data is wrong (EX_DATAERR)
 constexpr int kExitCancelled = 130;  // as a shell reports a Ctrl+C
 
+// Every exit status and what it tells the user, for the manual page.
+struct ExitStatus {
+    int code;
+    const char* meaning;
+};
+inline constexpr ExitStatus kExitStatuses[] = {
+    {kExitOk, "success"},
+    {kExitFailed, "the command failed (the reason is on standard error), or diff found differences"},
+    {kExitDiffError, "diff could not compare the two configurations"},
+    {kExitVerifyFailed, "write --verify: the radio read back does not hold what was written"},
+    {kExitUsage, "the command line was wrong"},
+    {kExitDataError, "the input data is wrong"},
+    {kExitCancelled, "interrupted (Ctrl+C or a kill): the radio got its end frame and nothing was saved"},
+};
+
 int RunRadioSim(const Args& args);
 int RunRead(const Args& args);
 int RunWrite(const Args& args);
