@@ -47,14 +47,20 @@ std::string ValueKind(const std::string& option, const std::string& placeholder)
     for (std::string alt; std::getline(alternatives, alt, '|');) {
         while (alt.size() > 3 && alt.compare(alt.size() - 3, 3, "...") == 0) alt.resize(alt.size() - 3);
         if (alt == "DIR" || alt == "FOLDER") return "dir";
-        if (alt.rfind("FILE", 0) != 0) continue;
-        const auto dot = alt.find('.');
-        if (dot == std::string::npos) {
+        if (alt == "FILE" || alt == "TRACE") {
             anyFile = true;
-        } else {
-            if (!extensions.empty()) extensions += ',';
-            extensions += alt.substr(dot + 1);
+            continue;
         }
+        // NAME.ext (FILE.qvd, UNITS.csv, REFERENCE.qvd): a file with that extension.
+        const auto dot = alt.find('.');
+        if (dot == std::string::npos || dot == 0 || dot + 1 == alt.size()) continue;
+        const auto isName = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; };
+        const auto isExtension = [](char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); };
+        if (!std::all_of(alt.begin(), alt.begin() + static_cast<std::ptrdiff_t>(dot), isName) ||
+            !std::all_of(alt.begin() + static_cast<std::ptrdiff_t>(dot) + 1, alt.end(), isExtension))
+            continue;
+        if (!extensions.empty()) extensions += ',';
+        extensions += alt.substr(dot + 1);
     }
     if (anyFile) return "file";
     if (!extensions.empty()) return "file:" + extensions;
@@ -71,13 +77,16 @@ CommandSyntax ReadSyntax(const Command& command)
             syntax.arguments.push_back({{}, w, ValueKind({}, w)});
             continue;
         }
+        // An option the usage names again (another form of the command) is one option.
+        const bool seen = std::any_of(syntax.options.begin(), syntax.options.end(),
+                                      [&](const OptionSyntax& o) { return o.name == w; });
         // The parser's rule: an option takes the next word unless it is a flag.
         const bool flag = std::find(command.flags.begin(), command.flags.end(), w) != command.flags.end() ||
                           i + 1 >= words.size() || IsOption(words[i + 1]);
         if (flag) {
-            syntax.options.push_back({w, {}, "flag"});
+            if (!seen) syntax.options.push_back({w, {}, "flag"});
         } else {
-            syntax.options.push_back({w, words[i + 1], ValueKind(w, words[i + 1])});
+            if (!seen) syntax.options.push_back({w, words[i + 1], ValueKind(w, words[i + 1])});
             ++i;
         }
     }
@@ -88,7 +97,7 @@ CommandSyntax ReadSyntax(const Command& command)
 void PrintCompletionTable(std::FILE* to, std::span<const Command> commands)
 {
     std::fprintf(to, "global\t--help\nglobal\t--version\n");
-    for (const ExitStatus& status : kExitStatuses) std::fprintf(to, "status\t%d\t%s\n", status.code, status.meaning);
+    for (const ExitStatusMeaning& status : kExitStatuses) std::fprintf(to, "status\t%d\t%s\n", status.code, status.meaning);
     for (const Command& c : commands) {
         const CommandSyntax s = ReadSyntax(c);
         std::fprintf(to, "command\t%s\t%s\t%s\n", s.name.c_str(), s.summary.c_str(), s.usage.c_str());

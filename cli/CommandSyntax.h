@@ -27,7 +27,8 @@ struct CommandSyntax {
 };
 
 // What a value is, for completion: "port" (a serial port), "file:qvd" or
-// "file:qvd,qva" (files by extension), "file", "dir", or "value" (typed).
+// "file:qvd,qva" (files by extension: the placeholder is NAME.ext), "file"
+// (FILE, TRACE), "dir" (DIR, FOLDER), or "value" (typed).
 std::string ValueKind(const std::string& option, const std::string& placeholder);
 
 CommandSyntax ReadSyntax(const Command& command);

@@ -46,15 +46,15 @@ constexpr int kExitDataError = 65;   // the input data is wrong (EX_DATAERR)
 constexpr int kExitCancelled = 130;  // as a shell reports a Ctrl+C
 
 // Every exit status and what it tells the user, for the manual page.
-struct ExitStatus {
+struct ExitStatusMeaning {
     int code;
     const char* meaning;
 };
-inline constexpr ExitStatus kExitStatuses[] = {
+inline constexpr ExitStatusMeaning kExitStatuses[] = {
     {kExitOk, "success"},
-    {kExitFailed, "the command failed (the reason is on standard error), or diff found differences"},
+    {kExitFailed, "the command failed (the reason is on standard error), or diff or audit found differences"},
     {kExitDiffError, "diff could not compare the two configurations"},
-    {kExitVerifyFailed, "write --verify: the radio read back does not hold what was written"},
+    {kExitVerifyFailed, "write --verify: a radio read back holds other values than were written"},
     {kExitUsage, "the command line was wrong"},
     {kExitDataError, "the input data is wrong"},
     {kExitCancelled, "interrupted (Ctrl+C or a kill): the radio got its end frame and nothing was saved"},

@@ -51,6 +51,14 @@ private slots:
             << "FILE.qvd|FILE.json [--into DIR] [--log FILE] FILE.qvd..." << std::vector<std::string>{}
             << QStringList{"--into=DIR:dir", "--log=FILE:file", "--help=:flag", "FILE.qvd|FILE.json:file:qvd,json",
                            "FILE.qvd...:file:qvd"};
+        QTest::newRow("files named for what they hold, a form repeated")
+            << "--port PATH REFERENCE.qvd [--units UNITS.csv] [--replay TRACE]\n--port PATH --port PATH ... | --all"
+            << std::vector<std::string>{"--all"}
+            << QStringList{"--port=PATH:port", "--units=UNITS.csv:file:csv", "--replay=TRACE:file", "--all=:flag",
+                           "--help=:flag", "REFERENCE.qvd:file:qvd"};
+        QTest::newRow("words that are no file")
+            << "A B [--since TIME] [--name my.host]" << std::vector<std::string>{}
+            << QStringList{"--since=TIME:value", "--name=my.host:value", "--help=:flag", "A:value", "B:value"};
         QTest::newRow("nothing") << "" << std::vector<std::string>{} << QStringList{"--help=:flag"};
     }
     void readsTheUsageText()
