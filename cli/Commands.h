@@ -73,6 +73,7 @@ int RunInfo(const Args& args);
 int RunLedger(const Args& args);
 int RunAudit(const Args& args);
 int RunPorts(const Args& args);
+int RunChannels(const Args& args);
 
 // A write on several ports, with --all-ports, --repeat or --units: the fleet job.
 bool IsFleetWrite(const Args& args);

@@ -1,6 +1,7 @@
-// k900 info, export, import and diff: a configuration in words.
+// k900 info, export, import, diff and channels: a configuration in words.
 #include "Commands.h"
 
+#include "image/ChannelCsv.h"
 #include "image/ConfigText.h"
 #include "image/ImageCheck.h"
 #include "image/Models.h"
@@ -188,6 +189,48 @@ int RunDiff(const Args& args)
     }
     if (std::fflush(stdout) != 0) return kExitDiffError;
     return differences.empty() ? kExitOk : kExitFailed;
+}
+
+int RunChannels(const Args& args)
+{
+    const bool importing = args.Has("--import");
+    if (args.positional.size() != 1 || (importing && args.Value("--output").empty())) {
+        PrintError("usage: k900 channels FILE.qvd [--output FILE.csv]\n"
+                   "       k900 channels FILE.qvd --import FILE.csv --output FILE.qvd");
+        return kExitUsage;
+    }
+    CRadioImage image;
+    if (!OpenDataFile(args.positional.front(), image)) return kExitFailed;
+
+    if (!importing) {
+        std::vector<CsvProblem> unshown;
+        const std::string csv = ExportChannelsCsv(image, &unshown);
+        const std::string output = args.Value("--output");
+        for (const CsvProblem& p : unshown)
+            std::fprintf(stderr, "%s: %s\n", output.empty() ? "channels" : output.c_str(), DescribeCsvProblem(p).c_str());
+        if (output.empty()) {
+            std::fwrite(csv.data(), 1, csv.size(), stdout);
+            return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
+        }
+        return WriteText(output, csv) ? kExitOk : kExitFailed;
+    }
+
+    const std::string plan = args.Value("--import");
+    std::vector<std::uint8_t> bytes;
+    const FileResult file = ReadFileBytes(plan, bytes, kMaxChannelCsvSize);
+    if (!file.ok) {
+        PrintError("Fail to open this file! " + plan + ": " + std::strerror(file.error));
+        return kExitFailed;
+    }
+    const std::vector<CsvProblem> problems = ImportChannelsCsv(std::string(bytes.begin(), bytes.end()), image);
+    if (!problems.empty()) {
+        for (const CsvProblem& p : problems) std::fprintf(stderr, "%s: %s\n", plan.c_str(), DescribeCsvProblem(p).c_str());
+        PrintError("nothing written: correct the rows above and import again");
+        return kExitDataError;
+    }
+    return WriteText(args.Value("--output"), std::string(reinterpret_cast<const char*>(image.ImageData()), kImageSize))
+               ? kExitOk
+               : kExitFailed;
 }
 
 }  // namespace k900::cli

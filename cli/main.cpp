@@ -47,6 +47,9 @@ const Command kCommands[] = {
     {"diff", "A B [--json] [--area AREA]... [--no-unowned]",
      "list the settings that differ between two configurations (.qvd or .json)", {"--area"}, {"--json", "--no-unowned"},
      RunDiff},
+    {"channels", "FILE.qvd [--import FILE.csv] [--output FILE.csv|FILE.qvd]",
+     "write a data file's channels as CSV, or (--import) a data file with the channels of a CSV plan",
+     {"--output", "--import"}, {}, RunChannels},
     {"ports", "", "list the serial ports, with the /dev/serial/by-id names of their cables", {}, {}, RunPorts},
 };
 

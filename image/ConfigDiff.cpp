@@ -38,18 +38,9 @@ Side Describe(const CRadioImage& image, const CompareFilter& filter)
         if (!IsPresent(s, image)) continue;
         for (const OwnedBits& b : s.owned) side.covered[b.offset] |= b.mask;
         if (!filter.areas.empty() && !filter.areas.count(s.area)) continue;
-        std::optional<std::string> text = reader.ValueOf(s);
-        if (!text) {
-            std::string raw = "bytes";
-            char buf[4];
-            for (const OwnedBits& b : s.owned) {
-                std::snprintf(buf, sizeof buf, "%02X", image.ReadByte(b.offset) & b.mask);
-                raw += std::string(" ") + buf;
-            }
-            text = raw;
-        }
+        const std::optional<std::string> text = reader.ValueOf(s);
         side.index[s.name] = side.values.size();
-        side.values.emplace_back(s.name, *text);
+        side.values.emplace_back(s.name, text ? *text : OwnedBytesText(s, image));
     }
     for (const DerivedBytes& d : Derived())
         if (DerivedHolds(d, image))

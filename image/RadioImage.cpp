@@ -456,7 +456,12 @@ void CRadioImage::MakeNew(int model)
     ApplyNewDefaults();
     WriteByte(kModelByte, static_cast<std::uint8_t>(model));
     SetGroupCapacity(1, 16);
-    WriteGroupName(1, "GROUP 1");
+    WriteGroupName(1, NewGroupName(1));
+}
+
+std::string NewGroupName(int groupNumber)
+{
+    return "GROUP " + std::to_string(groupNumber);
 }
 
 }  // namespace k900

@@ -149,4 +149,7 @@ private:
 // The one image of the program.
 CRadioImage& RadioImage();
 
+// "GROUP 3": the name a group gets when it is made.
+std::string NewGroupName(int groupNumber);
+
 }  // namespace k900

@@ -4,6 +4,7 @@
 #include "RadioImage.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace k900 {
@@ -72,6 +73,17 @@ std::optional<std::string> ValueOf(const Setting& setting, const CRadioImage& im
 bool IsPresent(const Setting& setting, const CRadioImage& image)
 {
     return !setting.present || setting.present(image);
+}
+
+std::string OwnedBytesText(const Setting& setting, const CRadioImage& image)
+{
+    std::string text = "bytes";
+    char buf[4];
+    for (const OwnedBits& b : setting.owned) {
+        std::snprintf(buf, sizeof buf, "%02X", image.ReadByte(b.offset) & b.mask);
+        text += std::string(" ") + buf;
+    }
+    return text;
 }
 
 void MakeNewConfiguration(CRadioImage& image, int model)

@@ -87,6 +87,10 @@ private:
 
 bool IsPresent(const Setting& setting, const CRadioImage& image);
 
+// The bits a setting owns as "bytes 0A FF": how a setting whose bytes hold no
+// value a page can show is written out.
+std::string OwnedBytesText(const Setting& setting, const CRadioImage& image);
+
 // A new configuration of the model (0..5) as the program makes it: the new
 // image with group 1, then every setting's default.
 void MakeNewConfiguration(CRadioImage& image, int model);

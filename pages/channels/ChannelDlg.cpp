@@ -1,7 +1,7 @@
 #include "ChannelDlg.h"
 
 #include "AdditionalOption.h"
-#include "ChannelArea.h"
+#include "image/ChannelArea.h"
 #include "ChannelRecord.h"
 #include "ChannelRows.h"
 #include "GroupDlg.h"
@@ -28,9 +28,6 @@
 namespace k900 {
 
 namespace {
-
-constexpr int kOptionByte2 = 2;
-constexpr std::uint8_t kSeveralGroupsBit = 0x02;
 
 constexpr int kFrequencyLength = 9;
 const QColor kPriorityColor(176, 176, 255);
@@ -267,7 +264,7 @@ void CChannelDlg::OnGroupButton()
     if (Capacity() == 0) m_group = FirstGroup();
     FillGroupCombo();
     RebuildGrid();
-    image.SetFlag(kOptionByte2, kSeveralGroupsBit, m_groupCombo->count() > 1);
+    UpdateSeveralGroupsFlag(image);
 }
 
 // --- status line -------------------------------------------------------------------

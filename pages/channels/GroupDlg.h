@@ -3,7 +3,7 @@
 // to their new places after the dialog closes.
 #pragma once
 
-#include "ChannelArea.h"
+#include "image/ChannelArea.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "SubaudioTone.h"
 
-#include "ChannelArea.h"
+#include "image/ChannelArea.h"
 #include "ChannelDlg.h"
 #include "ChannelRecord.h"
 #include "image/Models.h"

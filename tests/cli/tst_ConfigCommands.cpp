@@ -1,4 +1,5 @@
-// k900 info, export, import and diff, and the refusal of a wrong command line.
+// k900 info, export, import, diff and channels, and the refusal of a wrong
+// command line.
 #include "image/ConfigText.h"
 #include "image/RadioImage.h"
 #include "image/Settings.h"
@@ -98,6 +99,34 @@ private slots:
         QVERIFY(!QFile::exists(Path("huge.qvd")));
     }
 
+    void channelsRoundTripThroughAPlan()
+    {
+        const QString qvd = SavedConfiguration("ch.qvd");
+        const Result exported = Run({QStringLiteral("channels"), qvd});
+        QCOMPARE(exported.status, 0);
+        QVERIFY2(exported.out.contains(QLatin1String("\n2,2,CH 2,150.00000,150.00000,OFF,OFF,W,M,ON,")), qPrintable(exported.out));
+        QCOMPARE(Run({QStringLiteral("channels"), qvd, QStringLiteral("--output"), Path("ch.csv")}).status, 0);
+        QCOMPARE(ReadAll(Path("ch.csv")), exported.out.toUtf8());
+
+        const Result imported = Run({QStringLiteral("channels"), qvd, QStringLiteral("--import"), Path("ch.csv"),
+                                     QStringLiteral("--output"), Path("ch-back.qvd")});
+        QCOMPARE(imported.status, 0);
+        QCOMPARE(ReadAll(Path("ch-back.qvd")), ReadAll(qvd));
+    }
+
+    void channelsImportRefusesBadRowsAndWritesNothing()
+    {
+        const QString qvd = SavedConfiguration("chbad.qvd");
+        WriteAll(Path("bad.csv"), "Group,Slot,RX,Power\n1,1,146.52,H\n2,2,180,M\n1,3,147,Q\n");
+        const Result r = Run({QStringLiteral("channels"), qvd, QStringLiteral("--import"), Path("bad.csv"),
+                              QStringLiteral("--output"), Path("chbad-out.qvd")});
+        QCOMPARE(r.status, 65);
+        QVERIFY2(r.err.contains(Path("bad.csv") + QLatin1String(": line 3, RX: 180 is outside 136~174 MHz\n")), qPrintable(r.err));
+        QVERIFY2(r.err.contains(QLatin1String(": line 4, Power: \"Q\" is not a power level of this model\n")), qPrintable(r.err));
+        QVERIFY(r.err.contains(QLatin1String("nothing written")));
+        QVERIFY(!QFile::exists(Path("chbad-out.qvd")));
+    }
+
     void diffExitsAsDiffDoes()
     {
         const QString a = SavedConfiguration("d1.qvd");
@@ -143,6 +172,9 @@ private slots:
                                                          QStringLiteral("b")}
                                           << "option --json takes no value";
         QTest::newRow("missing argument") << QStringList{QStringLiteral("import"), QStringLiteral("x.json")} << "usage: k900 import";
+        QTest::newRow("channels import without output")
+            << QStringList{QStringLiteral("channels"), QStringLiteral("x.qvd"), QStringLiteral("--import"), QStringLiteral("p.csv")}
+            << "usage: k900 channels";
     }
     void usageErrors()
     {
@@ -158,7 +190,8 @@ private slots:
     {
         const Result r = Run({QStringLiteral("--help")});
         QCOMPARE(r.status, 0);
-        for (const char* c : {"radio-sim", "read", "write", "align-read", "align-write", "report", "info", "export", "import", "diff"})
+        for (const char* c : {"radio-sim", "read", "write", "align-read", "align-write", "report", "info", "export", "import", "diff",
+                              "channels"})
             QVERIFY2(r.out.contains(QStringLiteral("  %1 ").arg(QLatin1String(c))), c);
     }
 };

@@ -2,7 +2,7 @@
 // and the re-pack of the channel area after it closes.
 #include "ChannelFixture.h"
 
-#include "pages/channels/ChannelArea.h"
+#include "image/ChannelArea.h"
 #include "pages/channels/ChannelRecord.h"
 #include "pages/channels/GroupDlg.h"
 #include "ui/GridEditor.h"

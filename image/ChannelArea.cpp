@@ -1,6 +1,7 @@
 #include "ChannelArea.h"
 
-#include "image/RadioImage.h"
+#include "RadioImage.h"
+#include "SystemOptions.h"
 
 #include <algorithm>
 
@@ -48,6 +49,14 @@ int LastProgrammedChannel(const CRadioImage& image, const GroupCapacities& layou
     for (int c = 0; c < layout[groupNumber] && first + c < kChannelSlots; ++c)
         if (image.ReadByte(kChannelArea + kChannelRecordSize * (first + c) + kRecRxFrequency) != 0) last = c + 1;
     return last;
+}
+
+void UpdateSeveralGroupsFlag(CRadioImage& image)
+{
+    constexpr std::uint8_t kSeveralGroupsBit = 0x02;
+    int groups = 0;
+    for (int g = 1; g <= kGroupCount; ++g) groups += image.GroupCapacity(g) != 0;
+    image.SetFlag(kOptionByte2, kSeveralGroupsBit, groups > 1);
 }
 
 bool ToneCodeInUse(const CRadioImage& image, int code)

@@ -23,6 +23,10 @@ void RepackChannelArea(CRadioImage& image, const CRadioImage& before, const Grou
 // the records where `layout` puts them; 0 when none does.
 int LastProgrammedChannel(const CRadioImage& image, const GroupCapacities& layout, int groupNumber);
 
+// Byte 2 bit 1: more than one group has slots. The radio reads it; the Group
+// button and an import that makes groups set it.
+void UpdateSeveralGroupsFlag(CRadioImage& image);
+
 // True when a record of any of the 255 slots uses the tone code on either side.
 bool ToneCodeInUse(const CRadioImage& image, int code);
 
