@@ -1,5 +1,6 @@
 // The channels as CSV: the reading of comma-separated text, the export and
 // the import of a channel plan.
+#include "tests/fixtures/ImageBytes.h"
 #include "tests/fixtures/RandomConfiguration.h"
 #include "image/ChannelCsv.h"
 #include "image/ConfigText.h"
@@ -9,7 +10,6 @@
 
 #include <QtTest>
 
-#include <cstring>
 #include <map>
 
 using namespace k900;
@@ -19,19 +19,6 @@ namespace {
 
 const char* kHeader = "Group,Slot,Name,RX,TX,RX Tone,TX Tone,Space,Power,SL,LB,BCLO,M.IDLE,SCR,Signaling,Ch. ID,"
                       "5-Tone Format,2-Tone Type";
-
-bool SameBytes(const CRadioImage& a, const CRadioImage& b)
-{
-    return std::memcmp(a.ImageData(), b.ImageData(), kImageSize) == 0;
-}
-
-QString FirstDifference(const CRadioImage& a, const CRadioImage& b)
-{
-    for (int i = 0; i < kImageSize; ++i)
-        if (a.ReadByte(i) != b.ReadByte(i))
-            return QStringLiteral("byte %1: %2 -> %3").arg(i).arg(a.ReadByte(i)).arg(b.ReadByte(i));
-    return {};
-}
 
 QString Describe(const std::vector<CsvProblem>& problems)
 {

@@ -1,5 +1,6 @@
 // The settings catalogue, the JSON export and import and the comparison of
 // two configurations.
+#include "tests/fixtures/ImageBytes.h"
 #include "tests/fixtures/RandomConfiguration.h"
 #include "image/ConfigText.h"
 #include "image/Models.h"
@@ -8,26 +9,12 @@
 
 #include <QtTest>
 
-#include <cstring>
 #include <map>
 
 using namespace k900;
 using namespace k900::test;
 
 namespace {
-
-bool SameBytes(const CRadioImage& a, const CRadioImage& b)
-{
-    return std::memcmp(a.ImageData(), b.ImageData(), kImageSize) == 0;
-}
-
-QString FirstDifference(const CRadioImage& a, const CRadioImage& b)
-{
-    for (int i = 0; i < kImageSize; ++i)
-        if (a.ReadByte(i) != b.ReadByte(i))
-            return QStringLiteral("byte %1: %2 -> %3").arg(i).arg(a.ReadByte(i)).arg(b.ReadByte(i));
-    return {};
-}
 
 const Setting* Find(const std::vector<Setting>& settings, const std::string& name)
 {
