@@ -57,12 +57,7 @@ CChangeTracker::~CChangeTracker()
 
 CImageHistory::Snapshot CChangeTracker::SavedImage()
 {
-    CRadioImage& image = m_frame.Image();
-    const CImageHistory::Snapshot held(image.ImageData(), image.ImageData() + kImageSize);
-    m_frame.View()->SavePages();
-    CImageHistory::Snapshot saved(image.ImageData(), image.ImageData() + kImageSize);
-    image.CopyIn(held.data(), 0, 0, kImageSize);
-    return saved;
+    return m_frame.View()->PagesImage();
 }
 
 void CChangeTracker::StartNew()

@@ -6,6 +6,7 @@
 #include "store/XdgFolders.h"
 #include "ui/Profile.h"
 #include "QV30DAView.h"
+#include "ConfigTextCommands.h"
 #include "ReportCommands.h"
 #include "Resource.h"
 #include "ToolbarIcons.h"
@@ -110,6 +111,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     CreatePages();
     m_view = new CQV30DAView(*this, this);
     m_reports = std::make_unique<CReportCommands>(*this);
+    m_configText = std::make_unique<CConfigTextCommands>(*this);
     setCentralWidget(m_view);
     m_view->OnInitialUpdate();
     m_changes = new CChangeTracker(*this);
@@ -212,6 +214,16 @@ void CMainFrame::CreateMenus()
     a = AddAction(m_fileMenu, cmd::kExportPdf, QStringLiteral("Export PDF..."),
                   QStringLiteral("Write the report to a PDF file\nExport PDF"));
     connect(a, &QAction::triggered, this, [this] { m_reports->OnFileExportPdf(); });
+    m_fileMenu->addSeparator();
+    a = AddAction(m_fileMenu, cmd::kExportChannels, QStringLiteral("Export &Channels..."),
+                  QStringLiteral("Write the channels to a CSV file for a spreadsheet\nExport Channels"));
+    connect(a, &QAction::triggered, this, [this] { m_configText->OnExportChannels(); });
+    a = AddAction(m_fileMenu, cmd::kImportChannels, QStringLiteral("&Import Channels..."),
+                  QStringLiteral("Replace the channels with those of a CSV file\nImport Channels"));
+    connect(a, &QAction::triggered, this, [this] { m_configText->OnImportChannels(); });
+    a = AddAction(m_fileMenu, cmd::kCompareWith, QStringLiteral("Co&mpare With..."),
+                  QStringLiteral("List the settings that differ from a data file or a JSON export\nCompare With"));
+    connect(a, &QAction::triggered, this, [this] { m_configText->OnCompareWith(); });
     m_fileMenu->addSeparator();
     m_recentPlaceholder = AddAction(m_fileMenu, cmd::kRecentFirst, QStringLiteral("Recent File"));
     m_recentPlaceholder->setEnabled(false);

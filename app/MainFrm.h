@@ -24,6 +24,7 @@ class CAutoChannelEntry;
 class CChangeTracker;
 class CChannelDlg;
 class CQV30DAView;
+class CConfigTextCommands;
 class CReportCommands;
 class CTabPage;
 
@@ -121,6 +122,7 @@ private:
     CAutoChannelEntry* m_autoChannelEntry = nullptr;
     CQV30DAView* m_view = nullptr;
     std::unique_ptr<CReportCommands> m_reports;
+    std::unique_ptr<CConfigTextCommands> m_configText;
     CChangeTracker* m_changes = nullptr;
     CRecentFileList m_recentFiles;
     std::map<int, QAction*> m_actions;

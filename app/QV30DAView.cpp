@@ -161,6 +161,16 @@ void CQV30DAView::SavePages()
         if (pages[tab]) pages[tab]->SaveToImage();
 }
 
+std::vector<std::uint8_t> CQV30DAView::PagesImage()
+{
+    CRadioImage& image = m_frame.Image();
+    const std::vector<std::uint8_t> held(image.ImageData(), image.ImageData() + kImageSize);
+    SavePages();
+    std::vector<std::uint8_t> saved(image.ImageData(), image.ImageData() + kImageSize);
+    image.CopyIn(held.data(), 0, 0, kImageSize);
+    return saved;
+}
+
 void CQV30DAView::OnFileNew()
 {
     if (!AskBeforeDestroying(this, kAllDataCleared) || !m_frame.MayDiscardChanges()) return;

@@ -6,6 +6,9 @@
 
 #include <QWidget>
 
+#include <cstdint>
+#include <vector>
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -44,6 +47,9 @@ public:
     void ReloadPages();
     // Option1, Option2, Key Setting, DTMF, 2-Tone, 5-Tone SaveToImage.
     void SavePages();
+    // The image as SavePages would leave it, taken on a copy: the image
+    // itself is not touched.
+    std::vector<std::uint8_t> PagesImage();
 
     void SelectTab(int index);
     int CurrentTab() const;

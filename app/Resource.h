@@ -29,6 +29,9 @@ constexpr int kComPortMissing = 32803; // the chosen port while it is unplugged
 constexpr int kAutoChannelEntry = 32812;
 constexpr int kExportPdf = 32900;     // File, "Export PDF..."
 constexpr int kOpenBackups = 32901;   // Help, "Open Backups Folder"
+constexpr int kExportChannels = 32902; // File, "Export Channels..."
+constexpr int kImportChannels = 32903; // File, "Import Channels..."
+constexpr int kCompareWith = 32904;    // File, "Compare With..."
 
 constexpr int kMaxComPorts = 12;
 constexpr int kRecentFileCount = 4;

@@ -184,8 +184,7 @@ int RunDiff(const Args& args)
             list.push_back({{"setting", d.name}, {"before", d.before}, {"after", d.after}});
         std::printf("%s\n", list.dump(2).c_str());
     } else {
-        for (const Difference& d : differences)
-            std::printf("%s: %s -> %s\n", d.name.c_str(), d.before.c_str(), d.after.c_str());
+        for (const Difference& d : differences) std::printf("%s\n", DescribeDifference(d).c_str());
     }
     if (std::fflush(stdout) != 0) return kExitDiffError;
     return differences.empty() ? kExitOk : kExitFailed;

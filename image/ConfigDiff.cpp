@@ -50,6 +50,11 @@ Side Describe(const CRadioImage& image, const CompareFilter& filter)
 
 }  // namespace
 
+std::string DescribeDifference(const Difference& difference)
+{
+    return difference.name + ": " + difference.before + " -> " + difference.after;
+}
+
 std::vector<Difference> Compare(const CRadioImage& before, const CRadioImage& after, const CompareFilter& filter)
 {
     const Side a = Describe(before, filter);

@@ -57,6 +57,9 @@ struct CompareFilter {
     std::function<bool(int offset)> unownedOffset;
 };
 
+// "groups[0].channels[2].rx: 146.52000 -> 146.53000", as k900 diff prints it.
+std::string DescribeDifference(const Difference& difference);
+
 std::vector<Difference> Compare(const CRadioImage& before, const CRadioImage& after, const CompareFilter& filter = {});
 
 }  // namespace k900
