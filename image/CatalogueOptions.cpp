@@ -94,8 +94,8 @@ Setting TurnOffFrequency()
 {
     Setting s = Custom(N2("turn_off_frequency", "Turn Off Code Frequency(Hz)"), SettingKind::Text,
                        "100.0~250.0 Hz, one decimal", Bytes({{kTurnOffFrequencyBytes, 2}, {kTurnOffPeriodBytes, 2}}));
-    s.low = 1000;   // tenths of a hertz
-    s.high = 2500;
+    s.low = kLowestTurnOffTenths;
+    s.high = kHighestTurnOffTenths;
     s.read = [](const CRadioImage& image) -> std::optional<std::string> {
         const std::uint8_t high = image.ReadByte(kTurnOffFrequencyBytes);
         const std::uint8_t low = image.ReadByte(kTurnOffFrequencyBytes + 1);
@@ -108,7 +108,7 @@ Setting TurnOffFrequency()
             const bool shape = dot != std::string::npos && dot >= 1 && dot <= 3 && dot + 2 == text.size() &&
                                std::all_of(text.begin(), text.begin() + dot, IsDecimalDigit) && IsDecimalDigit(text.back());
             const double hz = shape ? std::stod(text) : 0;
-            if (!shape || hz < 100.0 || hz > 250.0) return "\"" + text + "\" is not a frequency of 100.0~250.0 Hz";
+            if (!shape || hz * 10 < kLowestTurnOffTenths || hz * 10 > kHighestTurnOffTenths) return "\"" + text + "\" is not a frequency of 100.0~250.0 Hz";
         }
         Option2Settings o2 = DecodeOption2(image);
         o2.turnOffFrequency = text;
@@ -146,7 +146,7 @@ Setting PttIdDigits()
     };
     s.write = [](CRadioImage& image, const std::string& text) -> std::string {
         const bool fiveTone = IsFiveTonePttId(image.ReadByte(kPttIdCodeByte) >> 3);
-        const std::size_t limit = fiveTone ? 8 : 16;
+        const std::size_t limit = fiveTone ? kFiveTonePttIdDigits : kIdDigitsWidth;
         const auto allowed = fiveTone ? IsFiveToneDigit : IsDtmfDigit;
         if (text.size() > limit || !std::all_of(text.begin(), text.end(), allowed))
             return "\"" + text + "\" is not a PTT ID of " + (fiveTone ? "at most 8 of 0-9, A-E" : "at most 16 of 0-9, A-D, *, #");
@@ -202,7 +202,7 @@ void AddOption1Settings(const CRadioImage&, std::vector<Setting>& out)
     out.push_back(Text(N1("password", "Password digits"), kPasswordText, kPasswordWidth, kPasswordWidth,
                        IsDecimalDigit, "0-9"));
     out.push_back(ChannelChoice(N1("priority_channel", "Priority Group/Ch"), kPriorityChannelByte, true));
-    out.push_back(Choice(N1("channel_scan_no", "Channel Scan No"), {kDtmfFlagsByte, 3, 5}, WithOff(NumberList(1, 16)), "OFF"));
+    out.push_back(Choice(N1("channel_scan_no", "Channel Scan No"), {kDtmfFlags, 3, 5}, WithOff(NumberList(1, 16)), "OFF"));
     out.push_back(Choice(N1("scan_speed", "Scan Speed Time (s)"), Byte(kScanSpeedByte), StepTexts(1, 60, 0.05, "%0.2f"), "0.10"));
     out.push_back(Choice(N1("scan_delay", "Scan Delay Time (s)"), Byte(kScanDelayByte), StepTexts(1, 20, 0.5, "%0.1f"), "4.0"));
     out.push_back(Choice(N1("lookback_time", "Lookback Time (s)"), Byte(kLookbackByte), StepTexts(1, 10, 0.5, "%0.1f"), "3.0"));

@@ -2,6 +2,7 @@
 #include "CatalogueParts.h"
 #include "RadioImage.h"
 #include "SettingKinds.h"
+#include "SignalingLayout.h"
 #include "ToneTables.h"
 
 #include <algorithm>
@@ -10,28 +11,6 @@ namespace k900 {
 
 namespace {
 
-constexpr int kDtmfFlags = 6711;
-constexpr int kDtmfSelcallAction = 6712;
-constexpr int kDtmfTimes = 6713;
-constexpr int kDtmfTxCodes = 6720;
-constexpr int kDtmfRxCodes = 6912;
-constexpr int kTwoToneSquelchByte = 89;   // bit 7
-constexpr int kTwoToneFirstToneDelay = 7112;
-constexpr int kTwoToneTxCodes = 7115;
-constexpr int kTwoToneRxCodes = 7251;
-constexpr int kTwoToneSingleFlags = 8240; // bit 2 "S", bit 1 "G", bit 0 "I"
-constexpr int kFiveToneFlags = 7320;      // 7321 selcall action, 7322..7324 times
-constexpr int kFiveToneTxCodes = 7325;
-constexpr int kFiveToneRxCodes = 7533;
-constexpr int kFiveToneAutoOpen = 7909;
-constexpr int kFiveToneFirstToneTime = 8578;
-constexpr int kUserToneFrequencies = 7845;
-constexpr int kUserTonePeriods = 7875;
-constexpr int kUserTonePeriodHigh = 7905;
-constexpr int kUserTonePeriodLow = 8577;
-constexpr int kUserBetweenSeqLow = 7906;
-constexpr int kUserTolerance = 7907;
-constexpr int kUserBetweenSeqHigh = 7908;
 
 Names Dtmf(const std::string& key, const std::string& label)
 {
@@ -63,7 +42,7 @@ Setting TwoToneFrequency(Names names, int at, int periodAt)
 {
     Setting s = Custom(std::move(names), SettingKind::Text, "288.5~3106.0 Hz, one decimal, or empty",
                        periodAt < 0 ? Bytes({{at, 3}}) : Bytes({{at, 3}, {periodAt, 2}}));
-    s.read = [at](const CRadioImage& image) -> std::optional<std::string> { return image.ReadPackedDigits(at, 6, true); };
+    s.read = [at](const CRadioImage& image) -> std::optional<std::string> { return image.ReadPackedDigits(at, kTwoToneFrequencyDigits, true); };
     s.write = [at, periodAt](CRadioImage& image, const std::string& text) -> std::string {
         double hz = 0;
         if (!text.empty()) {
@@ -71,9 +50,9 @@ Setting TwoToneFrequency(Names names, int at, int periodAt)
             const bool shape = dot != std::string::npos && dot >= 1 && dot <= 4 && dot + 2 == text.size() &&
                                AllOf(text.substr(0, dot), IsDecimalDigit) && IsDecimalDigit(text.back());
             hz = shape ? std::stod(text) : 0;
-            if (!shape || hz < 288.5 || hz > 3106.0) return "\"" + text + "\" is not a frequency of 288.5~3106.0 Hz";
+            if (!shape || hz < kTwoToneMinHz || hz > kTwoToneMaxHz) return "\"" + text + "\" is not a frequency of 288.5~3106.0 Hz";
         }
-        image.WritePackedDigits(at, text, 6, true);
+        image.WritePackedDigits(at, text, kTwoToneFrequencyDigits, true);
         if (periodAt >= 0) image.WriteWord(periodAt, TonePeriod(hz));
         return {};
     };
@@ -84,7 +63,7 @@ Setting TwoToneFrequency(Names names, int at, int periodAt)
 
 Setting FiveToneCode(Names names, int at)
 {
-    Setting s = PackedDigits(std::move(names), at, 8, 1, 8, IsFiveToneDigit, "0-9, A-E");
+    Setting s = PackedDigits(std::move(names), at, kFiveToneCodeDigits, 1, kFiveToneCodeDigits, IsFiveToneDigit, "0-9, A-E");
     s.fallback = [](const CRadioImage&) { return std::string(); };
     return s;
 }
@@ -117,7 +96,7 @@ Setting FiveToneUserTone(Names names, int at, int periodAt)
     s.read = [at](const CRadioImage& image) -> std::optional<std::string> { return image.ReadBcdWord(at); };
     s.write = [at, periodAt](CRadioImage& image, const std::string& text) -> std::string {
         const int hz = text.size() <= 4 && AllOf(text, IsDecimalDigit) ? std::stoi(text) : 0;
-        if (hz < 300 || hz > 3000) return "\"" + text + "\" is not a tone of 300~3000 Hz";
+        if (hz < kUserToneMinHz || hz > kUserToneMaxHz) return "\"" + text + "\" is not a tone of 300~3000 Hz";
         image.WriteWord(at, BinaryToBcd(hz));
         image.WriteWord(periodAt, TonePeriod(hz));
         return {};
@@ -153,15 +132,16 @@ Setting UserCtcss(Names names, int slot)
     const int at = kUserCtcssTones + 2 * slot;
     const int periodAt = kUserCtcssPeriods + 2 * slot;
     Setting s = Custom(std::move(names), SettingKind::Text, "30.0~270.0 Hz, one decimal", Bytes({{at, 2}, {periodAt, 2}}));
+    const int number = slot + 1;
     s.read = [slot](const CRadioImage& image) -> std::optional<std::string> { return UserCtcssText(image, slot + 1); };
-    s.write = [at, periodAt](CRadioImage& image, const std::string& text) -> std::string {
+    s.write = [number](CRadioImage& image, const std::string& text) -> std::string {
         const auto dot = text.find('.');
         const bool shape = dot != std::string::npos && dot >= 1 && dot <= 3 && dot + 2 == text.size() &&
                            AllOf(text.substr(0, dot), IsDecimalDigit) && IsDecimalDigit(text.back());
         const int tenths = shape ? std::stoi(text.substr(0, dot)) * 10 + (text.back() - '0') : 0;
-        if (tenths < 300 || tenths > 2700) return "\"" + text + "\" is not a tone of 30.0~270.0 Hz";
-        image.WriteWord(at, BinaryToBcd(tenths));
-        image.WriteWord(periodAt, TonePeriod(tenths / 10.0));
+        if (tenths < kLowestUserCtcssTenths || tenths > kHighestUserCtcssTenths)
+            return "\"" + text + "\" is not a tone of 30.0~270.0 Hz";
+        WriteUserCtcss(image, number, tenths);
         return {};
     };
     return s;
@@ -173,10 +153,10 @@ Setting UserDcs(Names names, int slot)
     const int at = kUserDcsCodes + 2 * slot;
     Setting s = Custom(std::move(names), SettingKind::Text, "three digits 0-7", Bytes({{at, 2}}));
     s.read = [slot](const CRadioImage& image) -> std::optional<std::string> { return UserDcsText(image, slot + 1); };
-    s.write = [at](CRadioImage& image, const std::string& text) -> std::string {
+    s.write = [slot](CRadioImage& image, const std::string& text) -> std::string {
         if (text.size() != 3 || text.find_first_not_of("01234567") != std::string::npos)
             return "\"" + text + "\" is not three digits 0-7";
-        image.WriteWord(at, (text[0] - '0') * 64 + (text[1] - '0') * 8 + (text[2] - '0'));
+        WriteUserDcs(image, slot + 1, (text[0] - '0') * 64 + (text[1] - '0') * 8 + (text[2] - '0'));
         return {};
     };
     return s;
@@ -202,16 +182,16 @@ void AddDtmfSettings(const CRadioImage&, std::vector<Setting>& out)
     out.push_back(Choice(Dtmf("space_time", "Space Time (s)"), {kDtmfTimes + 4, 0, 8}, StepTexts(5, 30, 0.01, "%0.2f"), "0.10"));
     out.push_back(Choice(Dtmf("auto_reset_time", "Auto Reset Time (s)"), {kDtmfTimes + 5, 0, 8}, WithOff(NumberList(1, 255)), "OFF"));
     out.push_back(Choice(Dtmf("remind_time", "Remind Time (s)"), {kDtmfTimes + 6, 0, 8}, WithOff(NumberList(1, 255)), "OFF"));
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < kDtmfCodeCount; ++k) {
         const std::string tx = "tx_codes[" + std::to_string(k) + "].";
-        out.push_back(DtmfDigits(Dtmf(tx + "code", "TX Code"), kDtmfTxCodes + 24 * k, 16, 16));
-        out.push_back(Text(Dtmf(tx + "text", "TX Text"), kDtmfTxCodes + 24 * k + 16, 8, 8, IsPrintable, "ASCII"));
+        out.push_back(DtmfDigits(Dtmf(tx + "code", "TX Code"), kDtmfTxCodes + kDtmfTxEntrySize * k, kDtmfCodeWidth, kDtmfCodeWidth));
+        out.push_back(Text(Dtmf(tx + "text", "TX Text"), kDtmfTxCodes + kDtmfTxEntrySize * k + kDtmfTextOffset, kDtmfTextWidth, kDtmfTextWidth, IsPrintable, "ASCII"));
     }
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < kDtmfCodeCount; ++k) {
         const std::string rx = "rx_codes[" + std::to_string(k) + "].";
-        out.push_back(DtmfDigits(Dtmf(rx + "code", "RX Code"), kDtmfRxCodes + 25 * k, 16, 16));
-        out.push_back(Text(Dtmf(rx + "text", "RX Text"), kDtmfRxCodes + 25 * k + 16, 8, 8, IsPrintable, "ASCII"));
-        AddActions("dtmf." + rx, SettingArea::Dtmf, kDtmfRxCodes + 25 * k + 24, out);
+        out.push_back(DtmfDigits(Dtmf(rx + "code", "RX Code"), kDtmfRxCodes + kDtmfRxEntrySize * k, kDtmfCodeWidth, kDtmfCodeWidth));
+        out.push_back(Text(Dtmf(rx + "text", "RX Text"), kDtmfRxCodes + kDtmfRxEntrySize * k + kDtmfTextOffset, kDtmfTextWidth, kDtmfTextWidth, IsPrintable, "ASCII"));
+        AddActions("dtmf." + rx, SettingArea::Dtmf, kDtmfRxCodes + kDtmfRxEntrySize * k + kDtmfActionsOffset, out);
     }
 }
 
@@ -223,36 +203,36 @@ void AddTwoToneSettings(const CRadioImage&, std::vector<Setting>& out)
     out.push_back(Flag(two("code_squelch", "2-Tone Code Squelch Option"), kTwoToneSquelchByte, 0x80, true));
     out.push_back(Choice(two("first_tone_delay", "First Tone Delay Time (s)"), {kTwoToneFirstToneDelay, 0, 8},
                          WithOff(StepTexts(1, 20, 0.05, "%0.2f")), "OFF"));
-    out.push_back(Choice(two("auto_reset_time", "Auto Reset Time (s)"), {kTwoToneFirstToneDelay + 1, 0, 8},
+    out.push_back(Choice(two("auto_reset_time", "Auto Reset Time (s)"), {kTwoToneAutoReset, 0, 8},
                          WithOff(NumberList(1, 255)), "OFF"));
-    out.push_back(Choice(two("remind_time", "Remind Time (s)"), {kTwoToneFirstToneDelay + 2, 0, 8},
+    out.push_back(Choice(two("remind_time", "Remind Time (s)"), {kTwoToneRemind, 0, 8},
                          WithOff(NumberList(1, 255)), "OFF"));
     const auto durations = StepTexts(1, 100, 0.1, "%0.1f");
     const auto gaps = StepTexts(0, 10, 0.1, "%0.1f");
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < kTwoToneTxCount; ++k) {
         const std::string tx = "tx_codes[" + std::to_string(k) + "].";
-        const int at = kTwoToneTxCodes + 17 * k;
-        out.push_back(TwoToneFrequency(two(tx + "freq1", "Freq. 1 (Hz)"), at, -1));
-        out.push_back(TwoToneFrequency(two(tx + "freq2", "Freq. 2 (Hz)"), at + 3, -1));
-        out.push_back(Choice(two(tx + "dur1", "Dur. 1 (s)"), {at + 6, 0, 8}, durations));
-        out.push_back(Choice(two(tx + "dur2", "Dur. 2 (s)"), {at + 7, 0, 8}, durations));
-        out.push_back(Choice(two(tx + "gap", "Gap (s)"), {at + 8, 0, 8}, gaps));
-        out.push_back(Text(two(tx + "text", "Text"), at + 9, 8, 8, IsPrintable, "ASCII"));
+        const int at = kTwoToneTxCodes + kTwoToneTxEntrySize * k;
+        out.push_back(TwoToneFrequency(two(tx + "freq1", "Freq. 1 (Hz)"), at + kTwoTxFreq1, -1));
+        out.push_back(TwoToneFrequency(two(tx + "freq2", "Freq. 2 (Hz)"), at + kTwoTxFreq2, -1));
+        out.push_back(Choice(two(tx + "dur1", "Dur. 1 (s)"), {at + kTwoTxDur1, 0, 8}, durations));
+        out.push_back(Choice(two(tx + "dur2", "Dur. 2 (s)"), {at + kTwoTxDur2, 0, 8}, durations));
+        out.push_back(Choice(two(tx + "gap", "Gap (s)"), {at + kTwoTxGap, 0, 8}, gaps));
+        out.push_back(Text(two(tx + "text", "Text"), at + kTwoTxText, kTwoToneTextWidth, kTwoToneTextWidth, IsPrintable, "ASCII"));
     }
     std::vector<std::string> tolerances{""};
     for (const std::string& t : StepTexts(1, 20, 0.5, "%0.1f")) tolerances.push_back(t);
     const char* labels[] = {"s", "g", "i"};
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < kTwoToneRxCount; ++k) {
         const std::string rx = "rx_codes." + std::string(labels[k]) + ".";
-        const int at = kTwoToneRxCodes + 23 * k;
-        out.push_back(TwoToneFrequency(two(rx + "freq1", "Freq. 1 (Hz)"), at, at + 3));
-        out.push_back(TwoToneFrequency(two(rx + "freq2", "Freq. 2 (Hz)"), at + 5, at + 8));
-        out.push_back(Choice(two(rx + "dur1", "Dur. 1 (s)"), {at + 10, 0, 8}, durations));
-        out.push_back(Choice(two(rx + "dur2", "Dur. 2 (s)"), {at + 11, 0, 8}, durations));
-        out.push_back(Choice(two(rx + "gap", "Gap (s)"), {at + 12, 0, 8}, gaps));
-        out.push_back(Choice(two(rx + "tolerance", "Tolerance (%)"), {at + 13, 0, 8}, tolerances));
-        out.push_back(Text(two(rx + "text", "Text"), at + 14, 8, 8, IsPrintable, "ASCII"));
-        AddActions("two_tone." + rx, SettingArea::TwoTone, at + 22, out);
+        const int at = kTwoToneRxCodes + kTwoToneRxEntrySize * k;
+        out.push_back(TwoToneFrequency(two(rx + "freq1", "Freq. 1 (Hz)"), at + kTwoRxFreq1, at + kTwoRxPeriod1));
+        out.push_back(TwoToneFrequency(two(rx + "freq2", "Freq. 2 (Hz)"), at + kTwoRxFreq2, at + kTwoRxPeriod2));
+        out.push_back(Choice(two(rx + "dur1", "Dur. 1 (s)"), {at + kTwoRxDur1, 0, 8}, durations));
+        out.push_back(Choice(two(rx + "dur2", "Dur. 2 (s)"), {at + kTwoRxDur2, 0, 8}, durations));
+        out.push_back(Choice(two(rx + "gap", "Gap (s)"), {at + kTwoRxGap, 0, 8}, gaps));
+        out.push_back(Choice(two(rx + "tolerance", "Tolerance (%)"), {at + kTwoRxTolerance, 0, 8}, tolerances));
+        out.push_back(Text(two(rx + "text", "Text"), at + kTwoRxText, kTwoToneTextWidth, kTwoToneTextWidth, IsPrintable, "ASCII"));
+        AddActions("two_tone." + rx, SettingArea::TwoTone, at + kTwoRxActions, out);
         out.push_back(Flag(two(rx + "single_tone", "Single tone"), kTwoToneSingleFlags, static_cast<std::uint8_t>(0x04 >> k)));
     }
 }
@@ -270,28 +250,28 @@ void AddFiveToneSettings(const CRadioImage&, std::vector<Setting>& out)
     out.push_back(Flag(five("code_squelch", "5-Tone Code Squelch"), kFiveToneFlags + 1, 0x08, true));
     out.push_back(Choice(five("first_tone_time", "First Tone Time (ms)"), {kFiveToneFirstToneTime, 0, 8},
                          WithOff(StepTexts(1, 20, 50.0, "%0.0f")), "OFF"));
-    out.push_back(Choice(five("first_tone_delay", "First Tone Delay Time (s)"), {kFiveToneFlags + 2, 0, 8},
+    out.push_back(Choice(five("first_tone_delay", "First Tone Delay Time (s)"), {kFiveToneFirstToneDelay, 0, 8},
                          WithOff(StepTexts(1, 20, 0.05, "%0.2f")), "OFF"));
-    out.push_back(Choice(five("auto_reset_time", "Auto Reset Time (s)"), {kFiveToneFlags + 3, 0, 8},
+    out.push_back(Choice(five("auto_reset_time", "Auto Reset Time (s)"), {kFiveToneAutoReset, 0, 8},
                          WithOff(NumberList(1, 255)), "OFF"));
-    out.push_back(Choice(five("remind_time", "Remind Time (s)"), {kFiveToneFlags + 4, 0, 8}, WithOff(NumberList(1, 255)),
+    out.push_back(Choice(five("remind_time", "Remind Time (s)"), {kFiveToneRemind, 0, 8}, WithOff(NumberList(1, 255)),
                          "OFF"));
     out.push_back(Choice(five("display_type", "Code List Display Type"), {kFiveToneFlags, 1, 1}, {"Code", "Text"}, "Code"));
     out.push_back(Choice(five("auto_open", "TX 5-Tone Auto Open (s)"), {kFiveToneAutoOpen, 0, 8},
                          WithOff(StepTexts(1, 12, 5.0, "%0.0f")), "10"));
-    for (int k = 0; k < 16; ++k) {
+    for (int k = 0; k < kFiveToneTxCount; ++k) {
         const std::string tx = "tx_codes[" + std::to_string(k) + "].";
-        const int at = kFiveToneTxCodes + 13 * k;
+        const int at = kFiveToneTxCodes + kFiveToneEntrySize * k;
         out.push_back(FiveToneCode(five(tx + "code", "TX Code"), at));
-        out.push_back(Text(five(tx + "text", "Text"), at + 4, 8, 8, IsPrintable, "ASCII"));
-        out.push_back(EditableDigits(five(tx + "editable_digits", "Editable Digit"), at + 12));
+        out.push_back(Text(five(tx + "text", "Text"), at + kFiveToneTextOffset, kFiveToneTextWidth, kFiveToneTextWidth, IsPrintable, "ASCII"));
+        out.push_back(EditableDigits(five(tx + "editable_digits", "Editable Digit"), at + kFiveToneLastByte));
     }
-    for (int k = 0; k < 24; ++k) {
+    for (int k = 0; k < kFiveToneRxCount; ++k) {
         const std::string rx = "rx_codes[" + std::to_string(k) + "].";
-        const int at = kFiveToneRxCodes + 13 * k;
+        const int at = kFiveToneRxCodes + kFiveToneEntrySize * k;
         out.push_back(FiveToneCode(five(rx + "code", "RX Code"), at));
-        out.push_back(Text(five(rx + "text", "Text"), at + 4, 8, 8, IsPrintable, "ASCII"));
-        AddActions("five_tone." + rx, SettingArea::FiveTone, at + 12, out);
+        out.push_back(Text(five(rx + "text", "Text"), at + kFiveToneTextOffset, kFiveToneTextWidth, kFiveToneTextWidth, IsPrintable, "ASCII"));
+        AddActions("five_tone." + rx, SettingArea::FiveTone, at + kFiveToneLastByte, out);
     }
 }
 
@@ -301,11 +281,11 @@ void AddUserToneSettings(const CRadioImage&, std::vector<Setting>& out)
         return Names{"user_tones." + key, label, SettingArea::UserTones};
     };
     const char* digits = "0123456789ABCDE";
-    for (int t = 0; t < 15; ++t)
+    for (int t = 0; t < kFiveToneDigitCount; ++t)
         out.push_back(FiveToneUserTone(user(std::string("five_tone.tone_") + digits[t], std::string("Tone ") + digits[t]),
                                        kUserToneFrequencies + 2 * t, kUserTonePeriods + 2 * t));
-    out.push_back(SplitWord(user("five_tone.tone_period", "Tone Period (ms)"), kUserTonePeriodHigh, kUserTonePeriodLow, 1000));
-    out.push_back(SplitWord(user("five_tone.between_seq", "Between Seq (ms)"), kUserBetweenSeqHigh, kUserBetweenSeqLow, 300));
+    out.push_back(SplitWord(user("five_tone.tone_period", "Tone Period (ms)"), kUserTonePeriodHigh, kUserTonePeriodLow, kMaxTonePeriodMs));
+    out.push_back(SplitWord(user("five_tone.between_seq", "Between Seq (ms)"), kUserBetweenSeqHigh, kUserBetweenSeqLow, kMaxBetweenSeqMs));
     out.push_back(Choice(user("five_tone.tolerance", "Tolerance (%)"), {kUserTolerance, 0, 8}, StepTexts(1, 10, 0.5, "%0.1f")));
     for (int s = 0; s < kUserToneSlots; ++s)
         out.push_back(UserCtcss(user("ctcss[" + std::to_string(s) + "]", "USER-C" + std::to_string(s + 1)), s));

@@ -3,6 +3,8 @@
 #include "RadioImage.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <memory>
 
@@ -85,11 +87,16 @@ std::vector<std::string> NumberList(int first, int last, int step)
 
 std::vector<std::string> StepTexts(int first, int last, double step, const char* format)
 {
+    // "%0.<n>f" without the C library's locale: the program may run with a
+    // decimal comma in its environment, the radio's texts never have one.
+    // Counting n keeps every list ending exactly on its last value.
+    const char* dot = std::strchr(format, '.');
+    const int decimals = dot ? dot[1] - '0' : 0;
     std::vector<std::string> out;
     for (int n = first; n <= last; ++n) {
-        char buf[32];
-        std::snprintf(buf, sizeof buf, format, n * step);
-        out.emplace_back(buf);
+        char buf[64];
+        const auto end = std::to_chars(buf, buf + sizeof buf, n * step, std::chars_format::fixed, decimals).ptr;
+        out.emplace_back(buf, end);
     }
     return out;
 }

@@ -35,6 +35,43 @@ std::vector<Setting> SettingsOf(const CRadioImage& image, SettingArea area)
     return out;
 }
 
+namespace {
+
+// The part of the catalogue that holds a name, by its first key.
+void AddSettingsNamed(const std::string& name, const CRadioImage& image, std::vector<Setting>& out)
+{
+    const std::string key = name.substr(0, name.find_first_of(".["));
+    if (key == "option1") AddOption1Settings(image, out);
+    else if (key == "option2") AddOption2Settings(image, out);
+    else if (key == "keys") AddKeySettings(image, out);
+    else if (key == "dtmf") AddDtmfSettings(image, out);
+    else if (key == "two_tone") AddTwoToneSettings(image, out);
+    else if (key == "five_tone") AddFiveToneSettings(image, out);
+    else if (key == "user_tones") AddUserToneSettings(image, out);
+    else if (key == "groups") AddChannelSettings(image, out);
+    else AddHeaderSettings(image, out);
+}
+
+}  // namespace
+
+std::vector<std::string> SettingChoices(const std::string& name, int model)
+{
+    CRadioImage image;
+    image.MakeNew(model);
+    std::vector<Setting> settings;
+    AddSettingsNamed(name, image, settings);
+    for (const Setting& s : settings)
+        if (s.name == name) return s.choices;
+    return {};
+}
+
+std::string SettingChoice(const std::string& name, int index, int model)
+{
+    const std::vector<std::string> choices = SettingChoices(name, model);
+    return index >= 0 && index < static_cast<int>(choices.size()) ? choices[static_cast<std::size_t>(index)]
+                                                                    : std::string();
+}
+
 SettingReader::SettingReader(const CRadioImage& image) : image_(image), scratch_(new CRadioImage)
 {
     scratch_->CopyIn(image.ImageData(), 0, 0, kImageSize);

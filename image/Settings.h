@@ -10,6 +10,8 @@
 // here: the text formats carry them as they are.
 #pragma once
 
+#include "RadioImage.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -86,6 +88,14 @@ private:
 };
 
 bool IsPresent(const Setting& setting, const CRadioImage& image);
+
+// The list texts of a list setting as its page shows them, in a new
+// configuration of the model: SettingChoices("option1.scan_speed"). Empty
+// for a name that is no list setting. The pages and the report take their
+// lists from here.
+std::vector<std::string> SettingChoices(const std::string& name, int model = kQV30DB);
+// One text of that list; empty when index is outside it.
+std::string SettingChoice(const std::string& name, int index, int model = kQV30DB);
 
 // The bits a setting owns as "bytes 0A FF": how a setting whose bytes hold no
 // value a page can show is written out.

@@ -85,7 +85,7 @@ Option1Settings DecodeOption1(const CRadioImage& image)
     s.scanRange = Bits(scan, 0, 1);
     s.txChannelP = Bits(scan, 1, 1);
     s.txChannelN = Bits(scan, 2, 1);
-    s.channelScanNo = Bits(image.ReadByte(kDtmfFlagsByte), 3, 0x1F);
+    s.channelScanNo = Bits(image.ReadByte(kDtmfFlags), 3, 0x1F);
 
     s.userSetItems = image.ReadByte(kUserSetModeByte);
     return s;
@@ -175,19 +175,6 @@ bool HasLongCheckInterval(int model)
 int CheckIntervalSeconds(int model, int index)
 {
     return HasLongCheckInterval(model) ? index * 30 + 30 : index * 5 + 5;
-}
-
-std::vector<std::string> SteppedValues(double step, int first, double limit, const char* format)
-{
-    std::vector<std::string> values;
-    for (int n = first;; ++n) {
-        const double value = n * step;
-        if (value > limit) break;
-        char buf[32];
-        std::snprintf(buf, sizeof buf, format, value);
-        values.emplace_back(buf);
-    }
-    return values;
 }
 
 namespace {

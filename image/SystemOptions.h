@@ -8,6 +8,7 @@
 #pragma once
 
 #include "ChannelRef.h"
+#include "SignalingLayout.h"
 
 #include <array>
 #include <cstdint>
@@ -56,11 +57,13 @@ constexpr int kMemoryChannelBytes = 135; // 4 bytes
 constexpr int kUserSetModeByte = 145;
 constexpr int kBeepControlByte = 146;
 constexpr int kPttIdCodeByte = 147;      // bits 3-7; bits 0-2 belong to the header
-constexpr int kDtmfFlagsByte = 6711;     // bits 3-7 carry the Channel Scan No
 constexpr int kLoneWorkerIdDigits = 7910;
 constexpr int kTurnOffFrequencyBytes = 8508;  // 4 BCD digits of tenths of a hertz
 constexpr int kTurnOffPeriodBytes = 8570;     // big-endian, units of 2 us
 constexpr int kIdDigitsWidth = 16;
+constexpr int kFiveTonePttIdDigits = 8;       // a 5-tone PTT ID, packed two a byte
+constexpr int kLowestTurnOffTenths = 1000;    // Turn Off Code Frequency 100.0 ~ 250.0 Hz
+constexpr int kHighestTurnOffTenths = 2500;
 
 constexpr std::uint8_t kPriorityGroupChosenBit = 0x08;  // byte 50
 
@@ -168,9 +171,5 @@ int TurnOffPeriod(const std::string& frequencyText);
 // every 5..300 s.
 bool HasLongCheckInterval(int model);
 int CheckIntervalSeconds(int model, int index);
-
-// The texts n x step for n = first.. while the product stays within limit,
-// each formatted with format ("%0.2f").
-std::vector<std::string> SteppedValues(double step, int first, double limit, const char* format);
 
 }  // namespace k900

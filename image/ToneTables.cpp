@@ -75,6 +75,17 @@ std::string UserCtcssText(const CRadioImage& image, int slot)
     return digits;
 }
 
+void WriteUserCtcss(CRadioImage& image, int slot, int tenths)
+{
+    image.WriteWord(kUserCtcssTones + 2 * (slot - 1), BinaryToBcd(tenths));
+    image.WriteWord(kUserCtcssPeriods + 2 * (slot - 1), TonePeriod(tenths / 10.0));
+}
+
+void WriteUserDcs(CRadioImage& image, int slot, int code)
+{
+    image.WriteWord(kUserDcsCodes + 2 * (slot - 1), code);
+}
+
 std::string UserDcsText(const CRadioImage& image, int slot)
 {
     const int v = image.ReadWord(kUserDcsCodes + 2 * (slot - 1));

@@ -39,6 +39,12 @@ int BcdToBinary(int bcd);
 // Text of user CTCSS slot 1..30 ("67.0") and of user DCS slot 1..30 ("023").
 std::string UserCtcssText(const CRadioImage& image, int slot);
 std::string UserDcsText(const CRadioImage& image, int slot);
+// Stores user CTCSS slot 1..30: tenths of a hertz as BCD digits, with the
+// tone's period; and user DCS slot 1..30 as its 9-bit code (octal 023 is 19).
+void WriteUserCtcss(CRadioImage& image, int slot, int tenths);
+void WriteUserDcs(CRadioImage& image, int slot, int code);
+constexpr int kLowestUserCtcssTenths = 300;    // 30.0 ~ 270.0 Hz
+constexpr int kHighestUserCtcssTenths = 2700;
 
 // The text of a tone code with the side's inverted bit.
 std::string ToneCodeText(const CRadioImage& image, std::uint8_t code, bool inverted);

@@ -2,6 +2,7 @@
 
 #include "SectionGeometry.h"
 #include "image/RadioImage.h"
+#include "image/Settings.h"
 
 namespace k900 {
 
@@ -29,9 +30,9 @@ void DrawScan(CReportCanvas& c, const SectionGeometry& g, const Bits& bit, const
     line(7, 8, Printf("Scan Speed Time: %0.2f sec", (bit.Byte(51) + 1) * 0.05));
     line(9, 10, Printf("Scan Delay Time: %0.2f sec", (bit.Byte(52) + 1) * 0.5));
     line(11, 12, Printf("Lookback Time: %0.1f sec", (bit.Byte(53) + 1) * 0.5));
-    line(13, 14, std::string("TX Channel(P): ") + (bit(50, 1) ? "Priority only TX" : "Priority Scan TX") +
-                     "          TX Channel(N): " + (bit(50, 2) ? "RX only TX" : "Normal Scan TX"));
-    line(15, 16, std::string("Scan Range: ") + (bit(50, 0) ? "Current Group Scan" : "All Group Scan"));
+    line(13, 14, "TX Channel(P): " + SettingChoice("option1.tx_channel_p", bit(50, 1)) +
+                     "          TX Channel(N): " + SettingChoice("option1.tx_channel_n", bit(50, 2)));
+    line(15, 16, "Scan Range: " + SettingChoice("option1.scan_range", bit(50, 0)));
     line(17, 20, "Power-ON Scan: " + OnOffText(bit(2, 3)));
 }
 
@@ -42,7 +43,7 @@ void DrawEmergency(CReportCanvas& c, const SectionGeometry& g, const CRadioImage
     auto line = [&](double a, double b, const std::string& text) {
         c.DrawText(text, g.RowsFromYb(left, right, a, b), TextStyle::Wrap);
     };
-    line(5, 6, bit(30, 1) ? "Emergency Channel Type: Current Channel" : "Emergency Channel Type: Fixed Channel");
+    line(5, 6, "Emergency Channel Type: " + SettingChoice("option1.emergency_type", bit(30, 1)));
     line(6.5, 7.5, GroupChannel("Emergency Group/Channel", in.emergencyGroup, in.emergencyChannel));
     line(8, 9, Printf("Cycle: %d", bit.Byte(31) + 1));
     line(9.5, 10.5, Printf("RX Time: %d sec", bit.Field(32, 4, 0x0F) * 5 + 5));
@@ -59,12 +60,10 @@ void DrawUserSetMode(CReportCanvas& c, const SectionGeometry& g, const Bits& bit
     auto line = [&](double a, double b, TextStyle style, const std::string& text) {
         c.DrawText(text, g.Rows(left, right, a, b), style);
     };
-    static const char* const kBacklight[] = {"OFF", "ON", "AUTO", ""};
-    static const char* const kVox[] = {"OFF", "Internal VOX", "External VOX", ""};
     line(26, 27, TextStyle::Wrap, item(0) + "Beep: " + OnOffText(bit(4, 0)));
-    line(28, 29, TextStyle::Wrap, item(1) + "Backlight: " + kBacklight[bit.Field(4, 1, 3)]);
+    line(28, 29, TextStyle::Wrap, item(1) + "Backlight: " + SettingChoice("option1.backlight", bit.Field(4, 1, 3)));
     line(29, 30, TextStyle::Left, Printf("     - Duration: %d sec", bit.Byte(7) + 1));
-    line(31, 32, TextStyle::Wrap, item(2) + "VOX: " + kVox[bit.Field(4, 3, 3)]);
+    line(31, 32, TextStyle::Wrap, item(2) + "VOX: " + SettingChoice("option1.vox", bit.Field(4, 3, 3)));
     line(32, 33, TextStyle::Left,
          Printf("     - Sensitivity Level: %d      Delay Time: %d sec", bit.Byte(8) + 1, bit.Byte(9) + 1));
     line(34, 35, TextStyle::Wrap, item(3) + "TOT: " + OnOffText(bit(4, 5)));
@@ -104,7 +103,7 @@ void DrawCommonOptions(CReportCanvas& c, const SectionGeometry& g, const CRadioI
                                   : "Clear to Talk: OFF      Clear Time: %0.1f sec",
                         (bit.Byte(28) + 1) * 0.1));
     line(34, 35, std::string(bit(3, 5) ? "TX Delay: ON      Turn Off Code: " : "TX Delay: OFF      Turn Off Code: ") +
-                     (bit(3, 4) ? "134.4 Hz" : "No Tone"));
+                     SettingChoice("option2.turn_off_code", bit(3, 4)));
     line(36, 37, PttIdText(image, bit));
 }
 
@@ -136,11 +135,10 @@ void DrawGeneralOperation(CReportCanvas& c, const SectionGeometry& g, const Bits
     auto line = [&](double a, double b, const std::string& text) {
         if (!text.empty()) c.DrawText(text, g.Rows(left, right, a, b), TextStyle::Wrap);
     };
-    static const char* const kRotary[] = {"Rotary Selector: None", "Rotary Selector: Group Selection",
-                                          "Rotary Selector: Channel Selection", ""};
     static const char* const kKeypad[] = {"Keypad: None", "Keypad: DTMF(Keypad Auto TX", "Keypad: DTMF(Store & Send",
                                           "Keypad: Direct Channel", "", "", "", ""};
-    line(72, 73, kRotary[bit.Field(122, 0, 3)]);
+    const std::string rotary = SettingChoice("keys.rotary_selector", bit.Field(122, 0, 3));
+    line(72, 73, rotary.empty() ? rotary : "Rotary Selector: " + rotary);
     line(74, 75, kKeypad[bit.Field(122, 2, 7)]);
     line(76, 77, bit(122, 5) ? "Monitor: ON" : "Monitor: OFF");
 }

@@ -114,7 +114,7 @@ CSubaudioTone::CSubaudioTone(CChannelDlg& page, QWidget* parent) : QDialog(paren
 
     m_userCtcssEdit = new CNumericEdit;
     m_userCtcssEdit->SetDigits(3, 1);
-    m_userCtcssEdit->SetRange(30.0, 270.0);
+    m_userCtcssEdit->SetRange(kLowestUserCtcssTenths / 10.0, kHighestUserCtcssTenths / 10.0);
     m_userDcsEdit = new CNumericEdit;
     m_userDcsEdit->SetDigits(3, 0);
     m_userDcsEdit->SetRefusedDigits(QStringLiteral("89"));
@@ -293,12 +293,11 @@ void CSubaudioTone::StoreUserTones()
         const QString tone = m_userCtcss->TextMatrix(r, c);
         QString digits = tone;
         digits.remove(QLatin1Char('.'));
-        image.WriteWord(kUserCtcssTones + 2 * (slot - 1), BinaryToBcd(digits.toInt()));
-        image.WriteWord(kUserCtcssPeriods + 2 * (slot - 1), TonePeriod(tone.toDouble()));
+        WriteUserCtcss(image, slot, digits.toInt());
 
         const QString dcs = m_userDcs->TextMatrix(r, c).rightJustified(3, QLatin1Char('0'));
         const auto d = [&](int i) { return std::max(0, dcs[i].digitValue()) & 7; };
-        image.WriteWord(kUserDcsCodes + 2 * (slot - 1), d(0) * 64 + d(1) * 8 + d(2));
+        WriteUserDcs(image, slot, d(0) * 64 + d(1) * 8 + d(2));
     }
 }
 

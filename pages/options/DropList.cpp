@@ -1,5 +1,7 @@
 #include "DropList.h"
 
+#include "image/Settings.h"
+
 #include <QGridLayout>
 #include <QLabel>
 
@@ -79,6 +81,13 @@ void AddLabelledRow(QGridLayout* grid, int row, const QString& label, QWidget* f
 void SetControlId(QWidget* widget, int id)
 {
     widget->setObjectName(ControlName(id));
+}
+
+QStringList CatalogueItems(const char* setting, int model)
+{
+    const QStringList items = ToItems(SettingChoices(setting, model));
+    Q_ASSERT_X(!items.isEmpty(), "CatalogueItems", setting);
+    return items;
 }
 
 QString ControlName(int id)

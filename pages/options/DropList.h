@@ -4,6 +4,8 @@
 // focus.
 #pragma once
 
+#include "image/RadioImage.h"
+
 #include <QComboBox>
 
 class QGridLayout;
@@ -42,6 +44,9 @@ protected:
 QStringList NumberItems(int first, int last, int step = 1);
 QStringList NumberItems(const std::vector<int>& numbers);
 QStringList ToItems(const std::vector<std::string>& texts);
+// The list texts of a list setting of the settings catalogue
+// ("option1.scan_speed"), for a configuration of the model.
+QStringList CatalogueItems(const char* setting, int model = kQV30DB);
 
 // A row of a form: the label in column 0, the controls in columns 1 and 2.
 void AddLabelledRow(QGridLayout* grid, int row, const QString& label, QWidget* first, QWidget* second = nullptr);

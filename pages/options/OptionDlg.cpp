@@ -22,7 +22,6 @@ namespace k900 {
 namespace {
 
 const QString kNone = QStringLiteral("None");
-const QStringList kOffOn = {QStringLiteral("OFF"), QStringLiteral("ON")};
 
 // Default list positions.
 constexpr int kDefaultScanSpeed = 1;     // 0.10 s
@@ -83,7 +82,7 @@ void COptionDlg::BuildControls()
     m_startLogo->setMaxLength(kStartLogoWidth);
     m_startLogo->setAlignment(Qt::AlignCenter);
     m_passwordList = new CDropList(IDC_PASSWORD_LIST, this);
-    m_passwordList->SetItems(kOffOn);
+    m_passwordList->SetItems(CatalogueItems("option1.password_on"));
     m_password = MakeFilteredEdit(IDC_PASSWORD, QStringLiteral("0123456789"), kPasswordWidth, this);
     m_password->setAlignment(Qt::AlignCenter);
     m_password->setMaximumWidth(80);
@@ -125,29 +124,30 @@ QWidget* COptionDlg::BuildScanBox()
     connect(m_priorityChannelList, &QComboBox::activated, this, &COptionDlg::OnPriorityChannelSelected);
 
     m_channelScanNo = new CDropList(IDC_CHANNEL_SCAN_NO, box);
-    m_channelScanNo->SetItems(QStringList{QStringLiteral("OFF")} + NumberItems(1, 16));
+    m_channelScanNo->SetItems(CatalogueItems("option1.channel_scan_no"));
     AddLabelledRow(grid, row++, QStringLiteral("Channel Scan No"), m_channelScanNo);
 
     m_scanSpeed = new CDropList(IDC_SCAN_SPEED, box);
-    m_scanSpeed->SetItems(ToItems(SteppedValues(0.05, 1, 3.0, "%0.2f")));
+    m_scanSpeed->SetItems(CatalogueItems("option1.scan_speed"));
     AddLabelledRow(grid, row++, QStringLiteral("Scan Speed Time (s)"), m_scanSpeed);
     m_scanDelay = new CDropList(IDC_SCAN_DELAY, box);
-    m_scanDelay->SetItems(ToItems(SteppedValues(0.5, 1, 10.0, "%0.1f")));
+    m_scanDelay->SetItems(CatalogueItems("option1.scan_delay"));
     AddLabelledRow(grid, row++, QStringLiteral("Scan Delay Time (s)"), m_scanDelay);
     m_lookback = new CDropList(IDC_LOOKBACK, box);
-    m_lookback->SetItems(ToItems(SteppedValues(0.5, 1, 5.0, "%0.1f")));
+    m_lookback->SetItems(CatalogueItems("option1.lookback_time"));
     AddLabelledRow(grid, row++, QStringLiteral("Lookback Time (s)"), m_lookback);
 
     m_txChannelP = new CDropList(IDC_TX_CHANNEL_P, box);
-    m_txChannelP->SetItems({QStringLiteral("Priority Scan TX"), QStringLiteral("Priority only TX")});
+    m_txChannelP->SetItems(CatalogueItems("option1.tx_channel_p"));
     AddLabelledRow(grid, row++, QStringLiteral("TX Channel(P)"), m_txChannelP);
     m_txChannelN = new CDropList(IDC_TX_CHANNEL_N, box);
-    m_txChannelN->SetItems({QStringLiteral("Normal Scan TX"), QStringLiteral("RX only TX")});
+    m_txChannelN->SetItems(CatalogueItems("option1.tx_channel_n"));
     AddLabelledRow(grid, row++, QStringLiteral("TX Channel(N)"), m_txChannelN);
 
-    m_allGroupScan = new QRadioButton(QStringLiteral("All Group Scan"), box);
+    const QStringList scanRanges = CatalogueItems("option1.scan_range");
+    m_allGroupScan = new QRadioButton(scanRanges.value(0), box);
     SetControlId(m_allGroupScan, IDC_ALL_GROUP_SCAN);
-    m_currentGroupScan = new QRadioButton(QStringLiteral("Current Group Scan"), box);
+    m_currentGroupScan = new QRadioButton(scanRanges.value(1), box);
     SetControlId(m_currentGroupScan, IDC_CURRENT_GROUP_SCAN);
     m_scanRangeGroup = new QButtonGroup(box);
     m_scanRangeGroup->addButton(m_allGroupScan, 0);
@@ -170,7 +170,7 @@ QWidget* COptionDlg::BuildEmergencyBox()
     int row = 0;
 
     m_emergencyType = new CDropList(IDC_EMERGENCY_TYPE, box);
-    m_emergencyType->SetItems({QStringLiteral("Fixed Channel"), QStringLiteral("Current Channel")});
+    m_emergencyType->SetItems(CatalogueItems("option1.emergency_type"));
     AddLabelledRow(grid, row++, QStringLiteral("Emergency Ch. Type"), m_emergencyType);
     connect(m_emergencyType, &QComboBox::activated, this, &COptionDlg::OnEmergencyTypeChanged);
 
@@ -183,13 +183,13 @@ QWidget* COptionDlg::BuildEmergencyBox()
     connect(m_emergencyChannelList, &QComboBox::activated, this, &COptionDlg::OnEmergencyChannelSelected);
 
     m_cycle = new CDropList(IDC_CYCLE, box);
-    m_cycle->SetItems(NumberItems(1, 256));
+    m_cycle->SetItems(CatalogueItems("option1.cycle"));
     AddLabelledRow(grid, row++, QStringLiteral("Cycle"), m_cycle);
     m_rxTime = new CDropList(IDC_RX_TIME, box);
-    m_rxTime->SetItems(NumberItems(5, 60, 5));
+    m_rxTime->SetItems(CatalogueItems("option1.rx_time"));
     AddLabelledRow(grid, row++, QStringLiteral("RX Time (s)"), m_rxTime);
     m_txTime = new CDropList(IDC_TX_TIME, box);
-    m_txTime->SetItems(NumberItems(5, 60, 5));
+    m_txTime->SetItems(CatalogueItems("option1.tx_time"));
     AddLabelledRow(grid, row++, QStringLiteral("TX Time (s)"), m_txTime);
 
     m_emergencyId = MakeFilteredEdit(IDC_EMERGENCY_ID, DtmfAlphabet(), kIdDigitsWidth, box);
@@ -202,7 +202,7 @@ QWidget* COptionDlg::BuildEmergencyBox()
     grid->addWidget(m_emergencyEffect, row++, 0, 1, 3);
     connect(m_emergencyEffect, &QCheckBox::clicked, this, [this](bool on) { m_alertBeeps->setEnabled(on); });
     m_alertBeeps = new CDropList(IDC_ALERT_BEEPS, box);
-    m_alertBeeps->SetItems(NumberItems(1, 8));
+    m_alertBeeps->SetItems(CatalogueItems("option1.alert_beeps"));
     AddLabelledRow(grid, row++, QStringLiteral("The number of alert beep"), m_alertBeeps);
     grid->setRowStretch(row, 1);
     return box;
@@ -218,26 +218,26 @@ QWidget* COptionDlg::BuildUserSetBox()
         connect(m_userSetBoxes[item], &QCheckBox::clicked, this,
                 [this, item](bool checked) { OnUserSetClicked(item, checked); });
     }
-    auto list = [box](int id, const QStringList& items) {
+    auto list = [box](int id, const char* setting) {
         auto* l = new CDropList(id, box);
-        l->SetItems(items);
+        l->SetItems(CatalogueItems(setting));
         return l;
     };
-    m_beep = list(IDC_BEEP, kOffOn);
-    m_backlight = list(IDC_BACKLIGHT, kOffOn + QStringList{QStringLiteral("AUTO")});
-    m_duration = list(IDC_DURATION, NumberItems(1, 60));
-    m_voxLevel = list(IDC_VOX_LEVEL, NumberItems(1, 4));
-    m_vox = list(IDC_VOX, {QStringLiteral("OFF"), QStringLiteral("Internal VOX"), QStringLiteral("External VOX")});
-    m_voxDelay = list(IDC_VOX_DELAY, NumberItems(1, 8));
-    m_tot = list(IDC_TOT, kOffOn);
-    m_totTime = list(IDC_TOT_TIME, NumberItems(5, 300, 5));
-    m_totWarning = list(IDC_TOT_WARNING, kOffOn);
-    m_penaltyTimer = list(IDC_PENALTY_TIMER, kOffOn);
-    m_penaltyTime = list(IDC_PENALTY_TIME, NumberItems(5, 300, 5));
-    m_squelch = list(IDC_SQUELCH, NumberItems(1, 9));
-    m_micSense = list(IDC_MIC_SENSE, NumberItems(1, 4));
-    m_compander = list(IDC_COMPANDER, kOffOn);
-    m_pttId = list(IDC_PTT_ID, kOffOn);
+    m_beep = list(IDC_BEEP, "option1.beep");
+    m_backlight = list(IDC_BACKLIGHT, "option1.backlight");
+    m_duration = list(IDC_DURATION, "option1.backlight_duration");
+    m_voxLevel = list(IDC_VOX_LEVEL, "option1.vox_level");
+    m_vox = list(IDC_VOX, "option1.vox");
+    m_voxDelay = list(IDC_VOX_DELAY, "option1.vox_delay");
+    m_tot = list(IDC_TOT, "option1.tot");
+    m_totTime = list(IDC_TOT_TIME, "option1.tot_time");
+    m_totWarning = list(IDC_TOT_WARNING, "option1.tot_warning");
+    m_penaltyTimer = list(IDC_PENALTY_TIMER, "option1.penalty_timer");
+    m_penaltyTime = list(IDC_PENALTY_TIME, "option1.penalty_time");
+    m_squelch = list(IDC_SQUELCH, "option1.squelch");
+    m_micSense = list(IDC_MIC_SENSE, "option1.mic_sense");
+    m_compander = list(IDC_COMPANDER, "option1.compander");
+    m_pttId = list(IDC_PTT_ID, "option1.ptt_id");
 
     connect(m_backlight, &QComboBox::activated, this,
             [this](int index) { m_duration->setEnabled(index == kBacklightAuto); });

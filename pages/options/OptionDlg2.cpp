@@ -26,11 +26,8 @@ namespace k900 {
 namespace {
 
 const QString kNone = QStringLiteral("None");
-const QStringList kOffOn = {QStringLiteral("OFF"), QStringLiteral("ON")};
 constexpr int kOn = 1;
 
-constexpr double kLowestTurnOff = 100.0;
-constexpr double kHighestTurnOff = 250.0;
 const QString kDefaultTurnOff = QStringLiteral("100.0");
 
 // Default list positions.
@@ -42,8 +39,6 @@ constexpr int kDefaultSaveDelay = 49;       // 5.0 s
 constexpr int kDefaultCheckInterval = 4;    // 150 s or 25 s
 constexpr int kDefaultWarningDuration = 2;  // 3 s
 
-constexpr int kDtmfPttIdLength = 16;
-constexpr int kFiveTonePttIdLength = 8;
 
 constexpr int kMemoryRows = kMemoryChannelCount + 1;
 constexpr int kMemoryCols = 3;
@@ -52,13 +47,6 @@ constexpr int kMemoryColWidths[kMemoryCols] = {800, 1000, 1000};  // twips
 const int kBeepIds[4] = {COptionDlg2::IDC_POWER_ON_BEEP, COptionDlg2::IDC_KEY_EVENT_BEEP,
                          COptionDlg2::IDC_WARNING_BEEP, COptionDlg2::IDC_ERROR_BEEP};
 const char* const kBeepTexts[4] = {"Power-on Beep", "Key Event Beep", "Warning Beep", "Error Beep"};
-
-QStringList PttIdTypes()
-{
-    QStringList items{QStringLiteral("DTMF")};
-    for (const char* format : kFiveToneFormats) items << QStringLiteral("5TONE-") + QString::fromLatin1(format);
-    return items;
-}
 
 CDropList* MakeList(int id, const QStringList& items, QWidget* parent)
 {
@@ -113,12 +101,9 @@ QWidget* COptionDlg2::BuildCommonBox()
     auto* grid = new QGridLayout(box);
     int row = 0;
 
-    m_channelDisplay = MakeList(IDC_CHANNEL_DISPLAY,
-                                {QStringLiteral("Group/Ch. No"), QStringLiteral("Group/Ch. Name"),
-                                 QStringLiteral("Ch. Name"), QStringLiteral("Ch. No.")},
-                                box);
+    m_channelDisplay = MakeList(IDC_CHANNEL_DISPLAY, CatalogueItems("option2.channel_display"), box);
     AddLabelledRow(grid, row++, QStringLiteral("Channel Display"), m_channelDisplay);
-    m_groupNameLength = MakeList(IDC_GROUP_NAME_LENGTH, NumberItems(1, 8), box);
+    m_groupNameLength = MakeList(IDC_GROUP_NAME_LENGTH, CatalogueItems("option2.group_name_length"), box);
     AddLabelledRow(grid, row++, QStringLiteral("The Length of Group Name"), m_groupNameLength);
 
     m_rogerBeep = MakeCheck(IDC_ROGER_BEEP, QStringLiteral("Roger Beep"), box);
@@ -126,7 +111,7 @@ QWidget* COptionDlg2::BuildCommonBox()
 
     m_clearToTalk = MakeCheck(IDC_CLEAR_TO_TALK, QStringLiteral("Clear to Talk"), box);
     grid->addWidget(m_clearToTalk, row++, 0, 1, 3);
-    m_clearTime = MakeList(IDC_CLEAR_TIME, ToItems(SteppedValues(0.1, 1, 2.0, "%0.1f")), box);
+    m_clearTime = MakeList(IDC_CLEAR_TIME, CatalogueItems("option2.clear_time"), box);
     m_clearTime->setEditable(true);
     m_clearTime->setInsertPolicy(QComboBox::NoInsert);
     AddLabelledRow(grid, row++, QStringLiteral("Clear Time"), m_clearTime);
@@ -143,12 +128,12 @@ QWidget* COptionDlg2::BuildCommonBox()
     m_frequency = new CNumericEdit(box);
     SetControlId(m_frequency, IDC_TURN_OFF_FREQUENCY);
     m_frequency->SetDigits(3, 1);
-    m_frequency->SetRange(kLowestTurnOff, kHighestTurnOff);
+    m_frequency->SetRange(kLowestTurnOffTenths / 10.0, kHighestTurnOffTenths / 10.0);
     m_frequency->installEventFilter(this);
     grid->addWidget(m_frequencyLabel, row, 0);
     grid->addWidget(m_frequency, row++, 1, 1, 2);
 
-    m_pttIdType = MakeList(IDC_PTT_ID_TYPE, PttIdTypes(), box);
+    m_pttIdType = MakeList(IDC_PTT_ID_TYPE, CatalogueItems("option2.ptt_id_type"), box);
     AddLabelledRow(grid, row++, QStringLiteral("PTT ID"), m_pttIdType);
     connect(m_pttIdType, &QComboBox::activated, this, [this] {
         m_pttId->clear();
@@ -156,10 +141,10 @@ QWidget* COptionDlg2::BuildCommonBox()
     });
     m_pttId = new QLineEdit(box);
     SetControlId(m_pttId, IDC_PTT_ID);
-    m_pttIdFilter = new CCharFilter(DtmfAlphabet(), kDtmfPttIdLength, m_pttId);
+    m_pttIdFilter = new CCharFilter(DtmfAlphabet(), kIdDigitsWidth, m_pttId);
     m_pttId->setValidator(m_pttIdFilter);
     grid->addWidget(m_pttId, row++, 1, 1, 2);
-    m_pttIdPosition = MakeList(IDC_PTT_ID_POSITION, {QStringLiteral("BOT"), QStringLiteral("EOT")}, box);
+    m_pttIdPosition = MakeList(IDC_PTT_ID_POSITION, CatalogueItems("option2.ptt_id_position"), box);
     AddLabelledRow(grid, row++, QStringLiteral("PTT ID Position"), m_pttIdPosition);
     grid->setRowStretch(row, 1);
     return box;
@@ -169,15 +154,15 @@ QWidget* COptionDlg2::BuildPowerSaveBox()
 {
     auto* box = new QGroupBox(QStringLiteral("Power Save"), this);
     auto* grid = new QGridLayout(box);
-    m_powerSave = MakeList(IDC_POWER_SAVE, kOffOn, box);
+    m_powerSave = MakeList(IDC_POWER_SAVE, CatalogueItems("option2.power_save"), box);
     AddLabelledRow(grid, 0, QStringLiteral("Power Save (s)"), m_powerSave);
     connect(m_powerSave, &QComboBox::activated, this, &COptionDlg2::ApplyEnables);
-    const QStringList saveTimes = ToItems(SteppedValues(0.01, 5, 2.0, "%0.2f"));
+    const QStringList saveTimes = CatalogueItems("option2.save_on_time");
     m_saveOn = MakeList(IDC_SAVE_ON, saveTimes, box);
     AddLabelledRow(grid, 1, QStringLiteral("Save On Time (s)"), m_saveOn);
     m_saveOff = MakeList(IDC_SAVE_OFF, saveTimes, box);
     AddLabelledRow(grid, 2, QStringLiteral("Save Off Time (s)"), m_saveOff);
-    m_saveDelay = MakeList(IDC_SAVE_DELAY, ToItems(SteppedValues(0.1, 1, 10.0, "%0.1f")), box);
+    m_saveDelay = MakeList(IDC_SAVE_DELAY, CatalogueItems("option2.save_delay_time"), box);
     AddLabelledRow(grid, 3, QStringLiteral("Save Delay Time (s)"), m_saveDelay);
     return box;
 }
@@ -186,12 +171,12 @@ QWidget* COptionDlg2::BuildLoneWorkerBox()
 {
     auto* box = new QGroupBox(QStringLiteral("Lone Worker"), this);
     auto* grid = new QGridLayout(box);
-    m_loneWorker = MakeList(IDC_LONE_WORKER, kOffOn, box);
+    m_loneWorker = MakeList(IDC_LONE_WORKER, CatalogueItems("option2.lone_worker"), box);
     AddLabelledRow(grid, 0, QStringLiteral("Lone Worker (s)"), m_loneWorker);
     connect(m_loneWorker, &QComboBox::activated, this, &COptionDlg2::ApplyEnables);
     m_checkInterval = new CDropList(IDC_CHECK_INTERVAL, box);
     AddLabelledRow(grid, 1, QStringLiteral("Check Interval (s)"), m_checkInterval);
-    m_warningDuration = MakeList(IDC_WARNING_DURATION, NumberItems(1, 60), box);
+    m_warningDuration = MakeList(IDC_WARNING_DURATION, CatalogueItems("option2.warning_duration"), box);
     AddLabelledRow(grid, 2, QStringLiteral("Warning Duration (s)"), m_warningDuration);
     return box;
 }
@@ -247,11 +232,12 @@ int COptionDlg2::Model() const
 void COptionDlg2::FillModelLists()
 {
     const int model = Model();
-    m_checkInterval->SetItems(HasLongCheckInterval(model) ? NumberItems(30, 1800, 30) : NumberItems(5, 300, 5));
+    m_checkInterval->SetItems(CatalogueItems("option2.check_interval", model));
 
-    QStringList codes{QStringLiteral("No Tone"), QStringLiteral("134.4 Hz")};
+    // "User" is the last turn-off code, offered on the narrow models only.
+    QStringList codes = CatalogueItems("option2.turn_off_code", model);
     const bool userTone = IsNarrowModel(model);
-    if (userTone) codes << QStringLiteral("User");
+    if (!userTone) codes.removeLast();
     m_turnOffCode->SetItems(codes);
     m_frequencyLabel->setVisible(userTone);
     m_frequency->setVisible(userTone);
@@ -329,7 +315,7 @@ void COptionDlg2::LoadFromImage()
 
     // A radio may hold more 5-tone digits than the page lets one type: keep them.
     const QString digits = QString::fromLatin1(s.pttIdDigits);
-    if (IsFiveTonePttId(s.pttIdCode) && digits.size() > kFiveTonePttIdLength)
+    if (IsFiveTonePttId(s.pttIdCode) && digits.size() > kFiveTonePttIdDigits)
         m_pttIdFilter->SetAlphabet(FiveToneAlphabet(), static_cast<int>(digits.size()));
     m_pttId->setText(digits);
 
@@ -406,8 +392,8 @@ void COptionDlg2::ApplyEnables()
 
 void COptionDlg2::OnPttIdTypeChanged()
 {
-    if (m_pttIdType->currentIndex() > 0) m_pttIdFilter->SetAlphabet(FiveToneAlphabet(), kFiveTonePttIdLength);
-    else m_pttIdFilter->SetAlphabet(DtmfAlphabet(), kDtmfPttIdLength);
+    if (m_pttIdType->currentIndex() > 0) m_pttIdFilter->SetAlphabet(FiveToneAlphabet(), kFiveTonePttIdDigits);
+    else m_pttIdFilter->SetAlphabet(DtmfAlphabet(), kIdDigitsWidth);
 }
 
 void COptionDlg2::OnTurnOffFrequencyLeft()

@@ -32,22 +32,6 @@ bool ModelHasSubToneList(int model)
     return model == kQV30DB || model == kQU30DB;
 }
 
-QStringList ShortItems()
-{
-    QStringList items;
-    for (const KeyFunction& f : kKeyFunctions) items << QString::fromLatin1(f.name);
-    return items;
-}
-
-// A long press cannot step channels or groups.
-QStringList LongItems()
-{
-    QStringList items;
-    for (const KeyFunction& f : kKeyFunctions)
-        if (!IsChannelStepKey(f.code) && !IsGroupStepKey(f.code)) items << QString::fromLatin1(f.name);
-    return items;
-}
-
 std::uint8_t CodeOf(const CDropList* list)
 {
     return KeyFunctionCode(list->currentText().toStdString());
@@ -66,13 +50,11 @@ void CProgrammableKeyDlg::BuildControls()
     auto* general = new QGroupBox(QStringLiteral("General Operation"), this);
     auto* generalGrid = new QGridLayout(general);
     m_rotary = new CDropList(IDC_ROTARY, general);
-    m_rotary->SetItems({QStringLiteral("None"), QStringLiteral("Group Selection"), QStringLiteral("Channel Selection")});
+    m_rotary->SetItems(CatalogueItems("keys.rotary_selector"));
     m_monitor = new CDropList(IDC_MONITOR, general);
-    m_monitor->SetItems({QStringLiteral("OFF"), QStringLiteral("ON")});
+    m_monitor->SetItems(CatalogueItems("keys.monitor"));
     m_keypad = new CDropList(IDC_KEYPAD, general);
-    m_keypad->SetItems({QStringLiteral("None"), QStringLiteral("DTMF(Keypad Auto TX)"), QStringLiteral("DTMF(Store & Send)"),
-                        QStringLiteral("Direct Ch."), QStringLiteral("Direct Ch. & Memory Ch."), QStringLiteral("Memory Ch."),
-                        QStringLiteral("Memory Call")});
+    m_keypad->SetItems(CatalogueItems("keys.keypad"));
     m_keypad->setEnabled(false);
     AddLabelledRow(generalGrid, 0, QStringLiteral("Rotary Selector"), m_rotary);
     AddLabelledRow(generalGrid, 1, QStringLiteral("Monitor"), m_monitor);
@@ -85,8 +67,9 @@ void CProgrammableKeyDlg::BuildControls()
     auto* keyGrid = new QGridLayout(keys);
     keyGrid->addWidget(new QLabel(QStringLiteral("Short Key"), keys), 0, 1, Qt::AlignHCenter);
     keyGrid->addWidget(new QLabel(QStringLiteral("Long Key"), keys), 0, 2, Qt::AlignHCenter);
-    const QStringList shortItems = ShortItems();
-    const QStringList longItems = LongItems();
+    // A long press cannot step channels or groups: its list leaves them out.
+    const QStringList shortItems = CatalogueItems("keys.p0.short");
+    const QStringList longItems = CatalogueItems("keys.p0.long");
     for (int key = 0; key < kProgrammableKeyCount; ++key) {
         m_short[key] = new CDropList(kShortIds[key], keys);
         m_short[key]->SetItems(shortItems);

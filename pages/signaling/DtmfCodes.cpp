@@ -1,6 +1,7 @@
 #include "DtmfCodes.h"
 
 #include "image/RadioImage.h"
+#include "image/Settings.h"
 
 namespace k900 {
 
@@ -73,17 +74,17 @@ void WriteDtmfCode(CRadioImage& image, bool rx, int index, const DtmfCode& c)
 
 std::vector<std::string> DtmfFirstToneTimeList()
 {
-    return FirstToneDelayList();
+    return SettingChoices("dtmf.first_tone_time");
 }
 
 std::vector<std::string> DtmfTxHoldList()
 {
-    return StepList(false, 5, 30, 0.1, "%0.1f");
+    return SettingChoices("dtmf.tx_hold_time");
 }
 
 std::vector<std::string> DtmfMarkSpaceList()
 {
-    return StepList(false, 5, 30, 0.01, "%0.2f");
+    return SettingChoices("dtmf.mark_time");
 }
 
 bool IsDtmfCodeChar(char c)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "SignalingCodes.h"
+#include "image/SignalingLayout.h"
 
 #include <cstdint>
 #include <string>
@@ -11,18 +12,6 @@ namespace k900 {
 
 class CRadioImage;
 
-constexpr int kDtmfFlags = 6711;        // bit 0 Side Tone, 1 Transponder, 2 Selcall; 3..7 Channel Scan No
-constexpr int kDtmfSelcallAction = 6712;
-constexpr int kDtmfTimes = 6713;        // 7 list indexes, in DtmfSettings order
-constexpr int kDtmfTxCodes = 6720;
-constexpr int kDtmfTxEntrySize = 24;
-constexpr int kDtmfRxCodes = 6912;
-constexpr int kDtmfRxEntrySize = 25;
-constexpr int kDtmfCodeCount = 8;       // in each list
-constexpr int kDtmfCodeWidth = 16;
-constexpr int kDtmfTextOffset = 16;     // in an entry
-constexpr int kDtmfTextWidth = 8;
-constexpr int kDtmfActionsOffset = 24;  // RX entries only
 
 // The Selcall Action byte, shared in layout by the DTMF (6712) and 5-tone
 // (7321) pages: LED, ICON, Alert Tone, Code Squelch as bits 0..3.

@@ -1,6 +1,7 @@
 #include "FiveToneCodes.h"
 
 #include "image/RadioImage.h"
+#include "image/Settings.h"
 
 namespace k900 {
 
@@ -92,17 +93,17 @@ void CommitFiveToneCode(FiveToneCode& row, const std::string& code, bool rx, int
 
 std::vector<std::string> FiveToneFirstToneTimeList()
 {
-    return StepList(true, 1, 20, 50.0, "%0.0f");
+    return SettingChoices("five_tone.first_tone_time");
 }
 
 std::vector<std::string> FiveToneDisplayTypeList()
 {
-    return {"Code", "Text"};
+    return SettingChoices("five_tone.display_type");
 }
 
 std::vector<std::string> FiveToneAutoOpenList()
 {
-    return StepList(true, 1, 12, 5.0, "%0.0f");
+    return SettingChoices("five_tone.auto_open");
 }
 
 }  // namespace k900

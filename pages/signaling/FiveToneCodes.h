@@ -4,6 +4,7 @@
 
 #include "DtmfCodes.h"
 #include "SignalingCodes.h"
+#include "image/SignalingLayout.h"
 
 #include <cstdint>
 #include <string>
@@ -13,22 +14,6 @@ namespace k900 {
 
 class CRadioImage;
 
-constexpr int kFiveToneFlags = 7320;         // bit 0 Selcall, bit 1 Code List Display Type "Text"
-constexpr int kFiveToneSelcallAction = 7321;
-constexpr int kFiveToneFirstToneDelay = 7322;
-constexpr int kFiveToneAutoReset = 7323;
-constexpr int kFiveToneRemind = 7324;
-constexpr int kFiveToneTxCodes = 7325;
-constexpr int kFiveToneTxCount = 16;
-constexpr int kFiveToneRxCodes = 7533;
-constexpr int kFiveToneRxCount = 24;
-constexpr int kFiveToneEntrySize = 13;
-constexpr int kFiveToneTextOffset = 4;
-constexpr int kFiveToneLastByte = 12;        // TX: editable-digit mask, RX: actions
-constexpr int kFiveToneAutoOpen = 7909;
-constexpr int kFiveToneFirstToneTime = 8578;
-constexpr int kFiveToneCodeDigits = 8;
-constexpr int kFiveToneTextWidth = 8;
 
 struct FiveToneSettings {
     bool selcall = true;          // Signaling Operation: false "ANI", true "Selcall"

@@ -1,5 +1,8 @@
 #include "SignalingCodes.h"
 
+#include "image/SettingKinds.h"
+#include "image/Settings.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -15,13 +18,6 @@ std::string Fixed(double value, int decimals)
     char buf[64];
     const auto result = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
     return std::string(buf, result.ptr);
-}
-
-int Decimals(const char* format)
-{
-    // Only the "%0.<n>f" formats of the lists are used.
-    const char* dot = std::strchr(format, '.');
-    return dot ? dot[1] - '0' : 0;
 }
 
 }  // namespace
@@ -68,33 +64,24 @@ const char* OnOffText(bool on)
     return on ? "ON" : "OFF";
 }
 
-std::vector<std::string> StepList(bool offItem, int first, int last, double step, const char* format)
-{
-    std::vector<std::string> items;
-    if (offItem) items.emplace_back("OFF");
-    const int decimals = Decimals(format);
-    for (int n = first; n <= last; ++n) items.push_back(Fixed(n * step, decimals));
-    return items;
-}
-
 std::vector<std::string> OffOnList()
 {
-    return {"OFF", "ON"};
+    return OffOn();
 }
 
 std::vector<std::string> SignalingOperationList()
 {
-    return {"ANI", "Selcall"};
+    return SettingChoices("dtmf.signaling_operation");
 }
 
 std::vector<std::string> FirstToneDelayList()
 {
-    return StepList(true, 1, 20, 0.05, "%0.2f");
+    return SettingChoices("dtmf.first_tone_delay");
 }
 
 std::vector<std::string> SecondsList()
 {
-    return StepList(true, 1, 255, 1.0, "%0.0f");
+    return SettingChoices("dtmf.auto_reset_time");
 }
 
 std::string OneDecimal(double value)

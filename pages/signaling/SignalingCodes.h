@@ -29,12 +29,7 @@ void ToggleFlag(FlagCells& flags, int which);
 
 const char* OnOffText(bool on);
 
-// A chooser list: "OFF" (when offItem) and then the numbers n x step for
-// n = first..last, each formatted with format. Counting n keeps every list
-// ending exactly on its last value whatever the double product does.
-std::vector<std::string> StepList(bool offItem, int first, int last, double step, const char* format);
-
-// The lists of the signaling pages.
+// The lists of the signaling pages, as the settings catalogue has them.
 std::vector<std::string> OffOnList();                // "OFF", "ON"
 std::vector<std::string> SignalingOperationList();   // "ANI", "Selcall"
 std::vector<std::string> FirstToneDelayList();       // "OFF", 0.05 .. 1.00

@@ -1,33 +1,12 @@
 #include "TwoToneCodes.h"
 
 #include "image/RadioImage.h"
+#include "image/Settings.h"
 #include "image/ToneTables.h"
 
 namespace k900 {
 
 namespace {
-
-constexpr int kFrequencyDigits = 6;   // 3 bytes
-
-// TX entry
-constexpr int kTxFreq1 = 0;
-constexpr int kTxFreq2 = 3;
-constexpr int kTxDur1 = 6;
-constexpr int kTxDur2 = 7;
-constexpr int kTxGap = 8;
-constexpr int kTxText = 9;
-
-// RX entry
-constexpr int kRxFreq1 = 0;
-constexpr int kRxPeriod1 = 3;
-constexpr int kRxFreq2 = 5;
-constexpr int kRxPeriod2 = 8;
-constexpr int kRxDur1 = 10;
-constexpr int kRxDur2 = 11;
-constexpr int kRxGap = 12;
-constexpr int kRxTolerance = 13;
-constexpr int kRxText = 14;
-constexpr int kRxActions = 22;
 
 int TxEntry(int index) { return kTwoToneTxCodes + kTwoToneTxEntrySize * index; }
 int RxEntry(int index) { return kTwoToneRxCodes + kTwoToneRxEntrySize * index; }
@@ -117,45 +96,45 @@ const char* TwoToneRxLabel(int index)
 
 std::string ReadTwoToneFrequency(const CRadioImage& image, int offset)
 {
-    return image.ReadPackedDigits(offset, kFrequencyDigits, true);
+    return image.ReadPackedDigits(offset, kTwoToneFrequencyDigits, true);
 }
 
 void WriteTwoToneFrequency(CRadioImage& image, int offset, const std::string& text)
 {
-    image.WritePackedDigits(offset, text, kFrequencyDigits, true);
+    image.WritePackedDigits(offset, text, kTwoToneFrequencyDigits, true);
 }
 
 TwoToneCode ReadTwoToneTx(const CRadioImage& image, int index)
 {
     const int at = TxEntry(index);
     TwoToneCode c;
-    c.text = image.ReadText(at + kTxText, kTwoToneTextWidth);
+    c.text = image.ReadText(at + kTwoTxText, kTwoToneTextWidth);
     if (c.text.empty()) return c;
-    ReadTones(image, at, kTxFreq1, kTxFreq2, kTxDur1, kTxDur2, kTxGap, c);
+    ReadTones(image, at, kTwoTxFreq1, kTwoTxFreq2, kTwoTxDur1, kTwoTxDur2, kTwoTxGap, c);
     return c;
 }
 
 void WriteTwoToneTx(CRadioImage& image, int index, const TwoToneCode& c)
 {
     const int at = TxEntry(index);
-    WriteTwoToneFrequency(image, at + kTxFreq1, c.freq1);
-    WriteTwoToneFrequency(image, at + kTxFreq2, c.freq2);
-    image.WriteByte(at + kTxDur1, DurationByte(c.dur1));
-    image.WriteByte(at + kTxDur2, DurationByte(c.dur2));
-    image.WriteByte(at + kTxGap, GapByte(c.gap));
-    image.WriteText(at + kTxText, c.text, kTwoToneTextWidth);
+    WriteTwoToneFrequency(image, at + kTwoTxFreq1, c.freq1);
+    WriteTwoToneFrequency(image, at + kTwoTxFreq2, c.freq2);
+    image.WriteByte(at + kTwoTxDur1, DurationByte(c.dur1));
+    image.WriteByte(at + kTwoTxDur2, DurationByte(c.dur2));
+    image.WriteByte(at + kTwoTxGap, GapByte(c.gap));
+    image.WriteText(at + kTwoTxText, c.text, kTwoToneTextWidth);
 }
 
 TwoToneCode ReadTwoToneRx(const CRadioImage& image, int index)
 {
     const int at = RxEntry(index);
     TwoToneCode c;
-    c.text = image.ReadText(at + kRxText, kTwoToneTextWidth);
+    c.text = image.ReadText(at + kTwoRxText, kTwoToneTextWidth);
     if (c.text.empty()) return c;
-    ReadTones(image, at, kRxFreq1, kRxFreq2, kRxDur1, kRxDur2, kRxGap, c);
+    ReadTones(image, at, kTwoRxFreq1, kTwoRxFreq2, kTwoRxDur1, kTwoRxDur2, kTwoRxGap, c);
     if (image.TestFlag(kTwoToneSingleFlags, SingleToneBit(index))) {
         if (!c.dur1.empty()) {
-            const int sum = (image.ReadByte(at + kRxDur1) + image.ReadByte(at + kRxDur2) + 1) % 256;
+            const int sum = (image.ReadByte(at + kTwoRxDur1) + image.ReadByte(at + kTwoRxDur2) + 1) % 256;
             c.dur1 = DurationText(sum);
         }
         c.freq2.clear();
@@ -163,9 +142,9 @@ TwoToneCode ReadTwoToneRx(const CRadioImage& image, int index)
         c.gap.clear();
     }
     // 0 is no tolerance at all: show nothing rather than what the cell held before.
-    const int tolerance = image.ReadByte(at + kRxTolerance);
+    const int tolerance = image.ReadByte(at + kTwoRxTolerance);
     if (tolerance != 0) c.tolerance = OneDecimal(tolerance * 0.5);
-    c.flags = FlagTexts(image.ReadByte(at + kRxActions));
+    c.flags = FlagTexts(image.ReadByte(at + kTwoRxActions));
     return c;
 }
 
@@ -176,10 +155,10 @@ void WriteTwoToneRxList(CRadioImage& image, const std::array<TwoToneCode, kTwoTo
         const TwoToneCode& c = rows[k];
         const int at = RxEntry(k);
         const std::string& f2 = c.freq2.empty() ? c.freq1 : c.freq2;
-        WriteTwoToneFrequency(image, at + kRxFreq1, c.freq1);
-        image.WriteWord(at + kRxPeriod1, TonePeriod(CellNumber(c.freq1)));
-        WriteTwoToneFrequency(image, at + kRxFreq2, f2);
-        image.WriteWord(at + kRxPeriod2, TonePeriod(CellNumber(f2)));
+        WriteTwoToneFrequency(image, at + kTwoRxFreq1, c.freq1);
+        image.WriteWord(at + kTwoRxPeriod1, TonePeriod(CellNumber(c.freq1)));
+        WriteTwoToneFrequency(image, at + kTwoRxFreq2, f2);
+        image.WriteWord(at + kTwoRxPeriod2, TonePeriod(CellNumber(f2)));
 
         std::uint8_t dur1 = DurationByte(c.dur1);
         std::uint8_t dur2 = DurationByte(c.dur2);
@@ -189,12 +168,12 @@ void WriteTwoToneRxList(CRadioImage& image, const std::array<TwoToneCode, kTwoTo
             dur2 = static_cast<std::uint8_t>(split.second - 1);
             single |= SingleToneBit(k);
         }
-        image.WriteByte(at + kRxDur1, dur1);
-        image.WriteByte(at + kRxDur2, dur2);
-        image.WriteByte(at + kRxGap, GapByte(c.gap));
-        image.WriteByte(at + kRxTolerance, static_cast<std::uint8_t>(static_cast<int>(CellNumber(c.tolerance) * 10 / 5)));
-        image.WriteText(at + kRxText, c.text, kTwoToneTextWidth);
-        image.WriteByte(at + kRxActions, ActionsByte(c.flags));
+        image.WriteByte(at + kTwoRxDur1, dur1);
+        image.WriteByte(at + kTwoRxDur2, dur2);
+        image.WriteByte(at + kTwoRxGap, GapByte(c.gap));
+        image.WriteByte(at + kTwoRxTolerance, static_cast<std::uint8_t>(static_cast<int>(CellNumber(c.tolerance) * 10 / 5)));
+        image.WriteText(at + kTwoRxText, c.text, kTwoToneTextWidth);
+        image.WriteByte(at + kTwoRxActions, ActionsByte(c.flags));
     }
     image.WriteByte(kTwoToneSingleFlags, single);
 }
@@ -250,17 +229,20 @@ void CommitTwoToneFrequency(TwoToneCode& row, int column, const std::string& tex
 
 std::vector<std::string> TwoToneDurationList()
 {
-    return StepList(false, 1, 100, 0.1, "%0.1f");
+    return SettingChoices("two_tone.tx_codes[0].dur1");
 }
 
 std::vector<std::string> TwoToneGapList()
 {
-    return StepList(false, 0, 10, 0.1, "%0.1f");
+    return SettingChoices("two_tone.tx_codes[0].gap");
 }
 
 std::vector<std::string> TwoToneToleranceList()
 {
-    return StepList(false, 1, 20, 0.5, "%0.1f");
+    // The stored 0 is no tolerance, which the chooser does not offer.
+    std::vector<std::string> list = SettingChoices("two_tone.rx_codes.s.tolerance");
+    if (!list.empty()) list.erase(list.begin());
+    return list;
 }
 
 }  // namespace k900

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "SignalingCodes.h"
+#include "image/SignalingLayout.h"
 
 #include <array>
 #include <optional>
@@ -14,22 +15,6 @@ namespace k900 {
 
 class CRadioImage;
 
-constexpr int kTwoToneSquelchByte = 89;   // bit 7
-constexpr std::uint8_t kTwoToneSquelchBit = 0x80;
-constexpr int kTwoToneFirstToneDelay = 7112;
-constexpr int kTwoToneAutoReset = 7113;
-constexpr int kTwoToneRemind = 7114;
-constexpr int kTwoToneTxCodes = 7115;
-constexpr int kTwoToneTxEntrySize = 17;
-constexpr int kTwoToneTxCount = 8;
-constexpr int kTwoToneRxCodes = 7251;
-constexpr int kTwoToneRxEntrySize = 23;
-constexpr int kTwoToneRxCount = 3;        // "S", "G", "I"
-constexpr int kTwoToneSingleFlags = 8240; // bit 2 "S", bit 1 "G", bit 0 "I"
-constexpr int kTwoToneTextWidth = 8;
-
-constexpr double kTwoToneMinHz = 288.5;
-constexpr double kTwoToneMaxHz = 3106.0;
 
 // Grid columns; the TX list has the first six.
 enum TwoToneColumn {

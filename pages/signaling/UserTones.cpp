@@ -2,6 +2,7 @@
 
 #include "SignalingCodes.h"
 #include "image/RadioImage.h"
+#include "image/Settings.h"
 #include "image/ToneTables.h"
 
 #include <charconv>
@@ -79,7 +80,7 @@ std::string ClampBox(const std::string& text, int limit)
 
 std::vector<std::string> UserToleranceList()
 {
-    return StepList(false, 1, 10, 0.5, "%0.1f");
+    return SettingChoices("user_tones.five_tone.tolerance");
 }
 
 }  // namespace k900

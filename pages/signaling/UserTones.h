@@ -2,6 +2,8 @@
 // only, and the user format kept in the image.
 #pragma once
 
+#include "image/SignalingLayout.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -11,20 +13,7 @@ namespace k900 {
 
 class CRadioImage;
 
-constexpr int kFiveToneDigitCount = 15;     // tones "0".."9", "A".."E"
 constexpr int kStandardFormatCount = 11;    // "ZVEI1" .. "NATEL"
-constexpr int kUserToneFrequencies = 7845;  // 15 x 2 bytes, whole hertz as 4 BCD digits
-constexpr int kUserTonePeriods = 7875;      // 15 x 2 bytes, big-endian
-constexpr int kUserTonePeriodHigh = 7905;   // Tone Period (ms) = 7905 x 256 + 8577
-constexpr int kUserTonePeriodLow = 8577;
-constexpr int kUserBetweenSeqLow = 7906;    // Between Seq (ms) = 7908 x 256 + 7906
-constexpr int kUserTolerance = 7907;        // index into the tolerance list
-constexpr int kUserBetweenSeqHigh = 7908;
-
-constexpr int kUserToneMinHz = 300;
-constexpr int kUserToneMaxHz = 3000;
-constexpr int kMaxTonePeriodMs = 1000;
-constexpr int kMaxBetweenSeqMs = 300;
 
 // A standard format as the dialog shows it: texts, "-" where it has no value.
 struct StandardToneTable {
