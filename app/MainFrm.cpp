@@ -2,6 +2,7 @@
 
 #include "ChangeTracker.h"
 #include "LockKeys.h"
+#include "FleetDlg.h"
 #include "ProgressDlg.h"
 #include "store/XdgFolders.h"
 #include "ui/Profile.h"
@@ -244,6 +245,10 @@ void CMainFrame::CreateMenus()
     connect(a, &QAction::triggered, this, &CMainFrame::OnProgram);
     a = AddAction(program, cmd::kRead, QStringLiteral("Read"), QStringLiteral("Read data from transceiver\nRead"));
     connect(a, &QAction::triggered, this, &CMainFrame::OnProgram);
+    program->addSeparator();
+    a = AddAction(program, cmd::kFleetProgramming, QStringLiteral("Fleet Programming..."),
+                  QStringLiteral("Write the configuration to many radios at once or one after another\nFleet Programming"));
+    connect(a, &QAction::triggered, this, &CMainFrame::OnFleetProgramming);
 
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     a = AddAction(view, cmd::kViewToolbar, QStringLiteral("&Toolbar"), QStringLiteral("Show or hide the toolbar\nToggle ToolBar"));
@@ -542,6 +547,15 @@ void CMainFrame::OnProgram()
     // What is there before a read or a write is a step of its own.
     ConfigurationChanged();
     CProgressDlg dialog(*this, this);
+    Ui().RunModal(dialog);
+}
+
+void CMainFrame::OnFleetProgramming()
+{
+    // The radios get the configuration as the pages show it.
+    m_view->SavePages();
+    ConfigurationChanged();
+    CFleetDlg dialog(*this, this);
     Ui().RunModal(dialog);
 }
 

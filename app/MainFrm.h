@@ -70,6 +70,7 @@ public:
 
     // Commands.
     void OnProgram();
+    void OnFleetProgramming();
     void OnHelp();
     // The manual in the desktop's browser, or in a window of the program
     // when no browser takes it.

@@ -32,6 +32,7 @@ constexpr int kOpenBackups = 32901;   // Help, "Open Backups Folder"
 constexpr int kExportChannels = 32902; // File, "Export Channels..."
 constexpr int kImportChannels = 32903; // File, "Import Channels..."
 constexpr int kCompareWith = 32904;    // File, "Compare With..."
+constexpr int kFleetProgramming = 32910;   // Program, "Fleet Programming..."
 
 constexpr int kMaxComPorts = 12;
 constexpr int kRecentFileCount = 4;
