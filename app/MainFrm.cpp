@@ -23,6 +23,7 @@
 #include "pages/signaling/2ToneDlg.h"
 #include "pages/signaling/5ToneDlg.h"
 #include "pages/signaling/DTMFDlg.h"
+#include "ui/StartupTrace.h"
 #include "ui/TabPage.h"
 #include "ui/GridEditor.h"
 #include "ui/UiServices.h"
@@ -88,7 +89,9 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
 
     CreateMenus();
     CreateToolBar();
+    StartupMark("menus, toolbar");
     CreateStatusBar();
+    StartupMark("status bar (the fonts' first use)");
 
     // The initial configuration: defaults, and group 1 with 16 slots.
     CRadioImage& image = Image();
@@ -105,19 +108,24 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     m_selectedPortName = ProfileString(kSettings, kComPortName, QString());
     if (m_selectedPortName.isEmpty()) m_selectedPortName = m_portNames[m_selectedPortIndex];
     OnDeviceChange(m_lastPolledPorts);  // again, for the check mark
+    StartupMark("ports");
 
     m_recentFiles.Load();
     RefreshRecentFileMenu();
 
     CreatePages();
+    StartupMark("pages made");
     m_view = new CQV30DAView(*this, this);
     m_reports = std::make_unique<CReportCommands>(*this);
     m_configText = std::make_unique<CConfigTextCommands>(*this);
     setCentralWidget(m_view);
+    StartupMark("main form made");
     m_view->OnInitialUpdate();
+    StartupMark("pages set to defaults");
     m_changes = new CChangeTracker(*this);
     connect(m_changes, &CChangeTracker::Changed, this, &CMainFrame::OnChangesChanged);
     m_changes->StartNew();
+    StartupMark("changes tracked");
 
     // Linux has no device-change broadcast: look for ports coming and going.
     m_portPoll = new QTimer(this);
@@ -147,13 +155,21 @@ void CMainFrame::CreatePages()
     // Each editor page object is made here and handed to the view's tabs.
     m_channelPage = new CChannelDlg(*this);
     m_pages[0] = m_channelPage;
+    StartupMark("  Channel");
     m_autoChannelEntry = new CAutoChannelEntry(*m_channelPage, this);
+    StartupMark("  Auto Channel Entry");
     m_pages[CQV30DAView::kTabOption1] = new COptionDlg(*this);
+    StartupMark("  Option1");
     m_pages[CQV30DAView::kTabOption2] = new COptionDlg2(*this);
+    StartupMark("  Option2");
     m_pages[CQV30DAView::kTabKeySetting] = new CProgrammableKeyDlg(*this);
+    StartupMark("  Key Setting");
     m_pages[CQV30DAView::kTabDtmf] = new CDTMFDlg(*this);
+    StartupMark("  DTMF");
     m_pages[CQV30DAView::kTabTwoTone] = new C2ToneDlg(*this);
+    StartupMark("  2-Tone");
     m_pages[CQV30DAView::kTabFiveTone] = new C5ToneDlg(*this);
+    StartupMark("  5-Tone");
 }
 
 // --- actions, menus, toolbar, status bar -------------------------------------

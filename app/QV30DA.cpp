@@ -4,6 +4,7 @@
 #include "FileHandOver.h"
 #include "QV30DAView.h"
 #include "SingleInstance.h"
+#include "ui/StartupTrace.h"
 #include "ui/UiServices.h"
 
 #include <QApplication>
@@ -18,7 +19,9 @@ namespace k900 {
 
 int CQV30DAApp::Run(int argc, char** argv)
 {
+    StartupMark("main");
     QApplication app(argc, argv);
+    StartupMark("application");
     // Qt takes the user's locale for the C library too; numbers in the image's
     // texts and the program's formats always use a decimal point.
     std::setlocale(LC_NUMERIC, "C");
@@ -60,9 +63,12 @@ int CQV30DAApp::Run(int argc, char** argv)
     }
 
     CMainFrame frame;
+    StartupMark("main window made");
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen && screen->size().width() > 1023) frame.show();
     else frame.showMaximized();
+    StartupMark("main window shown");
+    MarkReadyAfterFirstPaint(&frame);
 
     if (!files.isEmpty()) frame.View()->OpenDataFile(files.first());
 
