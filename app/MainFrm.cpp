@@ -156,8 +156,6 @@ void CMainFrame::CreatePages()
     m_channelPage = new CChannelDlg(*this);
     m_pages[0] = m_channelPage;
     StartupMark("  Channel");
-    m_autoChannelEntry = new CAutoChannelEntry(*m_channelPage, this);
-    StartupMark("  Auto Channel Entry");
     m_pages[CQV30DAView::kTabOption1] = new COptionDlg(*this);
     StartupMark("  Option1");
     m_pages[CQV30DAView::kTabOption2] = new COptionDlg2(*this);
@@ -637,6 +635,8 @@ bool CMainFrame::ShowManualWindow(const QString& path)
 void CMainFrame::OnAutoChannelEntry()
 {
     if (!IsNarrowModel(Image().ReadByte(kModelByte))) return;
+    // Made when first asked for, kept for what it was last given.
+    if (!m_autoChannelEntry) m_autoChannelEntry = new CAutoChannelEntry(*m_channelPage, this);
     m_autoChannelEntry->Prepare();
     Ui().RunModal(*m_autoChannelEntry);
 }

@@ -15,9 +15,14 @@
 
 namespace k900 {
 
-CReportCommands::CReportCommands(CMainFrame& frame)
-    : m_frame(frame), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+CReportCommands::CReportCommands(CMainFrame& frame) : m_frame(frame) {}
+
+// Made when a report command first needs it: a printer loads the system's
+// printing support, which the start of the program need not wait for.
+QPrinter& CReportCommands::Printer()
 {
+    if (!m_printer) m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
 }
 
 CReportCommands::~CReportCommands() = default;
@@ -44,13 +49,13 @@ ReportInputs CReportCommands::GatherInputs() const
 void CReportCommands::OnFilePrint()
 {
     m_frame.View()->SavePages();
-    QPrintDialog dialog(m_printer.get(), &m_frame);
+    QPrintDialog dialog(&Printer(), &m_frame);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     if (Ui().RunModal(dialog) != QDialog::Accepted) return;
     // Laid out for the printer the user chose.
-    if (RenderReport(*m_printer, m_frame.Image(), GatherInputs()) == 0)
+    if (RenderReport(Printer(), m_frame.Image(), GatherInputs()) == 0)
         ShowMessage(&m_frame, QStringLiteral("The report could not be printed."), QStringLiteral("Error"), MsgIcon::Error);
 }
 
@@ -58,7 +63,7 @@ void CReportCommands::OnFilePrintPreview()
 {
     m_frame.View()->SavePages();
     const ReportInputs inputs = GatherInputs();
-    QPrintPreviewDialog preview(m_printer.get(), &m_frame);
+    QPrintPreviewDialog preview(&Printer(), &m_frame);
     preview.setWindowTitle(QStringLiteral("Print Preview"));
     QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                      [this, &inputs](QPrinter* printer) { RenderReport(*printer, m_frame.Image(), inputs); });
@@ -67,7 +72,7 @@ void CReportCommands::OnFilePrintPreview()
 
 void CReportCommands::OnFilePrintSetup()
 {
-    QPageSetupDialog dialog(m_printer.get(), &m_frame);
+    QPageSetupDialog dialog(&Printer(), &m_frame);
     Ui().RunModal(dialog);
 }
 

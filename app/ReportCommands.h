@@ -25,7 +25,8 @@ public:
 
     // The header texts and the pages' values, as the report shows them now.
     ReportInputs GatherInputs() const;
-    QPrinter& Printer() { return *m_printer; }
+    // The printer of the session, made on first use.
+    QPrinter& Printer();
 
 private:
     CMainFrame& m_frame;

@@ -115,11 +115,26 @@ CChannelDlg::CChannelDlg(CPageHost& host, QWidget* parent) : CTabPage(parent), m
             [this](int index) { SelectGroup(m_groupCombo->itemText(index).toInt()); });
     connect(m_groupButton, &QPushButton::clicked, this, &CChannelDlg::OnGroupButton);
 
-    m_groupDlg = new CGroupDlg(host.Image(), this);
-    m_subaudio = new CSubaudioTone(*this, this);
-    m_signaling = new CAdditionalOption(*this, this);
 
     SetDefaults();
+}
+
+CGroupDlg& CChannelDlg::GroupDialog()
+{
+    if (!m_groupDlg) m_groupDlg = new CGroupDlg(Image(), this);
+    return *m_groupDlg;
+}
+
+CSubaudioTone& CChannelDlg::SubaudioDialog()
+{
+    if (!m_subaudio) m_subaudio = new CSubaudioTone(*this, this);
+    return *m_subaudio;
+}
+
+CAdditionalOption& CChannelDlg::SignalingDialog()
+{
+    if (!m_signaling) m_signaling = new CAdditionalOption(*this, this);
+    return *m_signaling;
 }
 
 CRadioImage& CChannelDlg::Image() const
@@ -257,8 +272,8 @@ void CChannelDlg::OnGroupButton()
     before.CopyIn(image.ImageData(), 0, 0, kImageSize);
     const GroupCapacities oldCapacities = ReadCapacities(image);
 
-    m_groupDlg->Prepare();
-    Ui().RunModal(*m_groupDlg);
+    GroupDialog().Prepare();
+    Ui().RunModal(GroupDialog());
 
     RepackChannelArea(image, before, oldCapacities);
     if (Capacity() == 0) m_group = FirstGroup();
@@ -342,8 +357,8 @@ void CChannelDlg::OnCellAction(int row, int col)
             image.WriteToneCode(gi, ci, rx, 0);
             image.SetChannelFlag(gi, ci, rx ? kFlagRxInverted : kFlagTxInverted, 0);
         } else if (plain) {
-            m_subaudio->Prepare();
-            Ui().RunModal(*m_subaudio);
+            SubaudioDialog().Prepare();
+            Ui().RunModal(SubaudioDialog());
         }
         break;
     }
@@ -376,8 +391,8 @@ void CChannelDlg::OnCellAction(int row, int col)
             ShowMessage(this, QStringLiteral("There is no channel data"), AppTitle());
             break;
         }
-        m_signaling->Prepare();
-        Ui().RunModal(*m_signaling);
+        SignalingDialog().Prepare();
+        Ui().RunModal(SignalingDialog());
         break;
     case kColBclo:
         if (plain) Toggle(row, col, kFlagBclo);

@@ -76,9 +76,10 @@ public:
     QPushButton* GroupButton() const { return m_groupButton; }
     QLineEdit* OverlayEdit() const { return m_overlay; }
     CGridEditor& Editor() const { return *m_editor; }
-    CGroupDlg& GroupDialog() const { return *m_groupDlg; }
-    CSubaudioTone& SubaudioDialog() const { return *m_subaudio; }
-    CAdditionalOption& SignalingDialog() const { return *m_signaling; }
+    // The page's dialogs, made when first opened.
+    CGroupDlg& GroupDialog();
+    CSubaudioTone& SubaudioDialog();
+    CAdditionalOption& SignalingDialog();
 
 private:
     void Layout();
