@@ -83,7 +83,9 @@ CProgressDlg::CProgressDlg(CMainFrame& frame, QWidget* parent) : QDialog(parent)
     m_session->onLog = [this](const QString& text, bool replace) { AppendLog(text, replace); };
     m_session->onStatus = [this](const QString& text) { m_frame.SetStatusText(text); };
     m_session->onButtons = [this](bool enabled) { EnableButtons(enabled); };
-    m_session->onProgress = [this] { update(); };
+    // Only the bar moves: painting the whole window for every frame took
+    // time from the line.
+    m_session->onProgress = [this] { update(kBarFrame); };
     m_session->onFinished = [this](SessionOutcome outcome) { OnFinished(outcome); };
     m_session->onRecordProblem = [this](const QString& text) { AppendLog(QStringLiteral("\r\n") + text, false); };
 }

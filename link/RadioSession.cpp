@@ -29,7 +29,11 @@ constexpr int kCountRequestFirst = 128;     // the first read asks for 128..159
 constexpr int kCountRequestLast = 159;
 constexpr int kAlignmentBlocks = kAlignmentSize / kBlockSize;
 constexpr int kAlignmentPauseMs = 100;
-constexpr int kAnswerPauseMs = 1;
+// After an answer the next frame goes at the event loop's next turn: the radio
+// listens again as soon as its answer has ended, and a pause of a millisecond
+// a frame only made a read a few per cent slower than its line. The pause
+// stays a timer, so a window still handles its events in between.
+constexpr int kAnswerPauseMs = 0;
 constexpr int kAlignmentSettleMs = 2000;
 constexpr int kBarLeft = 12;
 constexpr int kBarRight = 330;
