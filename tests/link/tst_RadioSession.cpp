@@ -324,6 +324,9 @@ private slots:
         LoadRadio(line, radioImage, kQV30DA, 40, 9);
         const std::vector<std::uint8_t> before(image.ImageData(), image.ImageData() + kImageSize);
 
+        // An answer half-way comes late (within the time-out), so that the
+        // first run stops in the middle of the read.
+        line.radio.faults.lateMs[40] = 200;
         QVERIFY(line.session.StartRead());
         // Nothing of the radio's reaches the image before the read is complete.
         line.Run(50);
@@ -371,6 +374,7 @@ private slots:
 
         QVERIFY(line.session.StartRead());
         if (how == QLatin1String("cancel")) {
+            line.radio.faults.lateMs[40] = 200;   // the read is half-way at 50 ms
             line.Run(50);
             line.session.Cancel();
         } else {
