@@ -2,6 +2,7 @@
 // how a session's time is set against the line time of its bytes.
 #pragma once
 
+#include "cli/VirtualRadio.h"
 #include "image/RadioImage.h"
 
 #include <cstdint>
@@ -21,6 +22,17 @@ inline void Fill255Channels(CRadioImage& image)
         image.SetGroupUsed(g, g < kGroupCount ? 16 : 15);
     }
     for (int i = kChannelArea; i <= kChannelAreaEnd; ++i) image.WriteByte(i, static_cast<std::uint8_t>(i));
+}
+
+// The virtual radio, paced to the line's speed, on a pseudo-terminal of its own.
+inline bool StartPacedRadio(CVirtualRadio& radio)
+{
+    radio.responder.MakeNew(kQV30DB, 0x19);
+    radio.pace = true;
+    int error = 0;
+    if (radio.Start(error)) return true;
+    std::fprintf(stderr, "cannot make a pseudo-terminal\n");
+    return false;
 }
 
 // One line of figures: the time the session took, the line time of the bytes

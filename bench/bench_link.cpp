@@ -102,13 +102,7 @@ bool MeasureBareLine(CVirtualRadio& radio, int requests)
 int main()
 {
     CVirtualRadio radio;
-    radio.responder.MakeNew(kQV30DB, 0x19);
-    radio.pace = true;
-    int error = 0;
-    if (!radio.Start(error)) {
-        std::fprintf(stderr, "cannot make a pseudo-terminal\n");
-        return 1;
-    }
+    if (!StartPacedRadio(radio)) return 1;
     CRadioImage image;
     Fill255Channels(image);
 

@@ -74,13 +74,7 @@ int main(int argc, char** argv)
     std::setlocale(LC_NUMERIC, "C");
 
     CVirtualRadio radio;
-    radio.responder.MakeNew(kQV30DB, 0x19);
-    radio.pace = true;
-    int error = 0;
-    if (!radio.Start(error)) {
-        std::fprintf(stderr, "cannot make a pseudo-terminal\n");
-        return 1;
-    }
+    if (!StartPacedRadio(radio)) return 1;
 
     CMainFrame frame;
     frame.show();
