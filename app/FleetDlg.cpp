@@ -1,6 +1,7 @@
 #include "FleetDlg.h"
 
 #include "MainFrm.h"
+#include "image/CsvText.h"
 #include "store/AtomicFile.h"
 #include "ui/UiServices.h"
 
@@ -26,12 +27,10 @@ enum ProgressColumn { kProgressPort, kProgressBar, kProgressStatus, kProgressCol
 enum ResultColumn { kResultPort, kResultRadio, kResultModel, kResultFirmware, kResultUnit, kResultOutcome, kResultTime,
                     kResultColumns };
 
-QString CsvField(QString text)
+// A cell of the results file, quoted as the CSV plans are.
+QString CsvCell(const QString& text)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) && !text.contains(QLatin1Char('\n')))
-        return text;
-    text.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    return QString::fromStdString(CsvField(text.toStdString()));
 }
 
 QTableWidget* MakeTable(QWidget* parent, const QStringList& headers, const char* name)
@@ -286,11 +285,11 @@ QString CFleetDlg::ResultsCsv() const
 {
     QStringList lines;
     QStringList header;
-    for (int c = 0; c < kResultColumns; ++c) header << CsvField(m_results->horizontalHeaderItem(c)->text());
+    for (int c = 0; c < kResultColumns; ++c) header << CsvCell(m_results->horizontalHeaderItem(c)->text());
     lines << header.join(QLatin1Char(','));
     for (int r = 0; r < m_results->rowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < kResultColumns; ++c) cells << CsvField(m_results->item(r, c)->text());
+        for (int c = 0; c < kResultColumns; ++c) cells << CsvCell(m_results->item(r, c)->text());
         lines << cells.join(QLatin1Char(','));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
