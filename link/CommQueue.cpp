@@ -50,6 +50,7 @@ void CCommQueue::RestartAssembler()
     m_position = 0;
     m_skipMode = 1;
     m_skipBuffer.fill(0);
+    m_frameLost = false;
     m_writeHead = m_writeIndex.load(std::memory_order_relaxed);
     m_frameStart = m_writeHead;
 }
@@ -67,7 +68,6 @@ int CCommQueue::PutByte(std::uint8_t b)
         m_seenReset = generation;
         RestartAssembler();
     }
-    if (Room() == 0) return 0;
 
     if (m_skipMode) {
         if (m_position == 0) {
@@ -87,10 +87,21 @@ int CCommQueue::PutByte(std::uint8_t b)
     if (m_position == 0) {
         if (b != START_BYTE) return 0;
         m_frameStart = m_writeHead;
+        m_frameLost = false;
     } else if (m_position >= 3 && m_position + 1 >= m_expectedLength + 2) {
         // The byte where the length says the frame ends.
         if (b != END_BYTE) {
             DropPartialFrame();
+            return 0;
+        }
+        if (m_frameLost || Room() == 0) {
+            // Part of it found no room: the frame is gone whole, never
+            // published with a hole; the echo that follows is still skipped.
+            m_writeHead = m_frameStart;
+            m_skipMode = 1;
+            m_skipBuffer.fill(0);
+            m_position = 0;
+            Trace("m_QueueRead FULL!\n");
             return 0;
         }
         m_ring[static_cast<std::size_t>(m_writeHead)] = b;
@@ -106,6 +117,10 @@ int CCommQueue::PutByte(std::uint8_t b)
     }
     ++m_position;
     if (m_position <= 3) m_expectedLength = b;
+    if (m_frameLost || Room() == 0) {
+        m_frameLost = true;   // counted, so the assembler stays in step with the line
+        return 0;
+    }
     m_ring[static_cast<std::size_t>(m_writeHead)] = b;
     m_writeHead = Next(m_writeHead);
     return 1;

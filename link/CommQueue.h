@@ -6,7 +6,8 @@
 // One producer (PutByte, on the receive thread) and one consumer (GetByte,
 // Count, Reset, on the session's thread), no lock. The producer publishes a
 // frame when its end byte has arrived, so a frame that breaks off is taken
-// back without touching the consumer's index. Reset asks the producer to start
+// back without touching the consumer's index, and a frame that finds the ring
+// full is dropped whole, never published with a hole. Reset asks the producer to start
 // over and empties the ring from the consumer's side.
 #pragma once
 
@@ -47,6 +48,7 @@ private:
     std::array<std::uint8_t, kSkipBufferSize> m_skipBuffer{};
     int m_writeHead = 0;          // next slot; ahead of m_writeIndex inside a frame
     int m_frameStart = 0;         // m_writeIndex when the current frame began
+    bool m_frameLost = false;     // a byte of the current frame found the ring full
     unsigned m_seenReset = 0;
 
     std::array<std::uint8_t, kRingSize> m_ring{};

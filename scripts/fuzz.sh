@@ -3,8 +3,11 @@
 # one for SECONDS (default 60) from its corpus in fuzz/corpus/<target>; with
 # TARGET names, only those. What a run finds goes to build-fuzz/found/<target>
 # (new inputs) and build-fuzz/crashes (inputs that break a target; fix the
-# fault, then add the input to the target's corpus).
-#   bash scripts/fuzz.sh [SECONDS] [TARGET ...]
+# fault, then add the input to the target's corpus). FUZZ_SEED=N makes the
+# run repeatable: the same seed and corpus try the same inputs in the same
+# order, so a short run explores what a longer run with that seed explored
+# first (the test script uses this, so that it never fails by chance).
+#   [FUZZ_SEED=N] bash scripts/fuzz.sh [SECONDS] [TARGET ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-60}"
@@ -17,17 +20,21 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   for t in build-fuzz/fuzz/fuzz_*; do targets+=("$(basename "$t")"); done
 fi
+SEED=()
+if [ -n "${FUZZ_SEED:-}" ]; then SEED=(-seed="$FUZZ_SEED"); fi
 rm -rf build-fuzz/crashes
 mkdir -p build-fuzz/crashes
 for t in "${targets[@]}"; do
   corpus="fuzz/corpus/${t#fuzz_}"
   found="build-fuzz/found/${t#fuzz_}"
+  # A repeatable run starts from the kept corpus alone.
+  if [ -n "${FUZZ_SEED:-}" ]; then rm -rf "$found"; fi
   mkdir -p "$corpus" "$found"
   echo "== $t: ${seconds} s"
   # Every input of the corpus is run first, so a fault found before stays found.
   # The whole output goes to build-fuzz/<target>.log.
   status=0
-  "build-fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 \
+  "build-fuzz/fuzz/$t" -max_total_time="$seconds" -timeout=30 -print_final_stats=1 "${SEED[@]}" \
     -artifact_prefix=build-fuzz/crashes/ "$found" "$corpus" >"build-fuzz/$t.log" 2>&1 || status=$?
   grep -E '^(stat::number_of_executed_units|Done|==|SUMMARY|[a-z ]+ fault)' "build-fuzz/$t.log" || true
   if [ "$status" -ne 0 ] || ls build-fuzz/crashes/ 2>/dev/null | grep -q .; then

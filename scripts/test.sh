@@ -3,7 +3,7 @@
 # UndefinedBehaviorSanitizer, runs every test (one of them builds the Debian
 # package without sanitizers and checks it: tests/package), then the tests of
 # the threads with ThreadSanitizer, then each fuzz target from its corpus and
-# for a short while.
+# for a short while with a fixed seed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -17,4 +17,6 @@ cmake --build build-test
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK900_TSAN=ON "${LAUNCHER[@]}"
 cmake --build build-tsan --target thread_tests
 (cd build-tsan && ctest --output-on-failure -j "$(nproc)" -L threads)
-bash scripts/fuzz.sh 20
+# A fixed seed: the fuzz run here repeats what a longer run with the same seed
+# did before landing, so a fault is found by scripts/fuzz.sh, not by chance here.
+FUZZ_SEED=1 bash scripts/fuzz.sh 20

@@ -152,6 +152,28 @@ private slots:
         QCOMPARE(q.Count(), 9598);
     }
 
+    // An answer that finds the ring full part-way is lost whole: the bytes that
+    // come after the consumer made room never finish it into a frame with a
+    // hole, and the echo and answer after it still pair up.
+    void answerThatFindsTheRingFullIsLostWhole()
+    {
+        CCommQueue q;
+        const Bytes answer = Answer32();
+        while (q.Room() >= int(answer.size())) {
+            Feed(q, kRequest);
+            Feed(q, answer);
+        }
+        const int before = q.Count();
+        Feed(q, kRequest);
+        QVERIFY(Feed(q, answer) < int(answer.size()));
+        QCOMPARE(q.Count(), before);
+        Drain(q);
+        QVERIFY(q.SkipMode());
+        Feed(q, kRequest);
+        Feed(q, answer);
+        QCOMPARE(Drain(q), answer);
+    }
+
     void resetStartsOverFromTheConsumer()
     {
         CCommQueue q;
