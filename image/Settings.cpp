@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
 
 namespace k900 {
 
@@ -56,13 +59,28 @@ void AddSettingsNamed(const std::string& name, const CRadioImage& image, std::ve
 
 std::vector<std::string> SettingChoices(const std::string& name, int model)
 {
+    // The lists hang only on the name and the model, and the window asks for
+    // dozens of them while it is made: each part of the catalogue is built
+    // once per model and its lists kept. The channel slots repeat the same
+    // lists 255 times, so of them only the lists asked for are kept.
+    using Lists = std::map<std::string, std::vector<std::string>>;
+    static std::mutex mutex;
+    static std::map<std::pair<std::string, int>, Lists> kept;
+    const std::string key = name.substr(0, name.find_first_of(".["));
+    const std::lock_guard<std::mutex> lock(mutex);
+    Lists& lists = kept[{key, model}];
+    if (const auto it = lists.find(name); it != lists.end()) return it->second;
     CRadioImage image;
     image.MakeNew(model);
     std::vector<Setting> settings;
     AddSettingsNamed(name, image, settings);
-    for (const Setting& s : settings)
-        if (s.name == name) return s.choices;
-    return {};
+    std::vector<std::string> found;
+    for (Setting& s : settings) {
+        if (s.name == name) found = s.choices;
+        else if (key != "groups" && !s.choices.empty()) lists.emplace(s.name, std::move(s.choices));
+    }
+    lists[name] = found;
+    return found;
 }
 
 std::string SettingChoice(const std::string& name, int index, int model)

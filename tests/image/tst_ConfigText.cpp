@@ -60,6 +60,25 @@ private slots:
         }
     }
 
+    // The pages take their lists by name, answered from lists kept per model:
+    // every list, asked in any order and again, is the catalogue's own for
+    // that model (Check Interval differs between models).
+    void listsByNameMatchTheCatalogue()
+    {
+        const auto shortInterval = SettingChoices("option2.check_interval", kQV30DA);
+        QVERIFY(!shortInterval.empty());
+        QVERIFY(shortInterval != SettingChoices("option2.check_interval", kQV30DB));
+        for (int round = 0; round < 2; ++round)
+            for (int model = kModelCount - 1; model >= 0; --model) {
+                CRadioImage image;
+                image.MakeNew(model);
+                for (const Setting& s : SettingsOf(image))
+                    if (s.name.rfind("groups", 0) != 0 || s.name.find("channels[0].") != std::string::npos)
+                        QVERIFY2(SettingChoices(s.name, model) == s.choices, s.name.c_str());
+            }
+        QVERIFY(SettingChoices("option1.no_such_setting").empty());
+    }
+
     // Every value a page accepts exports as itself: no null, nothing left
     // over as unowned bytes, and the import gives back the same bytes.
     void acceptedValuesRoundTripAsWords()
