@@ -93,12 +93,10 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     CreateStatusBar();
     StartupMark("status bar (the fonts' first use)");
 
-    // The initial configuration: defaults, and group 1 with 16 slots.
-    CRadioImage& image = Image();
-    image.ClearRange(0, kImageSize - 1);
-    image.ApplyNewDefaults();
-    image.SetGroupCapacity(1, 16);
-    image.WriteGroupName(1, "GROUP 1");
+    // The initial configuration: a new QV30DB, group 1 with 16 slots. The
+    // model is known before the pages are made, so that each page sets its
+    // defaults once, with the model's lists.
+    Image().MakeNew(kQV30DB);
 
     for (int j = 0; j < cmd::kMaxComPorts; ++j) m_portNames << QString();
     m_lastPolledPorts = PresentPorts();

@@ -98,10 +98,8 @@ void CQV30DAView::OnInitialUpdate()
     for (int model = 0; model < kModelCount; ++model)
         m_modelCombo->addItem(QString::fromStdString(ModelName(model)));
     m_modelCombo->setCurrentIndex(kQV30DB);
+    // The frame made the pages for a new QV30DB, each with its defaults.
     m_currentModel = kQV30DB;
-    m_frame.Image().WriteByte(kModelByte, kQV30DB);
-    // The pages were made before the model was chosen; some lists depend on it.
-    SetDefaultsPages();
     m_bandEdit->setText(QStringLiteral("136~174 MHz"));
     m_firmwareEdit->setText(QStringLiteral("1.00"));
 

@@ -376,10 +376,20 @@ private slots:
     void cleanupTestCase() { DropFrame(); }
 
     // The pages save for a new configuration of each model what the
-    // settings catalogue calls one, setting by setting.
+    // settings catalogue calls one, setting by setting; and so does the
+    // window as it starts, a new QV30DB.
     void newConfigurationIsTheCatalogues()
     {
         QStringList differences;
+        auto compareWithNew = [&](int model) {
+            frame->View()->SavePages();
+            RadioImage().PrepareForWrite();
+            CRadioImage expected;
+            MakeNewConfiguration(expected, model);
+            for (const Difference& d : Compare(expected, RadioImage()))
+                differences << QString::fromStdString(ModelName(model) + " " + d.name + ": " + d.before + " -> " + d.after);
+        };
+        compareWithNew(kQV30DB);
         for (int model = 0; model < kModelCount; ++model) {
             QComboBox* combo = frame->View()->ModelCombo();
             for (int pick : {(model + 1) % kModelCount, model}) {
@@ -389,12 +399,7 @@ private slots:
                 combo->setCurrentIndex(pick);
                 emit combo->activated(pick);
             }
-            frame->View()->SavePages();
-            RadioImage().PrepareForWrite();
-            CRadioImage expected;
-            MakeNewConfiguration(expected, model);
-            for (const Difference& d : Compare(expected, RadioImage()))
-                differences << QString::fromStdString(ModelName(model) + " " + d.name + ": " + d.before + " -> " + d.after);
+            compareWithNew(model);
         }
         ui->Clear();
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(QStringLiteral("; "))));
