@@ -3,10 +3,12 @@
 # one for SECONDS (default 60) from its corpus in fuzz/corpus/<target>; with
 # TARGET names, only those. What a run finds goes to build-fuzz/found/<target>
 # (new inputs) and build-fuzz/crashes (inputs that break a target; fix the
-# fault, then add the input to the target's corpus). FUZZ_SEED=N makes the
-# run repeatable: the same seed and corpus try the same inputs in the same
-# order, so a short run explores what a longer run with that seed explored
-# first (the test script uses this, so that it never fails by chance).
+# fault, then add the input to the target's corpus). FUZZ_SEED=N fixes the
+# fuzzer's random choices: from the same corpus, a run tries nearly the same
+# inputs in nearly the same order, so a short run goes over ground a longer
+# run with that seed went over before (the test script uses this, so that it
+# does not fail by the luck of one run; it is close, not exact: timing still
+# moves a few choices).
 #   [FUZZ_SEED=N] bash scripts/fuzz.sh [SECONDS] [TARGET ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -17,6 +17,7 @@ cmake --build build-test
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK900_TSAN=ON "${LAUNCHER[@]}"
 cmake --build build-tsan --target thread_tests
 (cd build-tsan && ctest --output-on-failure -j "$(nproc)" -L threads)
-# A fixed seed: the fuzz run here repeats what a longer run with the same seed
-# did before landing, so a fault is found by scripts/fuzz.sh, not by chance here.
+# A fixed seed: the fuzz run here goes over what a longer run with the same
+# seed went over before landing, so faults are found by scripts/fuzz.sh runs,
+# not by the luck of this one.
 FUZZ_SEED=1 bash scripts/fuzz.sh 20
