@@ -13,6 +13,7 @@
 #include "ToolbarIcons.h"
 #include "image/Models.h"
 #include "image/RadioImage.h"
+#include "image/Settings.h"
 #include "link/PortList.h"
 #include "report/ConfigurationReport.h"
 #include "pages/channels/AutoChannelEntry.h"
@@ -93,10 +94,11 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     CreateStatusBar();
     StartupMark("status bar (the fonts' first use)");
 
-    // The initial configuration: a new QV30DB, group 1 with 16 slots. The
-    // model is known before the pages are made, so that each page sets its
-    // defaults once, with the model's lists.
-    Image().MakeNew(kQV30DB);
+    // The initial configuration: a new QV30DB, group 1 with 16 slots, with
+    // every setting at the value its page starts with, so that a page not
+    // made yet needs nothing saved. The model is known before the pages are
+    // made, so that each page sets its defaults once, with the model's lists.
+    MakeNewConfiguration(Image(), kQV30DB);
 
     for (int j = 0; j < cmd::kMaxComPorts; ++j) m_portNames << QString();
     m_lastPolledPorts = PresentPorts();
@@ -119,7 +121,7 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     setCentralWidget(m_view);
     StartupMark("main form made");
     m_view->OnInitialUpdate();
-    StartupMark("pages set to defaults");
+    StartupMark("tabs filled");
     m_changes = new CChangeTracker(*this);
     connect(m_changes, &CChangeTracker::Changed, this, &CMainFrame::OnChangesChanged);
     m_changes->StartNew();
@@ -150,7 +152,8 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::CreatePages()
 {
-    // Each editor page object is made here and handed to the view's tabs.
+    // The pages in view first or linked from the Channel page are made now;
+    // Key Setting and the signaling pages when first shown or needed.
     m_channelPage = new CChannelDlg(*this);
     m_pages[0] = m_channelPage;
     StartupMark("  Channel");
@@ -158,14 +161,29 @@ void CMainFrame::CreatePages()
     StartupMark("  Option1");
     m_pages[CQV30DAView::kTabOption2] = new COptionDlg2(*this);
     StartupMark("  Option2");
-    m_pages[CQV30DAView::kTabKeySetting] = new CProgrammableKeyDlg(*this);
-    StartupMark("  Key Setting");
-    m_pages[CQV30DAView::kTabDtmf] = new CDTMFDlg(*this);
-    StartupMark("  DTMF");
-    m_pages[CQV30DAView::kTabTwoTone] = new C2ToneDlg(*this);
-    StartupMark("  2-Tone");
-    m_pages[CQV30DAView::kTabFiveTone] = new C5ToneDlg(*this);
-    StartupMark("  5-Tone");
+}
+
+CTabPage* CMainFrame::Page(int tab)
+{
+    CTabPage*& page = m_pages[static_cast<std::size_t>(tab)];
+    if (page) return page;
+    // Made with its defaults, which is what it holds until the pages are
+    // loaded from an image; every load makes all pages first.
+    switch (tab) {
+    case CQV30DAView::kTabKeySetting: page = new CProgrammableKeyDlg(*this); break;
+    case CQV30DAView::kTabDtmf: page = new CDTMFDlg(*this); break;
+    case CQV30DAView::kTabTwoTone: page = new C2ToneDlg(*this); break;
+    case CQV30DAView::kTabFiveTone: page = new C5ToneDlg(*this); break;
+    default: return nullptr;
+    }
+    if (m_view) m_view->PlacePage(tab, page);
+    return page;
+}
+
+std::array<CTabPage*, 7> CMainFrame::PageObjects()
+{
+    for (int tab = 0; tab < static_cast<int>(m_pages.size()); ++tab) Page(tab);
+    return m_pages;
 }
 
 // --- actions, menus, toolbar, status bar -------------------------------------

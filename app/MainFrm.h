@@ -37,7 +37,13 @@ public:
     // --- used by the view, the sessions and the pages ----------------------
     QString SelectedPortName() const { return m_selectedPortName; }
     int SelectedPortIndex() const { return m_selectedPortIndex; }
-    std::array<CTabPage*, 7> PageObjects() const { return m_pages; }
+    // Every page, each made now if it was not made yet.
+    std::array<CTabPage*, 7> PageObjects();
+    // The pages made so far. A page not made yet has never held anything but
+    // its defaults, and the image holds exactly what it would save.
+    std::array<CTabPage*, 7> BuiltPages() const { return m_pages; }
+    // The page of a tab, made when first asked for.
+    CTabPage* Page(int tab);
     CQV30DAView* View() const { return m_view; }
     CRecentFileList& RecentFiles() { return m_recentFiles; }
     void RefreshRecentFileMenu();

@@ -6,6 +6,7 @@
 #include "image/ChannelRef.h"
 #include "image/Models.h"
 #include "image/RadioImage.h"
+#include "image/Settings.h"
 #include "pages/PageHost.h"
 #include "ui/TabPage.h"
 #include "ui/UiServices.h"
@@ -103,19 +104,27 @@ void CQV30DAView::OnInitialUpdate()
     m_bandEdit->setText(QStringLiteral("136~174 MHz"));
     m_firmwareEdit->setText(QStringLiteral("1.00"));
 
-    const auto pages = m_frame.PageObjects();
+    const auto pages = m_frame.BuiltPages();
     for (int tab = 0; tab < kTabCount; ++tab) {
-        QWidget* page = pages[tab];
-        if (!page) page = new QWidget;  // the page of this tab is not part of this build yet
         // A page taller or wider than the window scrolls instead of making
         // the window grow past its 873 x 580.
         auto* scroll = new QScrollArea;
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
-        scroll->setWidget(page);
+        m_scrolls[static_cast<std::size_t>(tab)] = scroll;
+        if (pages[static_cast<std::size_t>(tab)]) scroll->setWidget(pages[static_cast<std::size_t>(tab)]);
         m_tabs->addTab(scroll, QString::fromLatin1(kTabTitles[tab]));
     }
+    // A page not made yet is made as its tab comes into view.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab >= 0) m_frame.Page(tab);
+    });
     m_tabs->setFocus();
+}
+
+void CQV30DAView::PlacePage(int tab, CTabPage* page)
+{
+    if (QScrollArea* scroll = m_scrolls[static_cast<std::size_t>(tab)]) scroll->setWidget(page);
 }
 
 void CQV30DAView::RefreshHeader()
@@ -136,7 +145,9 @@ void CQV30DAView::RefreshHeader()
 
 void CQV30DAView::SetDefaultsPages()
 {
-    for (CTabPage* page : m_frame.PageObjects())
+    // The image holds a new configuration, which is what a page not made yet
+    // would save: it stays unmade.
+    for (CTabPage* page : m_frame.BuiltPages())
         if (page) page->SetDefaults();
 }
 
@@ -154,7 +165,8 @@ void CQV30DAView::ReloadPages()
 
 void CQV30DAView::SavePages()
 {
-    const auto pages = m_frame.PageObjects();
+    // A page not made yet holds its defaults, already in the image.
+    const auto pages = m_frame.BuiltPages();
     for (int tab = kTabOption1; tab < kTabCount; ++tab)
         if (pages[tab]) pages[tab]->SaveToImage();
 }
@@ -174,7 +186,7 @@ void CQV30DAView::OnFileNew()
     if (!AskBeforeDestroying(this, kAllDataCleared) || !m_frame.MayDiscardChanges()) return;
     SelectTab(kTabChannel);
     CRadioImage& image = m_frame.Image();
-    image.MakeNew(image.ReadByte(kModelByte));
+    MakeNewConfiguration(image, image.ReadByte(kModelByte));
     SetDefaultsPages();
     RefreshHeader();
     m_frame.Changes().StartNew();
@@ -190,7 +202,7 @@ void CQV30DAView::OnModelActivated(int index)
     // A step of its own, which Undo takes back with the old model.
     m_frame.ConfigurationChanged();
     SelectTab(kTabChannel);
-    m_frame.Image().MakeNew(index);
+    MakeNewConfiguration(m_frame.Image(), index);
     RefreshHeader();
     SetDefaultsPages();
     m_frame.ConfigurationChanged();

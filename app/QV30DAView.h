@@ -6,12 +6,15 @@
 
 #include <QWidget>
 
+#include <array>
+
 #include <cstdint>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QScrollArea;
 class QTabWidget;
 
 namespace k900 {
@@ -45,6 +48,8 @@ public:
 
     // Channel, Option1 .. 5-Tone LoadFromImage, then the header.
     void ReloadPages();
+    // Puts a page made after the tabs into its tab.
+    void PlacePage(int tab, CTabPage* page);
     // Option1, Option2, Key Setting, DTMF, 2-Tone, 5-Tone SaveToImage.
     void SavePages();
     // The image as SavePages would leave it, taken on a copy: the image
@@ -84,6 +89,7 @@ private:
     QLineEdit* m_firmwareEdit = nullptr;
     QCheckBox* m_signalingBoxes[3] = {};
     QTabWidget* m_tabs = nullptr;
+    std::array<QScrollArea*, kTabCount> m_scrolls{};
     int m_currentModel = 1;
 };
 

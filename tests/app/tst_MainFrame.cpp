@@ -9,6 +9,7 @@
 #include "pages/channels/ChannelRecord.h"
 #include "ui/MSFlexGrid.h"
 #include "image/RadioImage.h"
+#include "image/Settings.h"
 #include "tests/fixtures/ImageBytes.h"
 #include "tests/fixtures/MainFrameUnderTest.h"
 #include "tests/fixtures/ScriptedUi.h"
@@ -101,6 +102,44 @@ private slots:
         QVERIFY(date.match(DatePaneText()).hasMatch());
     }
 
+    // Key Setting and the signaling pages are made when their tab is first
+    // shown, or when the pages are loaded from an image; making one changes
+    // nothing that is saved.
+    void laterPagesAreMadeWhenNeeded()
+    {
+        const std::vector<int> later = {CQV30DAView::kTabKeySetting, CQV30DAView::kTabDtmf,
+                                        CQV30DAView::kTabTwoTone, CQV30DAView::kTabFiveTone};
+        for (int tab : later) QVERIFY(!frame->BuiltPages()[tab]);
+        const std::vector<std::uint8_t> started = View().PagesImage();
+
+        View().SelectTab(CQV30DAView::kTabDtmf);
+        CTabPage* dtmf = frame->BuiltPages()[CQV30DAView::kTabDtmf];
+        QVERIFY(dtmf);
+        QVERIFY(dtmf->isVisible());
+        QVERIFY(!frame->BuiltPages()[CQV30DAView::kTabTwoTone]);
+        QCOMPARE(View().PagesImage(), started);
+
+        // A new configuration of another model leaves the others unmade and
+        // still saves what all pages made would.
+        ui->answers << MsgAnswer::Yes << MsgAnswer::Discard;
+        View().ModelCombo()->setCurrentIndex(kQU30NA);
+        emit View().ModelCombo()->activated(kQU30NA);
+        QVERIFY(!frame->BuiltPages()[CQV30DAView::kTabFiveTone]);
+        const std::vector<std::uint8_t> lazily = View().PagesImage();
+        frame->PageObjects();
+        QCOMPARE(View().PagesImage(), lazily);
+
+        // Opening a file makes them all, so every page takes what it holds.
+        DropFrame();
+        MakeFrame();
+        frame->show();
+        const QString path = Path(QStringLiteral("one.qvd"));
+        WriteAll(path, DataFile(kQV30DA));
+        ui->openPaths << path;
+        Trigger(cmd::kOpen);
+        for (int tab : later) QVERIFY(frame->BuiltPages()[tab]);
+    }
+
     void newAsksAndKeepsTheModel()
     {
         RadioImage().WriteByte(kModelByte, kQU30DB);
@@ -117,8 +156,8 @@ private slots:
         View().SelectTab(3);
         ui->answers << MsgAnswer::Yes << MsgAnswer::Discard;  // and the changes are not saved
         Trigger(cmd::kNew);
-        CRadioImage expected;
-        expected.MakeNew(kQU30DB);
+        CRadioImage expected;  // every setting at the value its page starts with
+        MakeNewConfiguration(expected, kQU30DB);
         QCOMPARE(ImageBytes(), QByteArray(reinterpret_cast<const char*>(expected.ImageData()), kImageSize));
         QCOMPARE(View().CurrentTab(), 0);
         QCOMPARE(View().ModelText(), QStringLiteral("QU30DB"));
@@ -145,8 +184,8 @@ private slots:
         ui->answers << MsgAnswer::Yes << MsgAnswer::Discard;
         combo->setCurrentIndex(kQU30NA);
         emit combo->activated(kQU30NA);
-        CRadioImage expected;
-        expected.MakeNew(kQU30NA);
+        CRadioImage expected;  // every setting at the value its page starts with
+        MakeNewConfiguration(expected, kQU30NA);
         QCOMPARE(ImageBytes(), QByteArray(reinterpret_cast<const char*>(expected.ImageData()), kImageSize));
         QCOMPARE(View().BandText(), QStringLiteral("400~470 MHz"));
     }

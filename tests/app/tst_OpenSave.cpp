@@ -377,9 +377,12 @@ private slots:
 
     // The pages save for a new configuration of each model what the
     // settings catalogue calls one, setting by setting; and so does the
-    // window as it starts, a new QV30DB.
+    // window as it starts, a new QV30DB. Every page is made first, so that
+    // each saves its own defaults: a page not made yet leaves the catalogue's
+    // value in the image, which must be just what the page would save.
     void newConfigurationIsTheCatalogues()
     {
+        frame->PageObjects();
         QStringList differences;
         auto compareWithNew = [&](int model) {
             frame->View()->SavePages();
