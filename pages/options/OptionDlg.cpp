@@ -446,8 +446,9 @@ void COptionDlg::SaveToImage()
     for (int item = 0; item < kUserSetItemCount; ++item)
         if (m_userSetBoxes[item]->isChecked()) s.userSetItems |= static_cast<std::uint8_t>(1 << item);
 
+    s.channelScanNo = m_channelScanNo->currentIndex();
     EncodeOption1(s, image);
-    m_host.StoredChannelScanNo() = m_channelScanNo->currentIndex();
+    m_host.StoredChannelScanNo() = s.channelScanNo;
 }
 
 bool COptionDlg::EmergencyIsFixedChannel() const

@@ -138,6 +138,20 @@ private slots:
         ui->openPaths << path;
         Trigger(cmd::kOpen);
         for (int tab : later) QVERIFY(frame->BuiltPages()[tab]);
+
+        // What Option1 and Option2 keep in another page's block (Channel Scan
+        // No in the DTMF flags) is saved while that page is not made.
+        DropFrame();
+        MakeFrame();
+        frame->show();
+        for (int tab : {CQV30DAView::kTabOption1, CQV30DAView::kTabOption2}) {
+            for (QComboBox* list : frame->BuiltPages()[tab]->findChildren<QComboBox*>())
+                list->setCurrentIndex(list->count() - 1);
+            for (QCheckBox* box : frame->BuiltPages()[tab]->findChildren<QCheckBox*>()) box->toggle();
+        }
+        const std::vector<std::uint8_t> edited = View().PagesImage();
+        frame->PageObjects();
+        QCOMPARE(View().PagesImage(), edited);
     }
 
     void newAsksAndKeepsTheModel()
