@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -116,6 +117,9 @@ private slots:
         CTabPage* dtmf = frame->BuiltPages()[CQV30DAView::kTabDtmf];
         QVERIFY(dtmf);
         QVERIFY(dtmf->isVisible());
+        QCOMPARE(qobject_cast<QScrollArea*>(View().Tabs()->currentWidget())->widget(), dtmf);
+        QCoreApplication::processEvents();
+        QVERIFY(dtmf->width() >= dtmf->minimumSizeHint().width());
         QVERIFY(!frame->BuiltPages()[CQV30DAView::kTabTwoTone]);
         QCOMPARE(View().PagesImage(), started);
 
