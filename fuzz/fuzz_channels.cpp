@@ -2,6 +2,7 @@
 // a priority channel: the import either lists its problems and leaves the
 // image alone, or makes channels that export and import again to the same
 // bytes.
+#include "FuzzConfiguration.h"
 #include "image/ChannelCsv.h"
 #include "image/ConfigText.h"
 #include "image/RadioImage.h"
@@ -17,15 +18,11 @@ namespace {
 
 const CRadioImage& Base()
 {
-    static CRadioImage base;
-    static const bool made = [] {
-        return ImportJson(R"({"format": 1, "model": "QV30DB",
-            "groups": [{"capacity": 16, "channels": [{"rx": "146.52000"}, null, {"rx": "147.00000"}]},
-                       {"capacity": 4, "channels": [null, {"rx": "150.00000"}]}],
-            "option1": {"priority_channel": "2/2"}})", base).empty();
-    }();
-    if (!made) std::abort();
-    return base;
+    static const auto base = fuzz::ConfigurationFromJson(R"({"format": 1, "model": "QV30DB",
+        "groups": [{"capacity": 16, "channels": [{"rx": "146.52000"}, null, {"rx": "147.00000"}]},
+                   {"capacity": 4, "channels": [null, {"rx": "150.00000"}]}],
+        "option1": {"priority_channel": "2/2"}})");
+    return *base;
 }
 
 [[noreturn]] void Fault(const char* what)

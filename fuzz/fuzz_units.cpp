@@ -1,8 +1,8 @@
 // A units file from anywhere, against a configuration: the table is refused
 // with its reason, or every row it accepts gives a configuration, and the
 // reference is never touched.
+#include "FuzzConfiguration.h"
 #include "fleet/UnitTable.h"
-#include "image/ConfigText.h"
 #include "image/RadioImage.h"
 
 #include <cstdio>
@@ -16,14 +16,9 @@ namespace {
 
 const CRadioImage& Reference()
 {
-    static CRadioImage reference;
-    static const bool made = [] {
-        return ImportJson(R"({"format": 1, "model": "QV30DB",
-            "groups": [{"capacity": 16, "channels": [{"rx": "146.52000"}, {"rx": "147.00000"}]}]})", reference)
-            .empty();
-    }();
-    if (!made) std::abort();
-    return reference;
+    static const auto reference = fuzz::ConfigurationFromJson(R"({"format": 1, "model": "QV30DB",
+        "groups": [{"capacity": 16, "channels": [{"rx": "146.52000"}, {"rx": "147.00000"}]}]})");
+    return *reference;
 }
 
 [[noreturn]] void Fault(const char* what, const std::string& detail = {})

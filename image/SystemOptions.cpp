@@ -133,8 +133,7 @@ void EncodeOption1(const Option1Settings& s, CRadioImage& image)
     image.WriteByte(kUserSetModeByte, s.userSetItems);
     // Channel Scan No lives in the DTMF flags byte, beside the DTMF page's
     // own bits, which stay as they are.
-    const std::uint8_t dtmfFlags = image.ReadByte(kDtmfFlags);
-    image.WriteByte(kDtmfFlags, static_cast<std::uint8_t>((dtmfFlags & 0x07) | ((s.channelScanNo & 0x1F) << 3)));
+    WriteField(image, kDtmfFlags, s.channelScanNo, 3, 0x1F);
 }
 
 // --- Option2 -----------------------------------------------------------------

@@ -97,10 +97,7 @@ int CCommQueue::PutByte(std::uint8_t b)
         if (m_frameLost || Room() == 0) {
             // Part of it found no room: the frame is gone whole, never
             // published with a hole; the echo that follows is still skipped.
-            m_writeHead = m_frameStart;
-            m_skipMode = 1;
-            m_skipBuffer.fill(0);
-            m_position = 0;
+            RestartAssembler();
             Trace("m_QueueRead FULL!\n");
             return 0;
         }
