@@ -10,8 +10,17 @@ namespace k900 {
 CDropList::CDropList(int id, QWidget* parent) : QComboBox(parent)
 {
     SetControlId(this, id);
-    setSizeAdjustPolicy(QComboBox::AdjustToContents);
     setMinimumContentsLength(3);
+}
+
+void CDropList::showEvent(QShowEvent* event)
+{
+    QComboBox::showEvent(event);
+    // Until it is first shown the list takes its width from its items as
+    // they are then; from then on it follows them. Following them from the
+    // start would make each list's drop-down view at once, which is most of
+    // what a page of lists costs to make.
+    setSizeAdjustPolicy(QComboBox::AdjustToContents);
 }
 
 void CDropList::SetItems(const QStringList& items)

@@ -196,6 +196,26 @@ private slots:
         QCOMPARE(interval->currentText(), QStringLiteral("25"));
         QCOMPARE(List(Option2(), COptionDlg2::IDC_TURN_OFF_CODE)->count(), 3);
     }
+
+    // A list is as wide as its widest item: when its page is first shown, and
+    // when its items change afterwards.
+    void listsFitTheirItemsBeforeAndAfterTheyAreShown()
+    {
+        CDropList* list = List(Option2(), COptionDlg2::IDC_CHECK_INTERVAL);
+        const QString wide = QStringLiteral("A much wider item than any the list starts with");
+        const auto fits = [list](const QString& text) {
+            return list->sizeHint().width() > list->fontMetrics().horizontalAdvance(text);
+        };
+        QVERIFY(!list->isVisible());
+        list->SetItems({QStringLiteral("1"), wide});
+        frame->View()->SelectTab(CQV30DAView::kTabOption2);
+        QVERIFY(list->isVisible());
+        QVERIFY(fits(wide));
+
+        const QString wider = wide + wide;
+        list->SetItems({wider});
+        QVERIFY(fits(wider));
+    }
 };
 
 QTEST_MAIN(TestOptionsInMainForm)
