@@ -12,13 +12,15 @@
 
 namespace k900 {
 
-std::vector<Setting> SettingsOf(const CRadioImage& image)
+namespace {
+
+// The catalogue in the order of writing; the channel slots' rows (nearly all
+// of it) only when asked for.
+void AddSettings(const CRadioImage& image, bool withChannels, std::vector<Setting>& out)
 {
-    std::vector<Setting> out;
-    out.reserve(4600);
     AddHeaderSettings(image, out);
     AddGroupSettings(image, out);
-    AddChannelSettings(image, out);
+    if (withChannels) AddChannelSettings(image, out);
     AddOption1Settings(image, out);
     AddOption2Settings(image, out);
     AddKeySettings(image, out);
@@ -26,6 +28,15 @@ std::vector<Setting> SettingsOf(const CRadioImage& image)
     AddTwoToneSettings(image, out);
     AddFiveToneSettings(image, out);
     AddUserToneSettings(image, out);
+}
+
+}  // namespace
+
+std::vector<Setting> SettingsOf(const CRadioImage& image)
+{
+    std::vector<Setting> out;
+    out.reserve(4600);
+    AddSettings(image, true, out);
     return out;
 }
 
@@ -144,8 +155,11 @@ std::string OwnedBytesText(const Setting& setting, const CRadioImage& image)
 void MakeNewConfiguration(CRadioImage& image, int model)
 {
     image.MakeNew(model);
-    for (const Setting& s : SettingsOf(image))
-        if (s.fallback && s.area != SettingArea::Channels) s.write(image, s.fallback(image));
+    // The new image's channel slots are empty: no channel setting applies.
+    std::vector<Setting> settings;
+    AddSettings(image, false, settings);
+    for (const Setting& s : settings)
+        if (s.fallback) s.write(image, s.fallback(image));
     for (const DerivedBytes& d : Derived()) d.compute(image);
 }
 
