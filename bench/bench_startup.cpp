@@ -1,10 +1,11 @@
-// Start-up of the programmer against an empty Qt widgets window. Each is
-// started RUNS times, in turn, each time until it says it is ready (its main
-// window painted and its event loop idle); the benchmark prints the time from
-// starting the process to ready and the resident memory then, as minimum,
-// median and maximum, and the programmer's medians against the empty
-// window's. Then one start of the programmer with its own marks: where the
-// time goes.
+// Start-up of the programmer against an empty Qt widgets window, and against
+// the same window with one line of text in it (the fonts loaded and glyphs
+// drawn: what no window with words in it can avoid). Each is started RUNS
+// times, in turn, each time until it says it is ready (its main window painted
+// and its event loop idle); the benchmark prints the time from starting the
+// process to ready and the resident memory then, as minimum, median and
+// maximum, and the programmer's medians against both windows'. Then one start
+// of the programmer with its own marks: where the time goes.
 //   bench_startup [RUNS [PROGRAMMER]]
 // PROGRAMMER: another build of the programmer to set against the empty window.
 // Both run on the platform QT_QPA_PLATFORM names (offscreen when unset), with
@@ -48,7 +49,7 @@ long long ResidentKiB(pid_t pid)
 }
 
 // Starts the program, waits for its "ready" on standard error, then ends it.
-std::optional<Start> StartOnce(const char* program)
+std::optional<Start> StartOnce(const char* program, const char* option = nullptr)
 {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return std::nullopt;
@@ -57,7 +58,7 @@ std::optional<Start> StartOnce(const char* program)
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
-    char* argv[] = {const_cast<char*>(program), nullptr};
+    char* argv[] = {const_cast<char*>(program), const_cast<char*>(option), nullptr};
     pid_t pid = 0;
     const auto begin = Clock::now();
     const int spawned = ::posix_spawn(&pid, program, &actions, nullptr, argv, environ);
@@ -111,10 +112,28 @@ Spread SpreadOf(std::vector<double> values)
     return {values.front(), median, values.back()};
 }
 
-void PrintRow(const char* what, const Spread& time, const Spread& rss)
+// The starts of one program: time to ready and resident memory.
+struct Series {
+    std::vector<double> ms, rssKiB;
+    void Add(const Start& start)
+    {
+        ms.push_back(start.ms);
+        rssKiB.push_back(static_cast<double>(start.rssKiB));
+    }
+};
+
+void PrintRow(const char* what, const Series& series)
 {
+    const Spread time = SpreadOf(series.ms), rss = SpreadOf(series.rssKiB);
     std::printf("%-22s start-up %7.1f ms (%.1f .. %.1f)   resident %7.1f MiB (%.1f .. %.1f)\n", what, time.median,
                 time.min, time.max, rss.median / 1024, rss.min / 1024, rss.max / 1024);
+}
+
+void PrintAgainst(const char* what, const Series& programmer, const Series& window)
+{
+    std::printf("programmer / %-18s time %.2f times, resident memory %+.1f MiB\n", what,
+                SpreadOf(programmer.ms).median / SpreadOf(window.ms).median,
+                (SpreadOf(programmer.rssKiB).median - SpreadOf(window.rssKiB).median) / 1024);
 }
 
 }  // namespace
@@ -138,22 +157,19 @@ int main(int argc, char** argv)
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::setenv("QT_LOGGING_RULES", "k900.startup.debug=true", 1);
 
-    std::vector<double> programTimes, emptyTimes, programRss, emptyRss;
+    Series emptySeries, textSeries, programSeries;
     std::vector<std::string> marks;
-    bool ok = true;
     // One start of each first, not counted: files into the page cache.
-    ok = StartOnce(K900_EMPTY_WINDOW_PATH) && StartOnce(programmer);
+    bool ok = StartOnce(K900_EMPTY_WINDOW_PATH) && StartOnce(K900_EMPTY_WINDOW_PATH, "--text") && StartOnce(programmer);
     for (int i = 0; ok && i < runs; ++i) {
         const auto empty = StartOnce(K900_EMPTY_WINDOW_PATH);
+        const auto text = StartOnce(K900_EMPTY_WINDOW_PATH, "--text");
         const auto program = StartOnce(programmer);
-        if (!empty || !program) {
-            ok = false;
-            break;
-        }
-        emptyTimes.push_back(empty->ms);
-        emptyRss.push_back(static_cast<double>(empty->rssKiB));
-        programTimes.push_back(program->ms);
-        programRss.push_back(static_cast<double>(program->rssKiB));
+        ok = empty && text && program;
+        if (!ok) break;
+        emptySeries.Add(*empty);
+        textSeries.Add(*text);
+        programSeries.Add(*program);
         marks = program->marks;
     }
     std::filesystem::remove_all(home);
@@ -161,12 +177,11 @@ int main(int argc, char** argv)
 
     std::printf("start-up to the first paint with the event loop idle, %d runs each (%s platform)\n", runs,
                 std::getenv("QT_QPA_PLATFORM"));
-    const Spread emptyTime = SpreadOf(emptyTimes), programTime = SpreadOf(programTimes);
-    const Spread emptyResident = SpreadOf(emptyRss), programResident = SpreadOf(programRss);
-    PrintRow("empty Qt window", emptyTime, emptyResident);
-    PrintRow("programmer", programTime, programResident);
-    std::printf("programmer / empty window: time %.2f times, resident memory %+.1f MiB\n",
-                programTime.median / emptyTime.median, (programResident.median - emptyResident.median) / 1024);
+    PrintRow("empty Qt window", emptySeries);
+    PrintRow("window with one text", textSeries);
+    PrintRow("programmer", programSeries);
+    PrintAgainst("empty window:", programSeries, emptySeries);
+    PrintAgainst("window with text:", programSeries, textSeries);
     std::printf("the programmer's marks in its last start (ms since main):\n");
     for (const std::string& mark : marks) std::printf("  %s\n", mark.c_str());
     return 0;
