@@ -152,15 +152,11 @@ CMainFrame::~CMainFrame()
 
 void CMainFrame::CreatePages()
 {
-    // The pages in view first or linked from the Channel page are made now;
-    // Key Setting and the signaling pages when first shown or needed.
+    // The page in view first is made now; the others when first shown or
+    // needed.
     m_channelPage = new CChannelDlg(*this);
     m_pages[0] = m_channelPage;
     StartupMark("  Channel");
-    m_pages[CQV30DAView::kTabOption1] = new COptionDlg(*this);
-    StartupMark("  Option1");
-    m_pages[CQV30DAView::kTabOption2] = new COptionDlg2(*this);
-    StartupMark("  Option2");
 }
 
 CTabPage* CMainFrame::Page(int tab)
@@ -170,6 +166,8 @@ CTabPage* CMainFrame::Page(int tab)
     // Made with its defaults, which is what it holds until the pages are
     // loaded from an image; every load makes all pages first.
     switch (tab) {
+    case CQV30DAView::kTabOption1: page = new COptionDlg(*this); break;
+    case CQV30DAView::kTabOption2: page = new COptionDlg2(*this); break;
     case CQV30DAView::kTabKeySetting: page = new CProgrammableKeyDlg(*this); break;
     case CQV30DAView::kTabDtmf: page = new CDTMFDlg(*this); break;
     case CQV30DAView::kTabTwoTone: page = new C2ToneDlg(*this); break;
@@ -671,12 +669,14 @@ bool CMainFrame::SignalingTypeAvailable(SignalingType type) const
 
 IOption1Links* CMainFrame::Option1()
 {
-    return dynamic_cast<IOption1Links*>(m_pages[CQV30DAView::kTabOption1]);
+    if (CTabPage* page = m_pages[CQV30DAView::kTabOption1]) return dynamic_cast<IOption1Links*>(page);
+    return &m_imageOptionLinks;
 }
 
 IMemoryChannelLinks* CMainFrame::MemoryChannels()
 {
-    return dynamic_cast<IMemoryChannelLinks*>(m_pages[CQV30DAView::kTabOption2]);
+    if (CTabPage* page = m_pages[CQV30DAView::kTabOption2]) return dynamic_cast<IMemoryChannelLinks*>(page);
+    return &m_imageOptionLinks;
 }
 
 IChannelPageLinks* CMainFrame::ChannelPage()

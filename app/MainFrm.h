@@ -4,6 +4,7 @@
 
 #include "RecentFileList.h"
 #include "pages/PageHost.h"
+#include "pages/options/ImageOptionLinks.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -126,6 +127,8 @@ private:
 
     std::array<CTabPage*, 7> m_pages{};
     CChannelDlg* m_channelPage = nullptr;
+    // The option pages' answers while they are not made.
+    CImageOptionLinks m_imageOptionLinks{*this};
     CAutoChannelEntry* m_autoChannelEntry = nullptr;
     CQV30DAView* m_view = nullptr;
     std::unique_ptr<CReportCommands> m_reports;

@@ -108,7 +108,8 @@ private slots:
     // nothing that is saved.
     void laterPagesAreMadeWhenNeeded()
     {
-        const std::vector<int> later = {CQV30DAView::kTabKeySetting, CQV30DAView::kTabDtmf,
+        const std::vector<int> later = {CQV30DAView::kTabOption1, CQV30DAView::kTabOption2,
+                                        CQV30DAView::kTabKeySetting, CQV30DAView::kTabDtmf,
                                         CQV30DAView::kTabTwoTone, CQV30DAView::kTabFiveTone};
         for (int tab : later) QVERIFY(!frame->BuiltPages()[tab]);
         const std::vector<std::uint8_t> started = View().PagesImage();
@@ -149,9 +150,9 @@ private slots:
         MakeFrame();
         frame->show();
         for (int tab : {CQV30DAView::kTabOption1, CQV30DAView::kTabOption2}) {
-            for (QComboBox* list : frame->BuiltPages()[tab]->findChildren<QComboBox*>())
+            for (QComboBox* list : frame->Page(tab)->findChildren<QComboBox*>())
                 list->setCurrentIndex(list->count() - 1);
-            for (QCheckBox* box : frame->BuiltPages()[tab]->findChildren<QCheckBox*>()) box->toggle();
+            for (QCheckBox* box : frame->Page(tab)->findChildren<QCheckBox*>()) box->toggle();
         }
         const std::vector<std::uint8_t> edited = View().PagesImage();
         frame->PageObjects();

@@ -9,6 +9,8 @@
 #include "pages/channels/ChannelRecord.h"
 #include "pages/options/OptionDlg.h"
 #include "pages/options/OptionDlg2.h"
+#include "pages/options/ImageOptionLinks.h"
+#include "image/SystemOptions.h"
 #include "tests/fixtures/MainFrameUnderTest.h"
 #include "tests/fixtures/ScriptedUi.h"
 #include "tests/fixtures/TestFiles.h"
@@ -195,6 +197,42 @@ private slots:
         emit model->activated(kQV30NA);
         QCOMPARE(interval->currentText(), QStringLiteral("25"));
         QCOMPARE(List(Option2(), COptionDlg2::IDC_TURN_OFF_CODE)->count(), 3);
+    }
+
+    // Before the option pages are made, the Channel page's questions are
+    // answered from the image; the answers must be the pages' own.
+    void imageAnswersAreThePagesAnswers()
+    {
+        SixChannels();
+        struct Case {
+            int priority, emergency, emergencyType;
+            std::array<int, kMemoryChannelCount> memory;
+        };
+        const Case cases[] = {
+            {0, 0, 0, {0, 0, 0, 0}},
+            {2, 4, 0, {3, 5, 0, 0}},
+            {6, 1, 1, {1, 0, 0, 6}},
+            {200, 250, 0, {250, 2, 17, 0}},   // beyond the programmed channels and the groups
+        };
+        for (const Case& c : cases) {
+            Option1Settings option1 = DecodeOption1(RadioImage());
+            option1.priorityGlobal = c.priority;
+            option1.emergencyGlobal = c.emergency;
+            option1.emergencyType = c.emergencyType;
+            EncodeOption1(option1, RadioImage());
+            Option2Settings option2 = DecodeOption2(RadioImage());
+            option2.memoryGlobal = c.memory;
+            EncodeOption2(option2, RadioImage());
+            frame->View()->ReloadPages();
+
+            const CImageOptionLinks fromImage(*frame);
+            QCOMPARE(fromImage.PriorityChannel(), Option1().PriorityChannel());
+            QCOMPARE(fromImage.EmergencyChannel(), Option1().EmergencyChannel());
+            QCOMPARE(fromImage.EmergencyIsFixedChannel(), Option1().EmergencyIsFixedChannel());
+            for (int group = 0; group <= 2; ++group)
+                for (int channel = 0; channel <= 17; ++channel)
+                    QCOMPARE(fromImage.IsMemoryChannel(group, channel), Option2().IsMemoryChannel(group, channel));
+        }
     }
 
     // A list is as wide as its widest item: when its page is first shown, and
