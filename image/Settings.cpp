@@ -157,6 +157,7 @@ void MakeNewConfiguration(CRadioImage& image, int model)
     image.MakeNew(model);
     // The new image's channel slots are empty: no channel setting applies.
     std::vector<Setting> settings;
+    settings.reserve(1024);
     AddSettings(image, false, settings);
     for (const Setting& s : settings)
         if (s.fallback) s.write(image, s.fallback(image));
