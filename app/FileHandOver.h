@@ -6,7 +6,7 @@
 #include <QObject>
 #include <QString>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace k900 {
 
@@ -16,6 +16,7 @@ public:
     enum class Reply { Opened, Busy, NoAnswer };
 
     explicit CFileHandOver(const QString& name = QStringLiteral("QU30DB"), QObject* parent = nullptr);
+    ~CFileHandOver() override;
 
     // The running programmer (it holds the single-instance lock): accept files.
     bool Listen();
@@ -29,9 +30,11 @@ signals:
 
 private:
     void OnConnection();
+    void OnMessage(const QByteArray& line, int fd);
 
     QString m_path;
-    QLocalServer* m_server = nullptr;
+    int m_fd = -1;
+    QSocketNotifier* m_notifier = nullptr;
 };
 
 }  // namespace k900

@@ -15,6 +15,12 @@
 
 #include <future>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 using namespace k900;
 using namespace k900::test;
 
@@ -29,6 +35,57 @@ QByteArray OpenWork()
 {
     return OneChannelFile(kQV30DB, "146.52000");
 }
+
+int OpenDescriptors()
+{
+    return int(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size());
+}
+
+sockaddr_un AddressOf(const QByteArray& path)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), std::size_t(path.size()));
+    return address;
+}
+
+// A sender written by hand, for what Send itself never does: say nothing,
+// stop halfway, or send too much.
+class CRawSender {
+public:
+    explicit CRawSender(const QByteArray& bytes = {})
+    {
+        const sockaddr_un address = AddressOf(QFile::encodeName(CFileHandOver::SocketPath(QStringLiteral("QU30DB"))));
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        connected = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0
+                    && ::send(m_fd, bytes.constData(), std::size_t(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+        ::fcntl(m_fd, F_SETFL, O_NONBLOCK);
+    }
+    ~CRawSender() { Close(); }
+
+    void EndSending() { ::shutdown(m_fd, SHUT_WR); }
+    void Close()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+        m_fd = -1;
+    }
+    // Takes what came back; true once the programmer has closed its end.
+    bool Ended()
+    {
+        char chunk[64];
+        for (;;) {
+            const ssize_t n = ::recv(m_fd, chunk, sizeof chunk, 0);
+            if (n > 0) answer.append(chunk, n);
+            else return n == 0 || (errno != EAGAIN && errno != EINTR);
+        }
+    }
+
+    bool connected = false;
+    QByteArray answer;
+
+private:
+    int m_fd = -1;
+};
 
 }  // namespace
 
@@ -133,6 +190,93 @@ private slots:
         QCOMPARE(reply.get(), CFileHandOver::Reply::Opened);
         QCOMPARE(handed.at(0).at(0).toString(), path);
         QTRY_COMPARE(frame->View()->ModelText(), QStringLiteral("QU30NA"));
+    }
+
+    // Only the user can reach the socket; one left by a run that ended
+    // without cleaning up does not stop the next one, which removes its own.
+    void theSocketIsTheUsersAlone()
+    {
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(CFileHandOver::SocketPath(QStringLiteral("QU30DB"))).constData(), &info), 0);
+        QVERIFY(S_ISSOCK(info.st_mode));
+        QCOMPARE(info.st_mode & 07777, mode_t(0600));
+
+        const QString name = QStringLiteral("stale");
+        const QByteArray path = QFile::encodeName(CFileHandOver::SocketPath(name));
+        // As a run that ended without cleaning up leaves it: nobody listens.
+        const int stale = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_un address = AddressOf(path);
+        QCOMPARE(::bind(stale, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ::close(stale);
+        QCOMPARE(CFileHandOver::Send(QStringLiteral("/nowhere.qvd"), name, 2000), CFileHandOver::Reply::NoAnswer);
+        {
+            CFileHandOver next(name);
+            QVERIFY(next.Listen());
+            QCOMPARE(::stat(path.constData(), &info), 0);
+            QCOMPARE(info.st_mode & 07777, mode_t(0600));
+            auto reply = std::async(std::launch::async, [&] { return CFileHandOver::Send(QStringLiteral("rel.qvd"), name); });
+            QTRY_VERIFY_WITH_TIMEOUT(reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready, 20000);
+            QCOMPARE(reply.get(), CFileHandOver::Reply::Opened);
+        }
+        QVERIFY(!QFile::exists(QFile::decodeName(path)));
+    }
+
+    // A runtime folder too deep for a socket's address: no listening, and a
+    // second start is told nobody answers.
+    void aPathTooLongForASocket()
+    {
+        const QString name(120, QLatin1Char('n'));
+        CFileHandOver handOverTooLong(name);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("cannot be received")));
+        QVERIFY(!handOverTooLong.Listen());
+        QCOMPARE(CFileHandOver::Send(QStringLiteral("/a.qvd"), name, 2000), CFileHandOver::Reply::NoAnswer);
+    }
+
+    // What comes from the socket is bounded: a relative name is answered but
+    // not opened, a message is at most 16 KiB with its newline, and a sender
+    // that stops halfway is let go.
+    void messagesAtTheLimits_data()
+    {
+        QTest::addColumn<QByteArray>("message");
+        QTest::addColumn<bool>("endSending");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("relative name") << QByteArray("handed.qvd\n") << false << QByteArray("opened\n");
+        QTest::newRow("longest message") << QByteArray(16 * 1024 - 1, 'a') + '\n' << false << QByteArray("opened\n");
+        QTest::newRow("too long") << QByteArray(16 * 1024, 'a') + '\n' << false << QByteArray();
+        QTest::newRow("stops halfway") << QByteArray("/tmp/half") << true << QByteArray();
+    }
+    void messagesAtTheLimits()
+    {
+        QFETCH(QByteArray, message);
+        QFETCH(bool, endSending);
+        QFETCH(QByteArray, answer);
+        QSignalSpy handed(handOver.get(), &CFileHandOver::fileHanded);
+        CRawSender sender(message);
+        QVERIFY(sender.connected);
+        if (endSending) sender.EndSending();
+        QTRY_VERIFY_WITH_TIMEOUT(sender.Ended(), 20000);
+        QCOMPARE(sender.answer, answer);
+        QTest::qWait(20);
+        QCOMPARE(handed.size(), 0);
+    }
+
+    // Senders that say nothing, or stop halfway and wait, hold nobody up, and
+    // what they leave open is closed when they go.
+    void silentSendersHoldNobodyUp()
+    {
+        const int before = OpenDescriptors();
+        CRawSender silent;
+        CRawSender halfway(QByteArrayLiteral("/tmp/half"));
+        QVERIFY(silent.connected && halfway.connected);
+        // Both accepted: a descriptor on each side.
+        QTRY_COMPARE_WITH_TIMEOUT(OpenDescriptors(), before + 4, 20000);
+        auto reply = std::async(std::launch::async, [] { return CFileHandOver::Send(QStringLiteral("served.qvd")); });
+        QTRY_VERIFY_WITH_TIMEOUT(reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready, 20000);
+        QCOMPARE(reply.get(), CFileHandOver::Reply::Opened);
+        QVERIFY(!silent.Ended() && !halfway.Ended());
+        silent.Close();
+        halfway.Close();
+        QTRY_COMPARE_WITH_TIMEOUT(OpenDescriptors(), before, 20000);
     }
 };
 

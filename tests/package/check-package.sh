@@ -38,9 +38,12 @@ pass "built $(basename "$deb")"
 # --- the package as a whole ------------------------------------------------
 fields=$(dpkg-deb --field "$deb" Package Depends Section)
 echo "$fields"
-for dep in libqt6widgets6 libqt6printsupport6 libqt6network6 qt6-qpa-plugins; do
+for dep in libqt6widgets6 libqt6printsupport6 qt6-qpa-plugins; do
   grep -q "$dep" <<<"$fields" || fail "Depends lacks $dep"
 done
+# Qt Network and the Kerberos libraries behind it cost start-up time and
+# memory; the hand-over of files between starts does without them.
+grep -q libqt6network6 <<<"$fields" && fail "Depends has libqt6network6"
 # Kept warnings are overridden in the package itself, each with its reason.
 check "lintian" lintian --fail-on error,warning --tag-display-limit 0 --display-info "$deb"
 check "apt-get can install it" apt-get install --simulate --no-install-recommends "$deb"
