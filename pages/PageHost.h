@@ -49,7 +49,8 @@ public:
     virtual void SetStatusText(const QString& text) = 0;
     // The check boxes of "Available Signaling Type" in the header.
     virtual bool SignalingTypeAvailable(SignalingType type) const = 0;
-    // The other pages; null while a page does not exist.
+    // The other pages; null while a page does not exist. The main frame
+    // answers for the option pages from the image until they are made.
     virtual IOption1Links* Option1() = 0;
     virtual IMemoryChannelLinks* MemoryChannels() = 0;
     virtual IChannelPageLinks* ChannelPage() = 0;
