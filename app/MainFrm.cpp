@@ -83,7 +83,7 @@ QString DatePaneText()
     return QString::fromLocal8Bit(CurrentDateText().c_str());
 }
 
-CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
+CMainFrame::CMainFrame(QWidget* parent, NewConfigurationAhead* ahead) : QMainWindow(parent)
 {
     setWindowTitle(QStringLiteral("KORVA K900 SERIES PROGRAMMER"));
     setObjectName(QStringLiteral("mainFrame"));
@@ -98,7 +98,12 @@ CMainFrame::CMainFrame(QWidget* parent) : QMainWindow(parent)
     // every setting at the value its page starts with, so that a page not
     // made yet needs nothing saved. The model is known before the pages are
     // made, so that each page sets its defaults once, with the model's lists.
-    MakeNewConfiguration(Image(), kQV30DB);
+    if (ahead && ahead->valid()) {
+        const std::vector<std::uint8_t> made = ahead->get();
+        Image().CopyIn(made.data(), 0, 0, kImageSize);
+    } else {
+        MakeNewConfiguration(Image(), kQV30DB);
+    }
 
     for (int j = 0; j < cmd::kMaxComPorts; ++j) m_portNames << QString();
     m_lastPolledPorts = PresentPorts();

@@ -11,8 +11,10 @@
 
 #include <array>
 #include <cstdint>
+#include <future>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QDialog;
 class QLabel;
@@ -32,7 +34,10 @@ class CTabPage;
 class CMainFrame : public QMainWindow, public CPageHost {
     Q_OBJECT
 public:
-    explicit CMainFrame(QWidget* parent = nullptr);
+    // The window starts with a new QV30DB, made here unless the start made
+    // it ahead, on another thread while the application set itself up.
+    using NewConfigurationAhead = std::future<std::vector<std::uint8_t>>;
+    explicit CMainFrame(QWidget* parent = nullptr, NewConfigurationAhead* ahead = nullptr);
     ~CMainFrame() override;
 
     // --- used by the view, the sessions and the pages ----------------------

@@ -3,6 +3,7 @@
 #include "MainFrm.h"
 #include "FileHandOver.h"
 #include "QV30DAView.h"
+#include "image/Settings.h"
 #include "SingleInstance.h"
 #include "ui/StartupTrace.h"
 #include "ui/UiServices.h"
@@ -14,6 +15,7 @@
 #include <QScreen>
 
 #include <clocale>
+#include <future>
 
 namespace k900 {
 
@@ -39,6 +41,16 @@ int CQV30DAApp::Run(int argc, char** argv)
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A data file (.qvd) to open."), QStringLiteral("[file]"));
     parser.process(app);
 
+    // The window's first configuration is plain work on bytes: it is made on
+    // another thread while the window makes its menus and loads the fonts.
+    // Not earlier: Qt sets the C library's locale while the application is
+    // made, and --help and --version leave through exit().
+    CMainFrame::NewConfigurationAhead newConfiguration = std::async(std::launch::async, [] {
+        CRadioImage image;
+        MakeNewConfiguration(image, kQV30DB);
+        return std::vector<std::uint8_t>(image.ImageData(), image.ImageData() + kImageSize);
+    });
+
     const QStringList files = parser.positionalArguments();
     CSingleInstance instance;
     if (!instance.TryAcquire()) {
@@ -62,7 +74,7 @@ int CQV30DAApp::Run(int argc, char** argv)
         return 0;
     }
 
-    CMainFrame frame;
+    CMainFrame frame(nullptr, &newConfiguration);
     StartupMark("main window made");
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen && screen->size().width() > 1023) frame.show();

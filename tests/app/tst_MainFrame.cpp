@@ -25,6 +25,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 
+#include <future>
 #include <memory>
 
 using namespace k900;
@@ -157,6 +158,29 @@ private slots:
         const std::vector<std::uint8_t> edited = View().PagesImage();
         frame->PageObjects();
         QCOMPARE(View().PagesImage(), edited);
+    }
+
+    // The start makes the first configuration on another thread while the
+    // window makes its menus; the window takes it whole, and its pages, made
+    // then or later, save it unchanged.
+    void startsWithTheConfigurationMadeAhead()
+    {
+        DropFrame();
+        ui = std::make_unique<CScriptedUi>();
+        CRadioImage expected;
+        MakeNewConfiguration(expected, kQV30DB);
+        const std::vector<std::uint8_t> expectedBytes(expected.ImageData(), expected.ImageData() + kImageSize);
+        RadioImage().WriteByte(kImageSize - 1, 0x5A);
+        CMainFrame::NewConfigurationAhead ahead = std::async(std::launch::async, [] {
+            CRadioImage image;
+            MakeNewConfiguration(image, kQV30DB);
+            return std::vector<std::uint8_t>(image.ImageData(), image.ImageData() + kImageSize);
+        });
+        frame = std::make_unique<CMainFrame>(nullptr, &ahead);
+        QVERIFY(!ahead.valid());
+        QCOMPARE(View().PagesImage(), expectedBytes);
+        frame->PageObjects();
+        QCOMPARE(View().PagesImage(), expectedBytes);
     }
 
     void newAsksAndKeepsTheModel()
