@@ -46,6 +46,10 @@
 #include <QStatusBar>
 #include <QTextBrowser>
 #include <QTimer>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -101,6 +105,9 @@ CMainFrame::CMainFrame(QWidget* parent, NewConfigurationAhead* ahead) : QMainWin
     if (ahead && ahead->valid()) {
         const std::vector<std::uint8_t> made = ahead->get();
         Image().CopyIn(made.data(), 0, 0, kImageSize);
+#ifdef __GLIBC__
+        malloc_trim(0);   // the thread's own heap, all free now
+#endif
     } else {
         MakeNewConfiguration(Image(), kQV30DB);
     }
