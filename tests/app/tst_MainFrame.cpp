@@ -124,6 +124,12 @@ private slots:
         QVERIFY(dtmf->width() >= dtmf->minimumSizeHint().width());
         QVERIFY(!frame->BuiltPages()[CQV30DAView::kTabTwoTone]);
         QCOMPARE(View().PagesImage(), started);
+        // Looking at a page is no change to the configuration.
+        for (int tab : {CQV30DAView::kTabOption1, CQV30DAView::kTabOption2, CQV30DAView::kTabKeySetting})
+            View().SelectTab(tab);
+        QCoreApplication::processEvents();
+        QVERIFY(!frame->IsModified());
+        QCOMPARE(View().PagesImage(), started);
 
         // A new configuration of another model leaves the others unmade and
         // still saves what all pages made would.
