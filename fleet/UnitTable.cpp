@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace k900 {
@@ -166,15 +167,18 @@ bool CUnitTable::Apply(const CRadioImage& reference, std::size_t index, CRadioIm
     std::vector<const DerivedBytes*> held;
     for (const DerivedBytes& d : Derived())
         if (DerivedHolds(d, reference)) held.push_back(&d);
-    std::vector<Setting> settings = SettingsOf(out);
+    // Only the parts of the catalogue the columns name are made.
+    std::map<std::string, std::vector<Setting>> parts;
     for (std::size_t c = 0; c < m_names.size(); ++c) {
         const std::string where = "line " + std::to_string(row.line) + ": " + m_names[c] + ": ";
-        const Setting* setting = Find(settings, m_names[c]);
+        auto part = parts.find(SettingPartKey(m_names[c]));
+        if (part == parts.end()) part = parts.emplace(SettingPartKey(m_names[c]), SettingsOfPart(out, m_names[c])).first;
+        const Setting* setting = Find(part->second, m_names[c]);
         if (!setting) {
             // An earlier value may have made the setting (a channel of a group
             // the row enlarged).
-            settings = SettingsOf(out);
-            setting = Find(settings, m_names[c]);
+            part->second = SettingsOfPart(out, m_names[c]);
+            setting = Find(part->second, m_names[c]);
         }
         if (!setting || !IsPresent(*setting, out)) {
             error = where + "no such setting in this configuration";

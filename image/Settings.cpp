@@ -49,12 +49,19 @@ std::vector<Setting> SettingsOf(const CRadioImage& image, SettingArea area)
     return out;
 }
 
-namespace {
-
-// The part of the catalogue that holds a name, by its first key.
-void AddSettingsNamed(const std::string& name, const CRadioImage& image, std::vector<Setting>& out)
+std::string SettingPartKey(const std::string& name)
 {
     const std::string key = name.substr(0, name.find_first_of(".["));
+    if (key == "groups" && name.find("].channels[") != std::string::npos) return "channels";
+    return key;
+}
+
+namespace {
+
+// The part of the catalogue that holds a name.
+void AddSettingsNamed(const std::string& name, const CRadioImage& image, std::vector<Setting>& out)
+{
+    const std::string key = SettingPartKey(name);
     if (key == "option1") AddOption1Settings(image, out);
     else if (key == "option2") AddOption2Settings(image, out);
     else if (key == "keys") AddKeySettings(image, out);
@@ -62,11 +69,19 @@ void AddSettingsNamed(const std::string& name, const CRadioImage& image, std::ve
     else if (key == "two_tone") AddTwoToneSettings(image, out);
     else if (key == "five_tone") AddFiveToneSettings(image, out);
     else if (key == "user_tones") AddUserToneSettings(image, out);
-    else if (key == "groups") AddChannelSettings(image, out);
+    else if (key == "channels") AddChannelSettings(image, out);
+    else if (key == "groups") AddGroupSettings(image, out);
     else AddHeaderSettings(image, out);
 }
 
 }  // namespace
+
+std::vector<Setting> SettingsOfPart(const CRadioImage& image, const std::string& name)
+{
+    std::vector<Setting> out;
+    AddSettingsNamed(name, image, out);
+    return out;
+}
 
 std::vector<std::string> SettingChoices(const std::string& name, int model)
 {
@@ -77,7 +92,7 @@ std::vector<std::string> SettingChoices(const std::string& name, int model)
     using Lists = std::map<std::string, std::vector<std::string>>;
     static std::mutex mutex;
     static std::map<std::pair<std::string, int>, Lists> kept;
-    const std::string key = name.substr(0, name.find_first_of(".["));
+    const std::string key = SettingPartKey(name);
     const std::lock_guard<std::mutex> lock(mutex);
     Lists& lists = kept[{key, model}];
     if (const auto it = lists.find(name); it != lists.end()) return it->second;
@@ -88,7 +103,7 @@ std::vector<std::string> SettingChoices(const std::string& name, int model)
     std::vector<std::string> found;
     for (Setting& s : settings) {
         if (s.name == name) found = s.choices;
-        else if (key != "groups" && !s.choices.empty()) lists.emplace(s.name, std::move(s.choices));
+        else if (key != "channels" && !s.choices.empty()) lists.emplace(s.name, std::move(s.choices));
     }
     lists[name] = found;
     return found;

@@ -67,6 +67,13 @@ std::vector<Setting> SettingsOf(const CRadioImage& image);
 // The settings of one area only.
 std::vector<Setting> SettingsOf(const CRadioImage& image, SettingArea area);
 
+// The part of the catalogue a setting's name belongs to ("option1", "groups"
+// for the group table, "channels" for the channel slots, ...), and that part
+// alone: for finding a few settings by name without making the whole
+// catalogue, most of which is the channel slots.
+std::string SettingPartKey(const std::string& name);
+std::vector<Setting> SettingsOfPart(const CRadioImage& image, const std::string& name);
+
 // The value of a setting in an image when storing that text gives back
 // exactly the bits the setting owns; nothing otherwise (a value no page can
 // show, or one the page would store differently). This is what the text

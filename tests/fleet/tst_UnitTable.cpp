@@ -136,6 +136,25 @@ private slots:
         for (const QString& name : differing)
             QVERIFY2(std::count(table.Names().begin(), table.Names().end(), name.toStdString()) == 1, qPrintable(name));
     }
+
+    // One row may name the group table and a channel's fields.
+    void aRowNamesTheGroupTableAndAChannel()
+    {
+        CRadioImage reference;
+        MakeReference(reference);
+        reference.WriteFrequency(0, 3, true, "146.52000");
+        CUnitTable table;
+        std::string error;
+        QVERIFY(table.Parse("groups[0].name,groups[0].channels[3].rx,groups[0].channels[3].name\n"
+                            "CREW 7,147.00000,UNIT7\n",
+                            error));
+        QCOMPARE(table.Check(reference), std::vector<std::string>());
+        CRadioImage unit;
+        QVERIFY2(table.Apply(reference, 0, unit, error), error.c_str());
+        QCOMPARE(Value(unit, "groups[0].name"), std::string("CREW 7"));
+        QCOMPARE(Value(unit, "groups[0].channels[3].rx"), std::string("147.00000"));
+        QCOMPARE(Value(unit, "groups[0].channels[3].name"), std::string("UNIT7"));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestUnitTable)
