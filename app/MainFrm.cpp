@@ -46,13 +46,12 @@
 #include <QStatusBar>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#include <QToolBar>
-#include <QVBoxLayout>
-
 
 namespace k900 {
 

@@ -171,8 +171,9 @@ bool CUnitTable::Apply(const CRadioImage& reference, std::size_t index, CRadioIm
     std::map<std::string, std::vector<Setting>> parts;
     for (std::size_t c = 0; c < m_names.size(); ++c) {
         const std::string where = "line " + std::to_string(row.line) + ": " + m_names[c] + ": ";
-        auto part = parts.find(SettingPartKey(m_names[c]));
-        if (part == parts.end()) part = parts.emplace(SettingPartKey(m_names[c]), SettingsOfPart(out, m_names[c])).first;
+        const std::string key = SettingPartKey(m_names[c]);
+        auto part = parts.find(key);
+        if (part == parts.end()) part = parts.emplace(key, SettingsOfPart(out, m_names[c])).first;
         const Setting* setting = Find(part->second, m_names[c]);
         if (!setting) {
             // An earlier value may have made the setting (a channel of a group
