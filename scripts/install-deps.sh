@@ -3,7 +3,7 @@
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev fonts-dejavu-core clang libclang-rt-14-dev nlohmann-json3-dev
+PACKAGES=(cmake ninja-build ccache g++ qt6-base-dev libgl-dev fonts-dejavu-core clang libclang-rt-14-dev nlohmann-json3-dev
   # the Debian package: icons, dependencies, hardening flags, manual pages
   librsvg2-bin dpkg-dev file
   # its check: the desktop's validators and the shells it completes for

@@ -9,6 +9,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 LAUNCHER=()
 if command -v ccache >/dev/null; then LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+# Compiler caches keyed on paths relative to the checkout, so a second clone
+# of the same sources (another work tree, CI) reuses what the first compiled.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK900_SANITIZE=ON -DK900_PACKAGE_TEST=ON "${LAUNCHER[@]}"
 cmake --build build-test
 (cd build-test && ctest --output-on-failure -j "$(nproc)")
