@@ -51,8 +51,10 @@ function(k900_add_test name)
     target_link_libraries(${name} PRIVATE k900_test_fixtures)
   endif()
   add_test(NAME ${name} COMMAND ${name})
+  # Generous: a sanitizer build on a busy two-core machine runs the longest
+  # tests several times slower than on a quiet one.
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 300)
+    set(T_TIMEOUT 900)
   endif()
   # QProcess forks a threaded test to start k900, and the child only execs:
   # ThreadSanitizer need not give up on it.
