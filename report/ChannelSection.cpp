@@ -1,5 +1,6 @@
 #include "ChannelSection.h"
 
+#include "image/ChannelValues.h"
 #include "image/FiveToneFormats.h"
 #include "image/RadioImage.h"
 #include "image/ToneTables.h"
@@ -100,7 +101,7 @@ void DrawCells(CReportCanvas& canvas, const CRadioImage& image, const Geometry& 
         FrequencyText(image.ReadFrequency(groupIndex, channel, false)),
         ToneCodeText(image, groupIndex, channel, false),
         (b & 0x08) ? "N" : "W",
-        (a & 0x80) ? "L" : "H",
+        PowerText(image.ReadByte(kModelByte), a),
         OnOff(image.TestScanBit(groupIndex, channel)),
         OnOff(a & 0x10),
         image.ReadChannelName(groupIndex, channel),
@@ -169,7 +170,9 @@ void DrawChannelPage(CReportCanvas& canvas, const CRadioImage& image, const Page
     Geometry g;
     g.R = m.W / 16;
     g.X = g.R - 4 * u;
-    g.E = 31 * m.W / 32;
+    // As far from the right edge as the table's left edge is from the left:
+    // the Ch. ID column then holds eight digits clear of its rules.
+    g.E = m.W - g.X;
     g.u = u;
 
     const ReportFont previous = canvas.SelectFont(ReportFont::Bold);
@@ -204,9 +207,12 @@ void DrawChannelPage(CReportCanvas& canvas, const CRadioImage& image, const Page
                 pageFull = true;
                 break;
             }
-            canvas.DrawText(std::to_string(slot), g.Cell(0, S, V), TextStyle::Center);
+            // The row's texts stand between its rule and the one above, so
+            // that a descender keeps clear of the rule below.
+            const int top = V - Units(1.1, u);
+            canvas.DrawText(std::to_string(slot), g.Cell(0, top, V), TextStyle::Center);
             if (!image.ReadFrequency(group - 1, slot - 1, true).empty())
-                DrawCells(canvas, image, g, group - 1, slot - 1, S, V);
+                DrawCells(canvas, image, g, group - 1, slot - 1, top, V);
             canvas.DrawLine(g.X, V, g.E, V);
             lastRowBottom = V;
             S += Units(1.1, u);

@@ -15,6 +15,11 @@ struct Bits {
     int Byte(int offset) const { return image.ReadByte(offset); }
 };
 
+// The key table's columns, in line units from its left edge: "Key Name" in
+// the medium font takes more than seven, and keeps clear of the frame.
+constexpr int kKeyNameWidth = 9;
+constexpr int kLongKeyFrom = 20;
+
 std::string GroupChannel(const char* label, int group, int channel)
 {
     return group == 0 ? std::string(label) + ": None" : Printf("%s: %d / %d", label, group, channel);
@@ -22,7 +27,7 @@ std::string GroupChannel(const char* label, int group, int channel)
 
 void DrawScan(CReportCanvas& c, const SectionGeometry& g, const Bits& bit, const ReportInputs& in)
 {
-    const int left = g.x0 + g.u / 2, right = g.x1 / 2;
+    const int left = g.x0 + g.u / 2, right = g.x1 / 2 - g.u / 2;
     auto line = [&](double a, double b, const std::string& text) {
         c.DrawText(text, g.RowsFromYb(left, right, a, b), TextStyle::Wrap);
     };
@@ -39,7 +44,7 @@ void DrawScan(CReportCanvas& c, const SectionGeometry& g, const Bits& bit, const
 void DrawEmergency(CReportCanvas& c, const SectionGeometry& g, const CRadioImage& image, const Bits& bit,
                    const ReportInputs& in)
 {
-    const int left = g.xm + g.u / 2, right = g.x1;
+    const int left = g.xm + g.u / 2, right = g.x1 - g.u / 2;
     auto line = [&](double a, double b, const std::string& text) {
         c.DrawText(text, g.RowsFromYb(left, right, a, b), TextStyle::Wrap);
     };
@@ -55,7 +60,7 @@ void DrawEmergency(CReportCanvas& c, const SectionGeometry& g, const CRadioImage
 
 void DrawUserSetMode(CReportCanvas& c, const SectionGeometry& g, const Bits& bit)
 {
-    const int left = g.xm + g.u, right = g.x1;
+    const int left = g.xm + g.u, right = g.x1 - g.u / 2;
     auto item = [&](int itemBit) { return bit(145, itemBit) ? std::string("* ") : std::string("   "); };
     auto line = [&](double a, double b, TextStyle style, const std::string& text) {
         c.DrawText(text, g.Rows(left, right, a, b), style);
@@ -89,7 +94,7 @@ std::string PttIdText(const CRadioImage& image, const Bits& bit)
 
 void DrawCommonOptions(CReportCanvas& c, const SectionGeometry& g, const CRadioImage& image, const Bits& bit)
 {
-    const int left = g.x0 + g.u / 2, right = g.x1 / 2;
+    const int left = g.x0 + g.u / 2, right = g.x1 / 2 - g.u / 2;
     auto line = [&](double a, double b, const std::string& text) {
         c.DrawText(text, g.Rows(left, right, a, b), TextStyle::Wrap);
     };
@@ -109,7 +114,7 @@ void DrawCommonOptions(CReportCanvas& c, const SectionGeometry& g, const CRadioI
 
 void DrawEtc(CReportCanvas& c, const SectionGeometry& g, const CRadioImage& image, const Bits& bit)
 {
-    const int left = g.x0 + g.u / 2, right = g.x1 / 2;
+    const int left = g.x0 + g.u / 2, right = g.x1 / 2 - g.u / 2;
     auto line = [&](double a, double b, TextStyle style, const std::string& text) {
         c.DrawText(text, g.Rows(left, right, a, b), style);
     };
@@ -131,7 +136,7 @@ void DrawEtc(CReportCanvas& c, const SectionGeometry& g, const CRadioImage& imag
 
 void DrawGeneralOperation(CReportCanvas& c, const SectionGeometry& g, const Bits& bit)
 {
-    const int left = g.x0 + g.u / 2, right = g.x1 / 2;
+    const int left = g.x0 + g.u / 2, right = g.x1 / 2 - g.u / 2;
     auto line = [&](double a, double b, const std::string& text) {
         if (!text.empty()) c.DrawText(text, g.Rows(left, right, a, b), TextStyle::Wrap);
     };
@@ -145,14 +150,16 @@ void DrawGeneralOperation(CReportCanvas& c, const SectionGeometry& g, const Bits
 
 void DrawKeyTable(CReportCanvas& c, const SectionGeometry& g, const Bits& bit, const ReportInputs& in)
 {
-    static const char* const kKeys[] = {"P1", "P2", "P3", "P4", "UP", "DOWN"};
-    const int columns[] = {g.xm, g.xm + 8 * g.u, g.xm + 19 * g.u, g.x1};
+    static const char* const kKeys[] = {"P0", "P1", "P2", "P3", "UP", "DOWN"};
+    const int columns[] = {g.xm, g.xm + kKeyNameWidth * g.u, g.xm + kLongKeyFrom * g.u, g.x1};
     for (int k = 0; k < 6; ++k) {
         const int top = g.y0 + (2 * k + 71) * g.u;
         const int bottom = g.yb + (2 * k + 72) * g.u;
         c.DrawText(kKeys[k], {columns[0], top, columns[1], bottom}, TextStyle::Center);
         c.DrawText(in.keyFunctionNames[bit.Byte(123 + 2 * k)], {columns[1], top, columns[2], bottom}, TextStyle::Center);
-        c.DrawText(in.keyFunctionNames[bit.Byte(124 + 2 * k)], {columns[2], top, columns[3], bottom}, TextStyle::Center);
+        // Clear of the frame: "Lookback Channel Setting" fills the column.
+        c.DrawText(in.keyFunctionNames[bit.Byte(124 + 2 * k)], {columns[2], top, columns[3] - g.u / 2, bottom},
+                   TextStyle::Center);
     }
 }
 
@@ -166,8 +173,7 @@ void DrawOptionsSection(CReportCanvas& c, const CRadioImage& image, const Report
     const int u = g.u;
     const ReportFont previous = c.SelectFont(ReportFont::Medium);
 
-    c.DrawText("Start Logo: " + image.ReadText(15, 8) + "          Password: " + (bit(2, 4) ? "ON, " : "OFF, ") +
-                   image.ReadText(11, 4),
+    c.DrawText("Start Logo: " + image.ReadText(15, 8) + "          Password: " + (bit(2, 4) ? "ON, " + image.ReadText(11, 4) : std::string("OFF")),
                {g.x0, g.y0, g.x1, g.yb}, TextStyle::Left);
 
     struct Frame {
@@ -191,9 +197,9 @@ void DrawOptionsSection(CReportCanvas& c, const CRadioImage& image, const Report
         if (f.title) c.DrawText(f.title, f.titleBox, TextStyle::Left);
     }
     const int headTop = g.y0 + 69 * u, headBottom = g.yb + 70 * u;
-    c.DrawText("Key Name", {g.xm, headTop, g.xm + 8 * u, headBottom}, TextStyle::Center);
-    c.DrawText("Short Key", {g.xm + 8 * u, headTop, g.xm + 19 * u, headBottom}, TextStyle::Center);
-    c.DrawText("Long Key", {g.xm + 19 * u, headTop, g.x1, headBottom}, TextStyle::Center);
+    c.DrawText("Key Name", {g.xm, headTop, g.xm + kKeyNameWidth * u, headBottom}, TextStyle::Center);
+    c.DrawText("Short Key", {g.xm + kKeyNameWidth * u, headTop, g.xm + kLongKeyFrom * u, headBottom}, TextStyle::Center);
+    c.DrawText("Long Key", {g.xm + kLongKeyFrom * u, headTop, g.x1, headBottom}, TextStyle::Center);
 
     c.SelectFont(ReportFont::Thin);
     DrawScan(c, g, bit, in);

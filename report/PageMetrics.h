@@ -12,6 +12,10 @@ struct PageMetrics {
     int h24 = 0;  // 24 points
     int L = 0;    // lines per channel page
 
+    // The lowest a page's content reaches: half a line above the footer's
+    // page number, which fills the last line unit of the page.
+    int ContentBottom() const { return H - u - u / 2; }
+
     static PageMetrics For(int width, int height, int pixelsPerInch)
     {
         PageMetrics m;

@@ -16,14 +16,15 @@ struct SectionGeometry {
 
     // rows: the line units the section reaches below yb. A page too short
     // for them below H / 6 (Letter) starts the section higher, so that it
-    // ends above the footer's line; never higher than the page title.
+    // ends half a line above the footer's page number; never higher than the
+    // page title.
     SectionGeometry(const PageMetrics& m, int ybExtra, int rows = 0)
         : x0(m.W / 16), x1(m.W * 15 / 16), xm(m.W / 2), y0(Top(m, ybExtra, rows)), yb(y0 + ybExtra), u(m.u)
     {
     }
     static int Top(const PageMetrics& m, int ybExtra, int rows)
     {
-        const int fits = m.H - m.u - ybExtra - rows * m.u;
+        const int fits = m.ContentBottom() - ybExtra - rows * m.u;
         return std::max(m.H / 16 + m.h24, std::min(m.H / 6, fits));
     }
     // n line units, a fraction truncated after the multiplication.

@@ -2,6 +2,7 @@
 
 #include "SectionGeometry.h"
 #include "image/RadioImage.h"
+#include "image/SignalingLayout.h"
 
 #include <vector>
 
@@ -181,60 +182,100 @@ void Print2ToneSection(CReportCanvas& c, const CRadioImage& image, const ReportI
     c.SelectFont(previous);
 }
 
+namespace {
+
+// Rows of a table whose every row lies between its two rules: a head row
+// and code rows of one pitch, in pixels from the table's top.
+struct PitchedTable {
+    std::vector<int> edges;  // x of every column edge, left to right
+    int top;                 // the table's top edge
+    int headHeight;
+    int pitch;               // height of a code row
+    int rows;
+
+    int RowTop(int k) const { return top + headHeight + k * pitch; }
+    int Bottom() const { return RowTop(rows); }
+    void DrawFrame(CReportCanvas& c, const std::vector<const char*>& heads) const
+    {
+        c.DrawRect({edges.front(), top, edges.back(), Bottom()});
+        for (std::size_t i = 0; i < heads.size(); ++i)
+            c.DrawText(heads[i], {edges[i], top, edges[i + 1], top + headHeight}, TextStyle::Center);
+        for (std::size_t i = 1; i + 1 < edges.size(); ++i) c.DrawLine(edges[i], top, edges[i], Bottom());
+    }
+    void DrawRow(CReportCanvas& c, int k, const std::vector<std::string>& cells) const
+    {
+        const int y = RowTop(k);
+        c.DrawLine(edges.front(), y, edges.back(), y);
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            c.DrawText(cells[i], {edges[i], y, edges[i + 1], y + pitch}, TextStyle::Center);
+    }
+};
+
+// The 5-Tone page holds 16 TX and 24 RX codes: the TX list stands on the
+// left beside the Selcall Action and Option boxes, the RX list below them,
+// each row a line and a half high so that no rule runs through its text.
+constexpr double kFiveToneRowPitch = 1.5;
+constexpr double kFiveToneTxTop = 6;     // rows below y0
+constexpr double kFiveToneRxTop = 38;
+constexpr double kFiveToneHeadHeight = 2;
+constexpr double kFiveToneBottom = kFiveToneRxTop + kFiveToneHeadHeight + kFiveToneRxCount * kFiveToneRowPitch;
+
+}  // namespace
+
 void Print5ToneSection(CReportCanvas& c, const CRadioImage& image, const ReportInputs& in, const PageMetrics& m)
 {
-    const SectionGeometry g(m, m.h12);
+    const SectionGeometry g(m, m.h12, static_cast<int>(kFiveToneBottom + 1));
     const int u = g.u;
     const ReportFont previous = c.SelectFont(ReportFont::Medium);
     Title(c, g, g.x0, g.x1, 0, 0,
           in.fiveToneSelcall ? "5-Tone Signaling Operation: Selcall" : "5-Tone Signaling Operation: ANI");
-    c.DrawRect(g.Rows(g.x0, g.x1 / 2, 3, 15));
-    Title(c, g, g.x0 + u / 2, g.x1 / 2, 3, 4, "Selcall Action");
-    c.DrawRect(g.Rows(g.xm, g.x1, 3, 15));
-    Title(c, g, g.xm + u / 2, g.x1, 3, 4, "Option");
-    Title(c, g, g.x0, g.x1 / 2, 23, 24, "TX Code List");
-    Title(c, g, g.x0, g.x1 / 2, 62, 63, "RX Code List");
+    Title(c, g, g.x0, g.x1 / 2, 3, 4, "TX Code List");
+    // The boxes stand right of the TX list.
+    const int boxLeft = g.x0 + 35 * u;
+    c.DrawRect(g.Rows(boxLeft, g.x1, 3, 13));
+    Title(c, g, boxLeft + u / 2, g.x1, 3, 4, "Selcall Action");
+    c.DrawRect(g.Rows(boxLeft, g.x1, 16, 24));
+    Title(c, g, boxLeft + u / 2, g.x1, 16, 17, "Option");
+    Title(c, g, g.x0, g.x1 / 2, kFiveToneRxTop - 3, kFiveToneRxTop - 2, "RX Code List");
+
+    const int x0 = g.x0;
+    const int head = g.U(kFiveToneHeadHeight), pitch = g.U(kFiveToneRowPitch);
+    // The NO column is a unit wider than on the DTMF page, EDITABLE DIGIT
+    // six: their heads are set in the medium font, clear of the rules.
+    const PitchedTable tx{{x0, x0 + 3 * u, x0 + 11 * u, x0 + 19 * u, x0 + 33 * u}, g.y0 + g.U(kFiveToneTxTop), head,
+                          pitch, kFiveToneTxCount};
+    tx.DrawFrame(c, {"NO", "CODE", "TEXT", "EDITABLE DIGIT"});
+    const PitchedTable rx{{x0, x0 + 3 * u, x0 + 11 * u, x0 + 19 * u, x0 + 25 * u, x0 + 31 * u, x0 + 37 * u,
+                           x0 + 43 * u, x0 + 49 * u},
+                          g.y0 + g.U(kFiveToneRxTop), head, pitch, kFiveToneRxCount};
+    rx.DrawFrame(c, {"NO", "CODE", "TEXT", "LED", "ICON", "ALERT", "STUN", "REVIVE"});
 
     c.SelectFont(ReportFont::Thin);
     auto text = [&](int from, int to, double a, double b, const std::string& s) {
         c.DrawText(s, g.Rows(from, to, a, b), TextStyle::TopLeft);
     };
-    const int l0 = g.x0 + u / 2, l1 = g.x1 / 2;
-    text(l0, l1, 6, 7, "LED Blink: " + OnOffText(in.fiveToneLedBlink));
-    text(l0, l1, 8, 9, "ICON Blink: " + OnOffText(in.fiveToneIconBlink));
-    text(l0, l1, 10, 11, "Alert Tone: " + OnOffText(in.fiveToneAlertTone));
-    text(l0, l1, 12, 13, "Squelch: " + OnOffText(in.fiveToneSquelch));
+    const int r0 = boxLeft + u / 2, r1 = g.x1 - u / 2;
+    text(r0, r1, 6, 7, "LED Blink: " + OnOffText(in.fiveToneLedBlink));
+    text(r0, r1, 8, 9, "ICON Blink: " + OnOffText(in.fiveToneIconBlink));
+    text(r0, r1, 10, 11, "Alert Tone: " + OnOffText(in.fiveToneAlertTone));
+    text(r0, r1, 12, 13, "Squelch: " + OnOffText(in.fiveToneSquelch));
     const int b7322 = image.ReadByte(7322), b7323 = image.ReadByte(7323), b7324 = image.ReadByte(7324);
-    text(g.xm + u / 2, g.x1, 6, 7,
-         TimeOrOff("First Tone Delay Time", "First Tone Delay Time: %0.2f sec", b7322, b7322 * 0.05));
-    text(g.xm + u / 2, 3 * g.x1 / 4, 8, 9,
-         b7323 == 0 ? std::string("Auto Reset Time: OFF") : Printf("Auto Reset Time: %d sec", b7323));
-    text(g.xm + u / 2, 3 * g.x1 / 4, 10, 11,
-         b7324 == 0 ? std::string("Remind Time: OFF") : Printf("Remind Time: %d sec", b7324));
+    text(r0, r1, 19, 20, TimeOrOff("First Tone Delay Time", "First Tone Delay Time: %0.2f sec", b7322, b7322 * 0.05));
+    text(r0, r1, 21, 22, b7323 == 0 ? std::string("Auto Reset Time: OFF") : Printf("Auto Reset Time: %d sec", b7323));
+    text(r0, r1, 23, 24, b7324 == 0 ? std::string("Remind Time: OFF") : Printf("Remind Time: %d sec", b7324));
 
-    const int x0 = g.x0;
-    const Table tx{g, {x0, x0 + 2 * u, x0 + 10 * u, x0 + 18 * u, x0 + 26 * u}, 26, 59};
-    tx.DrawFrame(c, {"NO", "CODE", "TEXT", "EDITABLE DIGIT"});
-    for (int k = 0; k < 16; ++k) {
+    for (int k = 0; k < kFiveToneTxCount; ++k) {
         const FiveToneReportRow& r = in.fiveToneTx[k];
         std::vector<std::string> cells = {std::to_string(k + 1), r.code};
         if (!r.code.empty()) cells.insert(cells.end(), {r.text, r.editableDigit});
-        tx.DrawRow(c, k + 28, k + 28, cells);
+        tx.DrawRow(c, k, cells);
     }
-    tx.DrawColumnRules(c);
-
-    const Table rx{g,
-                   {x0, x0 + 2 * u, x0 + 10 * u, x0 + 18 * u, x0 + 24 * u, x0 + 30 * u, x0 + 36 * u, x0 + 42 * u,
-                    x0 + 48 * u},
-                   65, 74};
-    rx.DrawFrame(c, {"NO", "CODE", "TEXT", "LED", "ICON", "ALERT", "STUN", "REVIVE"});
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < kFiveToneRxCount; ++k) {
         const FiveToneReportRow& r = in.fiveToneRx[k];
         std::vector<std::string> cells = {std::to_string(k + 1), r.code};
         if (!r.code.empty()) cells.insert(cells.end(), {r.text, r.led, r.icon, r.alert, r.stun, r.revive});
-        rx.DrawRow(c, k + 67, k + 67, cells);
+        rx.DrawRow(c, k, cells);
     }
-    rx.DrawColumnRules(c);
     c.SelectFont(previous);
 }
 

@@ -64,7 +64,8 @@ private slots:
         QCOMPARE(DateText(date), std::string("2026-12-19 Sat"));
     }
 
-    // Nothing of a page reaches into the footer's line or off the page, on
+    // Nothing of a page comes within half a line of the footer's page number
+    // or off the page, on
     // the paper sizes and resolutions printers offer: a full radio's channel
     // pages and every other section.
     void everyPageStaysAboveItsFooter_data()
@@ -73,6 +74,7 @@ private slots:
         QTest::addColumn<int>("height");
         QTest::addColumn<int>("dpi");
         QTest::newRow("A4 1200 dpi") << 9583 << 13699 << 1200;
+        QTest::newRow("A4 PDF, 6.35 mm margins") << 9321 << 13431 << 1200;
         QTest::newRow("A4 600 dpi") << 4791 << 6849 << 600;
         QTest::newRow("Letter 1200 dpi") << 9888 << 12888 << 1200;
         QTest::newRow("Letter 300 dpi") << 2472 << 3222 << 300;
@@ -99,7 +101,7 @@ private slots:
                 if (t.text != footer) bottom = std::max(bottom, t.box.bottom);
             for (const Box& r : canvas.rects) bottom = std::max(bottom, r.bottom);
             for (const DrawnLine& l : canvas.lines) bottom = std::max({bottom, l.y1, l.y2});
-            if (bottom > m.H - m.u)
+            if (bottom > m.H - m.u - m.u / 2)
                 faults << QStringLiteral("page %1 (%2) reaches %3, footer from %4")
                               .arg(page).arg(QString::fromStdString(report.PageTitle(page))).arg(bottom).arg(m.H - m.u);
         }
@@ -210,7 +212,7 @@ private slots:
         };
         channel(0, "146.52000");
         image.SetChannelFlag(0, 0, kFlagLowPower, 1);
-        image.SetChannelFlag(0, 0, kFlagMediumPower, 1);  // medium power prints as low
+        image.SetChannelFlag(0, 0, kFlagMediumPower, 1);  // medium power on a QV30DB
         image.SetChannelFlag(0, 0, kFlagNarrow, 1);
         image.WriteToneCode(0, 0, true, 12);
         channel(1, "150.00000");
@@ -233,7 +235,7 @@ private slots:
         report.DrawPage(canvas, 1);
         auto rowOf = [&](const char* frequency) { return canvas.Row(canvas.Find(frequency)->box); };
         QCOMPARE(rowOf("146.52000"), (std::vector<std::string>{"1", "146.52000", "CTCSS: 100.0", "146.52000", "OFF",
-                                                                "N", "L", "X", "X", "CH 1", "X", "X", "X", "None", ""}));
+                                                                "N", "M", "X", "X", "CH 1", "X", "X", "X", "None", ""}));
         QCOMPARE(rowOf("150.00000")[13], std::string("2-Tone: G  I "));
         QCOMPARE(rowOf("150.00000")[14], std::string());  // a 2-tone channel shows no ID
         QCOMPARE(rowOf("160.00000")[7], std::string("O"));
@@ -243,6 +245,38 @@ private slots:
         QCOMPARE(fiveTone[3], std::string());
         QCOMPARE(fiveTone[13], std::string("5-Tone: CCIR1"));
         QCOMPARE(fiveTone[14], std::string("4567"));
+    }
+
+    // The P column prints the level the Channel tab shows for the model.
+    void powerAsTheChannelTabShowsIt_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("flagsA");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("QV30DB high") << int(kQV30DB) << 0x00 << "H";
+        QTest::newRow("QV30DB medium") << int(kQV30DB) << 0x88 << "M";
+        QTest::newRow("QV30DB low") << int(kQV30DB) << 0x80 << "L";
+        QTest::newRow("QU30DB medium") << int(kQU30DB) << 0x88 << "M";
+        QTest::newRow("QV30DA low, model bit set") << int(kQV30DA) << 0x88 << "L";
+        QTest::newRow("QV30NA high") << int(kQV30NA) << 0x08 << "H";
+        QTest::newRow("QV30NA low") << int(kQV30NA) << 0x88 << "L";
+    }
+    void powerAsTheChannelTabShowsIt()
+    {
+        QFETCH(int, model);
+        QFETCH(int, flagsA);
+        QFETCH(QString, shown);
+        CRadioImage image;
+        image.MakeNew(model);
+        image.WriteFrequency(0, 0, true, model == kQU30DB ? "44000000" : "14652000");
+        image.WriteRecordByte(0, 0, kRecFlagsA, static_cast<std::uint8_t>(flagsA));
+        const ReportInputs in = Inputs();
+        const CConfigurationReport report(image, in, kA4);
+        CRecordingCanvas canvas;
+        report.DrawPage(canvas, 1);
+        const DrawnText* rx = canvas.Find(model == kQU30DB ? "440.00000" : "146.52000");
+        QVERIFY(rx);
+        QCOMPARE(QString::fromStdString(canvas.Row(rx->box).at(6)), shown);
     }
 
     void optionsSection()
@@ -273,7 +307,7 @@ private slots:
         const CConfigurationReport report(image, in, kA4);
         CRecordingCanvas canvas;
         report.DrawPage(canvas, 2);
-        for (const char* line : {"Start Logo:   KORVA           Password: OFF, ", "Priority Group/Channel: None",
+        for (const char* line : {"Start Logo:   KORVA           Password: OFF", "Priority Group/Channel: None",
                                   "Scan Speed Time: 0.10 sec", "Scan Delay Time: 4.00 sec", "Lookback Time: 3.0 sec",
                                   "Emergency Channel Type: Fixed Channel", "Emergency Group/Channel: 2 / 5",
                                   "Emergency Effect: ON", "* Backlight: AUTO", "     - Duration: 1 sec",
@@ -286,14 +320,18 @@ private slots:
         QCOMPARE(canvas.Find("SCAN")->font, ReportFont::Medium);
         QCOMPARE(canvas.Find("Scan Speed Time: 0.10 sec")->font, ReportFont::Thin);
         QCOMPARE(int(canvas.rects.size()), 7);
-        // Key table: P1 short key code 20, long key 0; DOWN short key 30.
-        QCOMPARE(canvas.Row(canvas.Find("P1")->box), (std::vector<std::string>{"P1", "Backlight", "None"}));
+        // Key table: P0 short key code 20, long key 0; DOWN short key 30.
+        QCOMPARE(canvas.Row(canvas.Find("P0")->box), (std::vector<std::string>{"P0", "Backlight", "None"}));
+        QVERIFY(!canvas.Find("P4"));
         QCOMPARE(canvas.Row(canvas.Find("DOWN")->box), (std::vector<std::string>{"DOWN", "Channel Down", "None"}));
 
         image.WriteByte(kModelByte, kQV30DA);
+        image.WriteByte(2, image.ReadByte(2) | 0x10);  // password on
+        image.WriteText(11, "1234", 4);
         canvas.Clear();
         report.DrawPage(canvas, 2);
         QVERIFY(canvas.Find(" - Check Interval: 300 sec"));
+        QVERIFY(canvas.Find("Start Logo:   KORVA           Password: ON, 1234"));
     }
 
     void dtmfSection()
@@ -333,6 +371,8 @@ private slots:
         in.fiveToneTx[0] = {"12345", "ONE", "00011", "", "", "", "", ""};
         in.fiveToneRx[7] = {"1234E678", "EIGHT", "", "ON", "ON", "OFF", "OFF", "OFF"};
         in.fiveToneRx[8] = {"99999", "NINE", "", "ON", "ON", "ON", "ON", "ON"};
+        in.fiveToneRx[19] = {"2020", "TWENTY", "", "OFF", "ON", "OFF", "ON", "OFF"};
+        in.fiveToneRx[23] = {"2424", "LAST", "", "OFF", "OFF", "OFF", "OFF", "ON"};
         const CConfigurationReport report(image, in, kA4);
 
         CRecordingCanvas twoTone;
@@ -356,7 +396,14 @@ private slots:
         QCOMPARE(fiveTone.Row(fiveTone.Find("12345")->box), (std::vector<std::string>{"1", "12345", "ONE", "00011"}));
         QCOMPARE(fiveTone.Row(fiveTone.Find("1234E678")->box),
                  (std::vector<std::string>{"8", "1234E678", "EIGHT", "ON", "ON", "OFF", "OFF", "OFF"}));
-        QVERIFY(!fiveTone.Find("99999"));  // the report shows the first eight RX codes
+        // Every RX code that is set, the rows numbered 1 to 24.
+        QCOMPARE(fiveTone.Row(fiveTone.Find("99999")->box),
+                 (std::vector<std::string>{"9", "99999", "NINE", "ON", "ON", "ON", "ON", "ON"}));
+        QCOMPARE(fiveTone.Row(fiveTone.Find("2020")->box),
+                 (std::vector<std::string>{"20", "2020", "TWENTY", "OFF", "ON", "OFF", "ON", "OFF"}));
+        QCOMPARE(fiveTone.Row(fiveTone.Find("2424")->box)[0], std::string("24"));
+        for (int k = 1; k <= 16; ++k) QCOMPARE(fiveTone.Count(std::to_string(k)), 2);  // both tables numbered
+        for (int k = 17; k <= 24; ++k) QCOMPARE(fiveTone.Count(std::to_string(k)), 1);
     }
 };
 
