@@ -140,28 +140,6 @@ Setting BitField(const Slot& slot, int rec, const std::string& key, const std::s
     return s;
 }
 
-// Hz of a frequency text of up to three whole digits and five decimals; -1
-// for anything else.
-long long FrequencyHz(const std::string& text)
-{
-    const auto dot = text.find('.');
-    const std::string whole = text.substr(0, dot);
-    const std::string fraction = dot == std::string::npos ? std::string() : text.substr(dot + 1);
-    const auto digits = [](const std::string& t) { return std::all_of(t.begin(), t.end(), IsDecimalDigit); };
-    if (whole.empty() || whole.size() > 3 || fraction.size() > 5 || !digits(whole) || !digits(fraction)) return -1;
-    return std::stoll(whole) * 1000000 + std::stoll((fraction + "00000").substr(0, 5)) * 10;
-}
-
-std::string FrequencyProblem(int model, const std::string& text, long long hz)
-{
-    Band band;
-    if (hz < 0) return "\"" + text + "\" is not a frequency in MHz";
-    if (ModelBand(model, band) && (hz < band.lowMHz * 1000000 || hz > band.highMHz * 1000000))
-        return text + " is outside " + ModelBandText(model);
-    if (hz < 100000000 || hz >= 1000000000) return text + " is not a frequency the channel can hold";
-    return text + " is on none of the 2.5, 3.125, 5 and 6.25 kHz steps";
-}
-
 Setting Frequency(const Slot& slot, int rec, bool receive)
 {
     const int at = receive ? kRecRxFrequency : kRecTxFrequency;
@@ -177,18 +155,10 @@ Setting Frequency(const Slot& slot, int rec, bool receive)
                 image.SetFlag(r + kRecStepCodes, nibble, false);
                 return {};
             }
-            const int model = image.ReadByte(kModelByte);
-            const long long hz = FrequencyHz(text);
-            Band band;
-            const bool hasBand = ModelBand(model, band);
-            const bool inBand = hz >= 100000000 && hz < 1000000000 &&
-                                (!hasBand || (hz >= std::llround(band.lowMHz * 1e6) && hz <= std::llround(band.highMHz * 1e6)));
-            const int step = inBand ? StepCodeOfHz(hz) : -1;
-            if (step < 0) return FrequencyProblem(model, text, hz);
-            char digits[16];
-            std::snprintf(digits, sizeof digits, "%08lld", hz / 10);
-            image.WriteFrequency(slot.groupIndex, slot.channel, receive, digits);
-            image.WriteStepCode(slot.groupIndex, slot.channel, receive, step);
+            const FrequencyReading f = ReadFrequencyText(image.ReadByte(kModelByte), text);
+            if (!f.problem.empty()) return f.problem;
+            image.WriteFrequency(slot.groupIndex, slot.channel, receive, f.digits);
+            image.WriteStepCode(slot.groupIndex, slot.channel, receive, f.step);
             return {};
         });
     s.domain = "MHz with up to 5 decimals, inside the model's band, on a 2.5, 3.125, 5 or 6.25 kHz step";
@@ -218,10 +188,12 @@ std::string DcsText(int code, bool inverted)
     return Printf("D%03d", DcsCode(code - kFirstDcsCode + 1)) + (inverted ? "I" : "N");
 }
 
-// The tone code and inverted bit of a tone text: "OFF", "67.0", "D023N",
+}  // namespace
+
+// The tone code and inverted bit of a tone text (the catalogue's reading): "OFF", "67.0", "D023N",
 // "D023I", "USER-C1".."USER-C30", "USER-D1".."USER-D30", and the texts of the
 // Channel tab's cells ("CTCSS: 67.0", "IDCS: 023", "USER: 30.0").
-bool ParseTone(const CRadioImage& image, const std::string& text, int& code, bool& inverted)
+bool ParseToneText(const CRadioImage& image, const std::string& text, int& code, bool& inverted)
 {
     inverted = false;
     if (text == "OFF") {
@@ -263,8 +235,6 @@ bool ParseTone(const CRadioImage& image, const std::string& text, int& code, boo
     }
     return false;
 }
-
-}  // namespace
 
 const std::vector<std::string>& ToneTexts()
 {
@@ -311,7 +281,7 @@ Setting Tone(const Slot& slot, int rec, bool receive)
         [=](CRadioImage& image, int r, const std::string& text) -> std::string {
             int code = 0;
             bool inverted = false;
-            if (!ParseTone(image, text, code, inverted)) return "\"" + text + "\" is not a sub-audio tone";
+            if (!ParseToneText(image, text, code, inverted)) return "\"" + text + "\" is not a sub-audio tone";
             image.WriteByte(r + byte, static_cast<std::uint8_t>(code));
             image.SetFlag(r + kRecFlagsA, invBit, inverted);
             return {};

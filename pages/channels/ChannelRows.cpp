@@ -43,38 +43,26 @@ bool ParseOnOff(const std::string& cell, bool& value)
     return true;
 }
 
-// A frequency as typed: digits and one point. Empty when it has other
-// characters or is not a frequency of the model.
-bool ParseFrequencyCell(int model, const std::string& cell, std::string& value, int& step)
+// A frequency cell read as every import reads it; the reason when it
+// cannot be stored.
+std::string ParseFrequencyCell(int model, const std::string& cell, std::string& value, int& step)
 {
-    if (cell.empty()) return false;
-    int points = 0;
-    for (char c : cell) {
-        if (c == '.') ++points;
-        else if (!std::isdigit(static_cast<unsigned char>(c))) return false;
-    }
-    if (points > 1) return false;
-    const double mhz = ParseFrequency(cell);
-    step = FrequencyStepCode(model, mhz);
-    if (step < 0) return false;
-    char text[32];
-    std::snprintf(text, sizeof text, "%3.5lf", mhz);
-    value = text;
-    return true;
+    const FrequencyReading f = ReadFrequencyText(model, cell);
+    if (!f.problem.empty()) return f.problem;
+    value = f.digits.substr(0, 3) + "." + f.digits.substr(3);
+    step = f.step;
+    return {};
 }
 
-// The tone code and inversion whose text the cell is; empty is OFF.
+// The tone code and inversion of a tone cell, read as every import reads it
+// ("67.0" or the cell's own "CTCSS: 67.0"); empty is OFF.
 bool ParseToneCell(const CRadioImage& image, const std::string& cell, std::uint8_t& code, bool& inverted)
 {
     if (cell.empty()) return true;
-    for (int c = 0; c <= kLastToneCode; ++c)
-        for (bool inv : {false, true})
-            if (ToneCodeText(image, static_cast<std::uint8_t>(c), inv) == cell) {
-                code = static_cast<std::uint8_t>(c);
-                inverted = inv && c != 0;
-                return true;
-            }
-    return false;
+    int c = 0;
+    if (!ParseToneText(image, cell, c, inverted)) return false;
+    code = static_cast<std::uint8_t>(c);
+    return true;
 }
 
 }  // namespace
@@ -120,13 +108,13 @@ ChannelRowValues ParseChannelRow(const CRadioImage& image, const RowCells& cells
     };
 
     if (cell(kColRxFreq).empty()) return refuse("it has no RX frequency.");
-    if (!ParseFrequencyCell(model, cell(kColRxFreq), row.rx, row.rxStep))
-        return refuse("the RX frequency " + cell(kColRxFreq) + " is out of range.");
+    if (const std::string why = ParseFrequencyCell(model, cell(kColRxFreq), row.rx, row.rxStep); !why.empty())
+        return refuse("the RX frequency " + why + ".");
     if (cell(kColTxFreq).empty()) {
         row.tx = row.rx;
         row.txStep = row.rxStep;
-    } else if (!ParseFrequencyCell(model, cell(kColTxFreq), row.tx, row.txStep)) {
-        return refuse("the TX frequency " + cell(kColTxFreq) + " is out of range.");
+    } else if (const std::string why = ParseFrequencyCell(model, cell(kColTxFreq), row.tx, row.txStep); !why.empty()) {
+        return refuse("the TX frequency " + why + ".");
     }
     if (!ParseToneCell(image, cell(kColRxTone), row.rxTone, row.rxInverted))
         return refuse("the RX sub-audio " + cell(kColRxTone) + " is not a tone of the list.");

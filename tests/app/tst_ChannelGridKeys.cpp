@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(ui->messages.size(), 1);
         QCOMPARE(ui->messages[0].caption, QStringLiteral("Warning"));
         QCOMPARE(ui->LastText(), QStringLiteral("These rows were not pasted:\n\n"
-                                                "Row 6: the RX frequency 500 is out of range.\n"
+                                                "Row 6: the RX frequency 500 is outside 136~174 MHz.\n"
                                                 "Row 8: the RX sub-audio CTCSS: 1.0 is not a tone of the list."));
         QCOMPARE(Grid().TextMatrix(7, kColRxTone), QStringLiteral("CTCSS: 67.0"));
         QCOMPARE(Grid().TextMatrix(7, kColTxFreq), QStringLiteral("160.50000"));
