@@ -6,6 +6,7 @@
 #include "QV30DAView.h"
 #include "image/ChannelCsv.h"
 #include "image/ConfigText.h"
+#include "image/DifferenceWords.h"
 #include "image/RadioImage.h"
 #include "ui/UiServices.h"
 
@@ -169,7 +170,7 @@ void CConfigTextCommands::OnCompareWith()
     open.PrepareForWrite();
 
     QStringList lines;
-    for (const Difference& d : Compare(other, open)) lines << QString::fromStdString(DescribeDifference(d));
+    for (const Difference& d : InPageWords(Compare(other, open))) lines << QString::fromStdString(DescribeDifference(d));
     const QString name = QFileInfo(path).fileName();
     if (lines.isEmpty()) {
         ShowMessage(&m_frame, QStringLiteral("The open configuration and %1 hold the same settings.").arg(name),

@@ -4,6 +4,7 @@
 #include "MainFrm.h"
 #include "QV30DAView.h"
 #include "alignment/AsicDlg.h"
+#include "image/DifferenceWords.h"
 #include "image/RadioImage.h"
 #include "qtlink/QtSession.h"
 #include "fleet/Verification.h"
@@ -199,7 +200,7 @@ void CProgressDlg::FinishVerify(SessionOutcome outcome)
         AppendLog(QStringLiteral("\r\nVerified."), false);
         return;
     }
-    std::vector<std::string> lines = DescribeWriteDifferences(differences);
+    std::vector<std::string> lines = DescribeWriteDifferences(InPageWords(differences));
     QString listed;
     constexpr int kShown = 20;
     for (int i = 0; i < int(lines.size()) && i < kShown; ++i) listed += QString::fromStdString(lines[i]) + QLatin1Char('\n');

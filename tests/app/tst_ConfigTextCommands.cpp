@@ -165,8 +165,8 @@ private slots:
         QVERIFY(scanSpeed);
         scanSpeed->setCurrentIndex(5);
         const QByteArray before = ImageBytes();
-        const QStringList expected{QStringLiteral("groups[0].channels[0].rx: 146.52000 -> 146.53000"),
-                                   QStringLiteral("option1.scan_speed: 0.10 -> 0.30")};
+        const QStringList expected{QStringLiteral("Group 1, channel 1: RX Freq.: 146.52000 -> 146.53000"),
+                                   QStringLiteral("Option1: Scan Speed Time (s): 0.10 -> 0.30")};
         QCOMPARE(CompareWith(qvd), expected);
         QCOMPARE(CompareWith(json), expected);
         QCOMPARE(ImageBytes(), before);   // the pages' values were not saved into the open image

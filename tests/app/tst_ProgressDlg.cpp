@@ -229,7 +229,11 @@ private slots:
         }
         QCOMPARE(ui->messages.size(), 1);
         QCOMPARE(ui->messages[0].caption, QStringLiteral("Error"));
-        QVERIFY(ui->messages[0].text.contains(QStringLiteral("groups[0].channels[0].rx: radio 146.42000, sent 146.52000")));
+        // In the pages' words; the ledger above keeps the stable name.
+        QVERIFY2(ui->messages[0].text.contains(
+                     QStringLiteral("\nGroup 1, channel 1: RX Freq.: radio 146.42000, sent 146.52000\n")),
+                 qPrintable(ui->messages[0].text));
+        QVERIFY(log.contains(QStringLiteral("\r\nGroup 1, channel 1: RX Freq.: radio 146.42000, sent 146.52000")));
     }
 
     void helpOpensTheBackupsFolder()
