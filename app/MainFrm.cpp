@@ -24,6 +24,7 @@
 #include "pages/signaling/2ToneDlg.h"
 #include "pages/signaling/5ToneDlg.h"
 #include "pages/signaling/DTMFDlg.h"
+#include "ui/FittedImages.h"
 #include "ui/StartupTrace.h"
 #include "ui/TabPage.h"
 #include "ui/GridEditor.h"
@@ -648,6 +649,7 @@ bool CMainFrame::ShowManualWindow(const QString& path)
         auto* layout = new QVBoxLayout(m_manualWindow);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(browser);
+        FitImagesToWidth(browser);
     }
     auto* browser = m_manualWindow->findChild<QTextBrowser*>();
     browser->setSearchPaths({QFileInfo(path).absolutePath()});

@@ -112,7 +112,7 @@ void PressEnter(CMSFlexGrid& grid, int row, int col)
     QTest::keyClick(&grid, Qt::Key_Return);
 }
 
-int Run(const QString& folder)
+int Run(const QString& folder, QSize windowSize)
 {
     g_folder = folder;
     CShootingUi ui;
@@ -128,7 +128,7 @@ int Run(const QString& folder)
     }
 
     CMainFrame frame;
-    frame.resize(1000, 720);
+    frame.resize(windowSize);
     frame.show();
     frame.OnDeviceChange({QString::fromStdString(radio.LinkPath())});
     frame.SelectPort(0);
@@ -214,10 +214,17 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: k900-screenshots FOLDER\n");
+    // The manual's pictures are of a window of 1000 x 720; another size
+    // (such as the one the window opens at, 873x580) shows how the pages fit it.
+    QSize size(1000, 720);
+    if (argc == 3) {
+        const QStringList wh = QString::fromLocal8Bit(argv[2]).split(QLatin1Char('x'));
+        size = QSize(wh.value(0).toInt(), wh.value(1).toInt());
+    }
+    if ((argc != 2 && argc != 3) || size.isEmpty()) {
+        std::fprintf(stderr, "usage: k900-screenshots FOLDER [WIDTHxHEIGHT]\n");
         return 64;
     }
     QDir().mkpath(QString::fromLocal8Bit(argv[1]));
-    return k900::Run(QString::fromLocal8Bit(argv[1]));
+    return k900::Run(QString::fromLocal8Bit(argv[1]), size);
 }

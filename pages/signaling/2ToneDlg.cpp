@@ -59,6 +59,16 @@ QWidget* TitledGrid(const QString& title, CMSFlexGrid& grid, QWidget* parent)
     return box;
 }
 
+QStringList Titles(bool rx)
+{
+    QStringList titles = {QStringLiteral("Freq. 1"), QStringLiteral("Freq. 2"), QStringLiteral("Dur. 1"),
+                          QStringLiteral("Dur. 2"), QStringLiteral("Gap Time"), QStringLiteral("Text")};
+    if (rx)
+        titles << QStringLiteral("Tolerance") << QStringLiteral("Led") << QStringLiteral("Icon") << QStringLiteral("Alert")
+               << QStringLiteral("Stun") << QStringLiteral("Revive");
+    return titles;
+}
+
 }  // namespace
 
 C2ToneDlg::C2ToneDlg(CPageHost& host, QWidget* parent) : CSignalingPage(host, parent)
@@ -99,7 +109,7 @@ void C2ToneDlg::BuildList(CodeList& list, bool rx)
     list.grid = new CMSFlexGrid(this);
     std::vector<int> widths = {500, 800, 800, 800, 800, 800, 1000};
     if (rx) widths.insert(widths.end(), {800, 800, 800, 800, 800, 800});
-    SetUpCodeGrid(*list.grid, list.rows + 1, widths, list.rows);
+    SetUpCodeGrid(*list.grid, list.rows + 1, WidenedToTitles(*list.grid, widths, Titles(rx)), list.rows);
 
     list.editor = new CGridEditor(*list.grid);
     list.edit = new QLineEdit(this);
@@ -123,16 +133,12 @@ void C2ToneDlg::BuildList(CodeList& list, bool rx)
 
 void C2ToneDlg::ResetList(CodeList& list)
 {
-    QStringList titles = {QStringLiteral("Freq. 1"), QStringLiteral("Freq. 2"), QStringLiteral("Dur. 1"),
-                          QStringLiteral("Dur. 2"), QStringLiteral("Gap Time"), QStringLiteral("Text")};
     QStringList labels = RowNumbers(list.rows);
     if (list.rx) {
-        titles << QStringLiteral("Tolerance") << QStringLiteral("Led") << QStringLiteral("Icon") << QStringLiteral("Alert")
-               << QStringLiteral("Stun") << QStringLiteral("Revive");
         labels.clear();
         for (int k = 0; k < kTwoToneRxCount; ++k) labels << QString::fromLatin1(TwoToneRxLabel(k));
     }
-    WriteGridHeaders(*list.grid, titles, labels);
+    WriteGridHeaders(*list.grid, Titles(list.rx), labels);
 }
 
 void C2ToneDlg::SetDefaults()

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace k900 {
 
@@ -68,6 +69,20 @@ void SetUpCodeGrid(CMSFlexGrid& grid, int rows, const std::vector<int>& widths, 
     const int height = 2 * grid.frameWidth() + grid.horizontalHeader()->height() +
                        visibleRows * grid.verticalHeader()->defaultSectionSize();
     grid.setFixedSize(width, height);
+}
+
+std::vector<int> WidenedToTitles(const CMSFlexGrid& grid, std::vector<int> widths, const QStringList& titles)
+{
+    const QHeaderView* header = grid.horizontalHeader();
+    // The header's own margins each side, and a pixel for each section line.
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    const int dpi = grid.logicalDpiX();
+    for (int c = 0; c < titles.size() && c + 1 < static_cast<int>(widths.size()); ++c) {
+        const int needed = header->fontMetrics().horizontalAdvance(titles[c]) + margins;
+        int& twips = widths[static_cast<std::size_t>(c + 1)];
+        while (CMSFlexGrid::TwipsToPixels(twips, dpi) < needed) twips += 20;
+    }
+    return widths;
 }
 
 void WriteGridHeaders(CMSFlexGrid& grid, const QStringList& titles, const QStringList& rowLabels)

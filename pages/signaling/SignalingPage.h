@@ -48,6 +48,9 @@ void SelectIndex(QComboBox& list, int index);
 // The grid is as wide as its columns and as high as visibleRows rows; more
 // rows scroll.
 void SetUpCodeGrid(CMSFlexGrid& grid, int rows, const std::vector<int>& widths, int visibleRows);
+// The widths (twips, column 0 first) with each column from 1 on widened
+// where the grid's font would cut its title.
+std::vector<int> WidenedToTitles(const CMSFlexGrid& grid, std::vector<int> widths, const QStringList& titles);
 // Clears every cell, then writes the column titles into row 0 (from column 1)
 // and the row labels into column 0 (from row 1).
 void WriteGridHeaders(CMSFlexGrid& grid, const QStringList& titles, const QStringList& rowLabels);
