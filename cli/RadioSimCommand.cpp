@@ -113,9 +113,9 @@ int RunRadioSim(const Args& args)
         }
     }
     radio.linkName = args.Value("--name", "radio-sim");
-    // The name of a link in the ports folder, never a path out of it.
-    if (radio.linkName.empty() || radio.linkName.find('/') != std::string::npos || radio.linkName == "." ||
-        radio.linkName == "..") {
+    // The name of a link in the ports folder, never a path out of it (an
+    // empty name: no link).
+    if (radio.linkName.find('/') != std::string::npos || radio.linkName == "." || radio.linkName == "..") {
         PrintError("--name takes a name without '/', such as unit1");
         return kExitUsage;
     }

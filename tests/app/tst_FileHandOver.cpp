@@ -108,7 +108,7 @@ public:
         box.setModal(true);
         box.show();
         onOpen();
-        QTest::qWaitFor(answerWhen, 20000);
+        [[maybe_unused]] const bool ready = QTest::qWaitFor(answerWhen, 20000);
         QTest::qWait(100);   // anything that would come now, comes
         box.hide();
         --open;

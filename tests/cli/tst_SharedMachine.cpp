@@ -78,17 +78,21 @@ private slots:
         QVERIFY2(!listed.out.contains("fake"), qPrintable(listed.out));
         QVERIFY2(listed.errors.contains(ports + " belongs to nobody"), qPrintable(listed.errors));
 
-        const ToolRun written = RunHere({"write", "--all-ports", Path("new.qvd")});
-        QVERIFY2(written.errors.contains(ports + " belongs to nobody"), qPrintable(written.errors));
-        QVERIFY2(!written.errors.contains("fake"), qPrintable(written.errors));
+        // A machine with serial ports of its own would be written to.
+        if (listed.out.isEmpty()) {
+            const ToolRun written = RunHere({"write", "--all-ports", Path("new.qvd")});
+            QVERIFY2(written.errors.contains(ports + " belongs to nobody"), qPrintable(written.errors));
+            QVERIFY2(written.errors.contains("no serial port found"), qPrintable(written.errors));
+            QCOMPARE(written.exitCode, 1);
+        }
         QCOMPARE(planted.responder.FramesReceived(), 0);
 
         // Our own virtual radio serves, but says it is not in the menu.
         QProcess sim;
         sim.setProcessEnvironment(Env());
         sim.start(Tool(), {"radio-sim", "--name", "mine"});
-        QVERIFY(sim.waitForReadyRead(20000));
-        QTRY_VERIFY_WITH_TIMEOUT(sim.readAllStandardError().contains("not listed in the COM Port menu"), 20000);
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += sim.readAllStandardError()).contains("not listed in the COM Port menu"), 20000);
         QVERIFY(!QFileInfo::exists(ports + "/mine"));
         ::kill(pid_t(sim.processId()), SIGTERM);
         QVERIFY(sim.waitForFinished(20000));
@@ -103,7 +107,7 @@ private slots:
         QTest::newRow("folder") << "a/b";
         QTest::newRow("absolute") << "/tmp/evil";
         QTest::newRow("dot-dot") << "..";
-        QTest::newRow("empty") << "";
+        QTest::newRow("dot") << ".";
     }
     void radioNamesStayInThePortsFolder()
     {

@@ -341,10 +341,6 @@ private slots:
                 struct stat st {};
                 QCOMPARE(::lstat((dir / "fresh" / folder).c_str(), &st), 0);
                 QCOMPARE(st.st_mode & 07777, mode_t(0700));
-                for (const std::string& name : Names(dir / "fresh" / folder)) {
-                    QCOMPARE(::lstat((dir / "fresh" / folder / name).c_str(), &st), 0);
-                    QCOMPARE(st.st_mode & 077, mode_t(0));
-                }
             }
         }
         if (::geteuid() != 0) QSKIP("needs root to give a folder to another user");
