@@ -7,12 +7,14 @@
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -26,8 +28,10 @@ namespace {
 
 constexpr qsizetype kMaxMessage = 16 * 1024;   // one path and its newline
 constexpr qsizetype kMaxAnswer = 64;
-constexpr int kIdleMs = 30000;                 // a sender that says nothing is let go
+constexpr int kIdleMs = 3000;                  // a sender says its line at once; one that does not is let go
+constexpr int kMaxPeers = 16;                  // senders served at a time; more are turned away
 constexpr int kRetryAcceptMs = 100;            // out of descriptors: try again later
+constexpr int kRetryDeliverMs = 250;           // a modal window is open: look again later
 const QByteArray kOpened = QByteArrayLiteral("opened\n");
 const QByteArray kBusy = QByteArrayLiteral("busy\n");
 
@@ -38,6 +42,17 @@ bool FillAddress(const QByteArray& path, sockaddr_un* address)
     if (path.isEmpty() || std::size_t(path.size()) >= sizeof address->sun_path) return false;
     std::memcpy(address->sun_path, path.constData(), std::size_t(path.size()));
     return true;
+}
+
+// The other end runs as this user. Checked on both sides: a socket in a
+// folder someone else could reach must neither hand our file names to
+// another user nor take file names from one.
+bool PeerIsThisUser(int fd)
+{
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && size == sizeof peer &&
+           peer.uid == ::geteuid();
 }
 
 int NewSocket()
@@ -77,10 +92,11 @@ class CHandOverPeer : public QObject {
 public:
     using Handler = std::function<void(const QByteArray& line, int fd)>;
 
-    CHandOverPeer(int fd, Handler handler, QObject* parent)
-        : QObject(parent), m_fd(fd), m_handler(std::move(handler)),
+    CHandOverPeer(int fd, Handler handler, std::shared_ptr<int> open, QObject* parent)
+        : QObject(parent), m_fd(fd), m_handler(std::move(handler)), m_open(std::move(open)),
           m_notifier(new QSocketNotifier(qintptr(fd), QSocketNotifier::Read, this))
     {
+        ++*m_open;
         connect(m_notifier, &QSocketNotifier::activated, this, &CHandOverPeer::OnReadable);
         QTimer::singleShot(kIdleMs, this, &CHandOverPeer::Drop);
     }
@@ -118,10 +134,12 @@ private:
         m_notifier->setEnabled(false);
         ::close(m_fd);
         m_fd = -1;
+        --*m_open;
     }
 
     int m_fd;
     Handler m_handler;
+    std::shared_ptr<int> m_open;   // the peers with an open descriptor
     QSocketNotifier* m_notifier;
     QByteArray m_buffer;
 };
@@ -193,7 +211,10 @@ QByteArray ReadAnswer(int fd, Clock::time_point deadline)
 
 }  // namespace
 
-CFileHandOver::CFileHandOver(const QString& name, QObject* parent) : QObject(parent), m_path(SocketPath(name)) {}
+CFileHandOver::CFileHandOver(const QString& name, QObject* parent)
+    : QObject(parent), m_path(SocketPath(name)), m_openPeers(std::make_shared<int>(0))
+{
+}
 
 CFileHandOver::~CFileHandOver()
 {
@@ -206,6 +227,7 @@ CFileHandOver::~CFileHandOver()
 QString CFileHandOver::SocketPath(const QString& name)
 {
     QString path = CSingleInstance::LockPath(name);
+    if (path.isEmpty()) return path;
     path.chop(int(qstrlen(".lock")));
     return path + QStringLiteral(".socket");
 }
@@ -213,6 +235,12 @@ QString CFileHandOver::SocketPath(const QString& name)
 bool CFileHandOver::Listen()
 {
     if (m_fd >= 0) return true;
+    if (m_path.isEmpty()) {
+        QString problem;
+        CSingleInstance::RuntimeFolder(&problem);
+        qWarning("k900-programmer: files from a second start cannot be received: %s", qPrintable(problem));
+        return false;
+    }
     // Only the holder of the lock listens, so a socket found there is stale.
     m_fd = ListenPrivately(QFile::encodeName(m_path));
     if (m_fd < 0) {
@@ -230,7 +258,12 @@ void CFileHandOver::OnConnection()
     for (;;) {
         const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd >= 0) {
-            new CHandOverPeer(fd, [this](const QByteArray& line, int peer) { OnMessage(line, peer); }, this);
+            if (!PeerIsThisUser(fd) || *m_openPeers >= kMaxPeers) {
+                ::close(fd);
+                continue;
+            }
+            new CHandOverPeer(fd, [this](const QByteArray& line, int peer) { OnMessage(line, peer); }, m_openPeers,
+                              this);
             continue;
         }
         if (errno == EINTR || errno == ECONNABORTED) continue;
@@ -247,13 +280,39 @@ void CFileHandOver::OnMessage(const QByteArray& line, int fd)
 {
     const QString path = QString::fromUtf8(QByteArray::fromPercentEncoding(line.trimmed()));
     // A Program or Alignment Window at work must not see its image replaced.
-    const bool busy = QApplication::activeModalWidget() != nullptr;
+    // The question about an earlier hand-over is no such window: the file
+    // waits its turn behind it.
+    const bool busy = QApplication::activeModalWidget() != nullptr && !m_delivering;
     // A few bytes into an empty socket buffer: the send does not wait. A
     // sender gone already is no matter.
     const QByteArray& answer = busy ? kBusy : kOpened;
     while (::send(fd, answer.constData(), std::size_t(answer.size()), MSG_NOSIGNAL) < 0 && errno == EINTR) {}
     if (busy || !QFileInfo(path).isAbsolute()) return;
-    QTimer::singleShot(0, this, [this, path] { emit fileHanded(path); });
+    m_queue.enqueue(path);
+    QTimer::singleShot(0, this, &CFileHandOver::Deliver);
+}
+
+// One file at a time, each after the last one's questions are answered, and
+// only while no modal window is open: two files handed over together never
+// stack two "Save changes?" boxes over one configuration.
+void CFileHandOver::Deliver()
+{
+    if (m_delivering || m_queue.isEmpty()) return;
+    if (QApplication::activeModalWidget()) {
+        if (!m_retry.isActive()) m_retry.start(kRetryDeliverMs, this);
+        return;
+    }
+    m_delivering = true;
+    emit fileHanded(m_queue.dequeue());
+    m_delivering = false;
+    if (!m_queue.isEmpty()) QTimer::singleShot(0, this, &CFileHandOver::Deliver);
+}
+
+void CFileHandOver::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_retry.timerId()) return QObject::timerEvent(event);
+    m_retry.stop();
+    Deliver();
 }
 
 CFileHandOver::Reply CFileHandOver::Send(const QString& path, const QString& name, int timeoutMs)
@@ -265,7 +324,8 @@ CFileHandOver::Reply CFileHandOver::Send(const QString& path, const QString& nam
     if (fd < 0) return Reply::NoAnswer;
     QByteArray answer;
     // Percent-encoded: a newline in a file name cannot end the message early.
-    if (ConnectBy(fd, address, deadline) && WriteAll(fd, path.toUtf8().toPercentEncoding("/") + '\n', deadline))
+    if (ConnectBy(fd, address, deadline) && PeerIsThisUser(fd) &&
+        WriteAll(fd, path.toUtf8().toPercentEncoding("/") + '\n', deadline))
         answer = ReadAnswer(fd, deadline);
     ::close(fd);
     if (answer == kOpened) return Reply::Opened;

@@ -1,10 +1,15 @@
 // A second start of the programmer with a file (a double-click in the file
 // manager) hands the file to the programmer already running, over a local
-// socket in the user's runtime folder that only the user can reach.
+// socket in the user's runtime folder that only the user can reach; each
+// side also checks that the other runs as the same user.
 #pragma once
 
+#include <QBasicTimer>
 #include <QObject>
+#include <QQueue>
 #include <QString>
+
+#include <memory>
 
 class QSocketNotifier;
 
@@ -25,16 +30,25 @@ public:
     static QString SocketPath(const QString& name);
 
 signals:
-    // After the sender has its answer; never while a modal window is open.
+    // After the sender has its answer; never while a modal window is open,
+    // and one file at a time: the next comes once the receiver returns.
     void fileHanded(const QString& path);
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     void OnConnection();
     void OnMessage(const QByteArray& line, int fd);
+    void Deliver();
 
     QString m_path;
     int m_fd = -1;
     QSocketNotifier* m_notifier = nullptr;
+    std::shared_ptr<int> m_openPeers;
+    QQueue<QString> m_queue;       // files received, not yet handed on
+    bool m_delivering = false;     // fileHanded runs (its questions may be open)
+    QBasicTimer m_retry;
 };
 
 }  // namespace k900

@@ -15,6 +15,7 @@
 #include "image/RadioImage.h"
 #include "image/Settings.h"
 #include "link/PortList.h"
+#include "link/PrivateFolder.h"
 #include "report/ConfigurationReport.h"
 #include "pages/channels/AutoChannelEntry.h"
 #include "pages/channels/ChannelDlg.h"
@@ -419,12 +420,14 @@ bool CMainFrame::IsModified()
     return m_changes->IsModified();
 }
 
-bool CMainFrame::MayDiscardChanges()
+bool CMainFrame::MayDiscardChanges(const QString& note)
 {
     EndInPlaceEdits();
     if (!m_changes->IsModified()) return true;
-    switch (Ui().MessageBox(this, QStringLiteral("Save changes?"), QStringLiteral("Warning"), MsgIcon::Question,
-                            MsgButtons::SaveDiscardCancel, MsgAnswer::Save)) {
+    const QString question = QStringLiteral("Save changes?");
+    switch (Ui().MessageBox(this, note.isEmpty() ? question : question + QStringLiteral("\n\n") + note,
+                            QStringLiteral("Warning"), MsgIcon::Question, MsgButtons::SaveDiscardCancel,
+                            MsgAnswer::Save)) {
     case MsgAnswer::Save: return m_view->SaveDocument();
     case MsgAnswer::Discard: return true;
     default: return false;
@@ -498,7 +501,9 @@ void CMainFrame::OpenHandedFile(const QString& path)
     if (isMinimized()) showNormal();
     raise();
     activateWindow();
-    m_view->OpenDataFile(path);
+    // The question may come long after the double-click, or for one of
+    // several files: it says which file would replace the work.
+    m_view->OpenDataFile(path, QStringLiteral("The file to open: %1").arg(QDir::toNativeSeparators(path)));
 }
 
 // --- COM port ----------------------------------------------------------------
@@ -573,6 +578,11 @@ void CMainFrame::OnDeviceChange(const QStringList& ports)
 
 void CMainFrame::PollPorts()
 {
+    // A ports folder that is not ours alone is skipped; the user hears why
+    // once, when that begins.
+    const QString problem = QString::fromStdString(VirtualPortProblem());
+    if (problem != m_portFolderProblem && !problem.isEmpty()) SetStatusText(problem);
+    m_portFolderProblem = problem;
     const QStringList ports = PresentPorts();
     if (ports == m_lastPolledPorts) return;
     m_lastPolledPorts = ports;
@@ -602,10 +612,12 @@ void CMainFrame::OnFleetProgramming()
 void CMainFrame::OnOpenBackups()
 {
     const QString folder = QString::fromStdString(BackupsFolder().string());
-    // A file manager cannot show a folder that is not there yet.
-    QDir().mkpath(folder);
-    if (!Ui().OpenDocument(folder))
-        ShowMessage(this, QStringLiteral("The backups folder %1 could not be opened.").arg(folder),
+    // A file manager cannot show a folder that is not there yet; made as
+    // the sessions make it, the user's alone.
+    const QString refusal = QString::fromStdString(MakePrivateFolder(BackupsFolder().string()));
+    if (!refusal.isEmpty() || !Ui().OpenDocument(folder))
+        ShowMessage(this, QStringLiteral("The backups folder %1 could not be opened.").arg(folder) +
+                              (refusal.isEmpty() ? QString() : QStringLiteral("\n\n") + refusal),
                     QStringLiteral("Error"), MsgIcon::Error);
 }
 

@@ -91,7 +91,8 @@ public:
     void OnAutoChannelEntry();
     void OnRecentFile(int index);
     // A file that a second start of the program handed over (a double-click
-    // in the file manager while the program runs): opened as File > Open does.
+    // in the file manager while the program runs): opened as File > Open does,
+    // its "Save changes?" naming the file.
     void OpenHandedFile(const QString& path);
     // Ends the entry open in a cell of any page, as moving the focus would:
     // every command runs this first.
@@ -106,8 +107,9 @@ public:
     void ReplaceConfiguration(const std::uint8_t* bytes);
     // Before the configuration is replaced or dropped: asks "Save changes?"
     // when it differs from what was last opened, saved, read or written.
-    // False when the user cancelled or the save did not happen.
-    bool MayDiscardChanges();
+    // False when the user cancelled or the save did not happen. A note goes
+    // on a line of its own below the question.
+    bool MayDiscardChanges(const QString& note = {});
     bool IsModified();
     CChangeTracker& Changes() { return *m_changes; }
     void OnUndo();
@@ -152,6 +154,7 @@ private:
     int m_selectedPortIndex = 1;
     QTimer* m_portPoll = nullptr;
     QStringList m_lastPolledPorts;
+    QString m_portFolderProblem;
 
     QLabel* m_messagePane = nullptr;
     QLabel* m_documentPane = nullptr;

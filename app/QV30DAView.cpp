@@ -208,7 +208,7 @@ void CQV30DAView::OnModelActivated(int index)
     m_frame.ConfigurationChanged();
 }
 
-CQV30DAView::OpenOutcome CQV30DAView::LoadFile(const QString& path)
+CQV30DAView::OpenOutcome CQV30DAView::LoadFile(const QString& path, const QString& questionNote)
 {
     const CQV30DADoc::ReadResult file = CQV30DADoc::ReadDataFile(path);
     if (!file.ok) {
@@ -217,7 +217,7 @@ CQV30DAView::OpenOutcome CQV30DAView::LoadFile(const QString& path)
         ShowMessage(this, text, QStringLiteral("Error"), MsgIcon::Error);
         return file.opened ? OpenOutcome::Refused : OpenOutcome::CannotOpen;
     }
-    if (!m_frame.MayDiscardChanges()) return OpenOutcome::Kept;
+    if (!m_frame.MayDiscardChanges(questionNote)) return OpenOutcome::Kept;
     m_frame.Image().CopyIn(file.bytes.data(), 0, 0, kImageSize);
     LoadPagesFromImage();
     RefreshHeader();
@@ -253,10 +253,10 @@ void CQV30DAView::OnFileOpen()
     else RefreshHeader();
 }
 
-void CQV30DAView::OpenDataFile(const QString& path)
+void CQV30DAView::OpenDataFile(const QString& path, const QString& questionNote)
 {
     SelectTab(kTabChannel);
-    LoadFile(path);
+    LoadFile(path, questionNote);
     RefreshHeader();
 }
 

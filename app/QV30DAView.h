@@ -41,7 +41,8 @@ public:
     // As Save; false when nothing was saved (refused, cancelled or failed).
     bool SaveDocument();
     // Open as the Open command does, for a path chosen elsewhere (command line).
-    void OpenDataFile(const QString& path);
+    // questionNote: a line below "Save changes?", if that is asked.
+    void OpenDataFile(const QString& path, const QString& questionNote = {});
     // The recent-file command: as Open, and a file that cannot be opened
     // leaves the list. Returns false when the file could not be opened.
     bool OpenRecentFile(const QString& path);
@@ -78,7 +79,7 @@ private:
     void LoadPagesFromImage();
     // Reads, checks and copies a data file into the image; reports failures.
     enum class OpenOutcome { Opened, CannotOpen, Refused, Kept };
-    OpenOutcome LoadFile(const QString& path);
+    OpenOutcome LoadFile(const QString& path, const QString& questionNote = {});
     // A file whose group table counts channels that are not there opens, with
     // a warning that names those groups.
     void WarnOfMissingChannels();

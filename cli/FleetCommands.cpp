@@ -113,10 +113,12 @@ int RunFleetWrite(const Args& args)
 {
     FleetOptions options;
     if (const auto it = args.options.find("--port"); it != args.options.end()) options.ports = it->second;
-    if (args.Has("--all-ports"))
+    if (args.Has("--all-ports")) {
+        if (const std::string problem = VirtualPortProblem(); !problem.empty()) PrintError(problem);
         for (const std::string& port : ListSerialPorts())
             if (std::find(options.ports.begin(), options.ports.end(), port) == options.ports.end())
                 options.ports.push_back(port);
+    }
     options.repeat = args.Has("--repeat");
     options.verify = args.Has("--verify");
     options.recording.backups = !args.Has("--no-backup");

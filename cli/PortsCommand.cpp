@@ -14,6 +14,8 @@ int RunPorts(const Args& args)
         PrintError("usage: k900 ports");
         return kExitUsage;
     }
+    // Said, not fatal: the machine's own ports are listed all the same.
+    if (const std::string problem = VirtualPortProblem(); !problem.empty()) PrintError(problem);
     for (const std::string& port : ListSerialPorts()) {
         const std::string byId = ByIdName(port);
         if (byId.empty()) std::printf("%s\n", port.c_str());

@@ -82,17 +82,6 @@ int RunRadioSim(const Args& args)
         return kExitUsage;
     }
     radio.responder.MakeNew(model, static_cast<std::uint8_t>(firmware));
-    if (args.Has("--load")) {
-        CRadioImage image;
-        const FileResult file = ReadImageFile(args.Value("--load"), image);
-        if (!file.ok) {
-            PrintError(OpenFailure(args.Value("--load"), file));
-            return kExitFailed;
-        }
-        std::copy_n(image.ImageData(), kImageSize, radio.responder.memory.begin());
-        if (args.Has("--model")) radio.responder.memory[kModelByte] = static_cast<std::uint8_t>(model);
-        if (args.Has("--firmware")) radio.responder.memory[kFirmwareByte] = static_cast<std::uint8_t>(firmware);
-    }
     CRadioResponder::Faults& faults = radio.responder.faults;
     if (!FrameNumbers(args, "--drop", faults.drop) || !FrameNumbers(args, "--corrupt", faults.corrupt))
         return kExitUsage;
@@ -123,9 +112,27 @@ int RunRadioSim(const Args& args)
             faults.lateMs[k] = ms;
         }
     }
+    radio.linkName = args.Value("--name", "radio-sim");
+    // The name of a link in the ports folder, never a path out of it (an
+    // empty name: no link).
+    if (radio.linkName.find('/') != std::string::npos || radio.linkName == "." || radio.linkName == "..") {
+        PrintError("--name takes a name without '/', such as unit1");
+        return kExitUsage;
+    }
+    // Files are read once the whole command line is known to be right.
+    if (args.Has("--load")) {
+        CRadioImage image;
+        const FileResult file = ReadImageFile(args.Value("--load"), image);
+        if (!file.ok) {
+            PrintError(OpenFailure(args.Value("--load"), file));
+            return kExitFailed;
+        }
+        std::copy_n(image.ImageData(), kImageSize, radio.responder.memory.begin());
+        if (args.Has("--model")) radio.responder.memory[kModelByte] = static_cast<std::uint8_t>(model);
+        if (args.Has("--firmware")) radio.responder.memory[kFirmwareByte] = static_cast<std::uint8_t>(firmware);
+    }
     if (args.Has("--replay") && !LoadReplay(args.Value("--replay"), radio.responder)) return kExitDataError;
     radio.pace = args.Has("--pace");
-    radio.linkName = args.Value("--name", "radio-sim");
     const bool quiet = args.Has("--quiet");
     int frames = 0;
     radio.responder.onFrame = [&](const FrameView& frame) {
@@ -151,6 +158,8 @@ int RunRadioSim(const Args& args)
         return kExitFailed;
     }
     std::printf("%s\n", radio.PortPath().c_str());
+    if (!radio.LinkProblem().empty())
+        PrintError("not listed in the COM Port menu: " + radio.LinkProblem());
     if (!quiet) {
         const std::uint8_t* m = radio.responder.memory.data();
         std::printf("virtual %s radio, firmware 1.%x%s, on %s\n", ModelName(m[kModelByte]).c_str(), m[kFirmwareByte],

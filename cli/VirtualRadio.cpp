@@ -1,6 +1,7 @@
 #include "VirtualRadio.h"
 
 #include "link/PortList.h"
+#include "link/PrivateFolder.h"
 
 #include <cerrno>
 #include <chrono>
@@ -78,16 +79,19 @@ bool CVirtualRadio::Start(int& error)
     if (!linkName.empty()) {
         namespace fs = std::filesystem;
         const fs::path dir = VirtualPortDirectory();
-        std::error_code ec;
-        fs::create_directories(dir, ec);
-        ::chmod(dir.c_str(), 0700);
-        fs::path link = dir / linkName;
-        // A link left by a radio that ended without cleaning up is replaced;
-        // one of a radio still running is not.
-        if (fs::is_symlink(link, ec) && !fs::exists(link, ec)) fs::remove(link, ec);
-        if (fs::is_symlink(link, ec) || fs::exists(link, ec)) link = dir / (linkName + "-" + std::to_string(::getpid()));
-        fs::create_symlink(m_portPath, link, ec);
-        if (!ec) m_linkPath = link.string();
+        m_linkProblem = MakePrivateFolder(dir.string());
+        if (m_linkProblem.empty()) {
+            std::error_code ec;
+            fs::path link = dir / linkName;
+            // A link left by a radio that ended without cleaning up is
+            // replaced; one of a radio still running is not.
+            if (fs::is_symlink(link, ec) && !fs::exists(link, ec)) fs::remove(link, ec);
+            if (fs::is_symlink(link, ec) || fs::exists(link, ec))
+                link = dir / (linkName + "-" + std::to_string(::getpid()));
+            fs::create_symlink(m_portPath, link, ec);
+            if (!ec) m_linkPath = link.string();
+            else m_linkProblem = link.string() + ": " + ec.message();
+        }
     }
 
     m_running = true;

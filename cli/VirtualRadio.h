@@ -24,7 +24,7 @@ public:
     // Set before Start.
     CRadioResponder responder;
     bool pace = false;          // hold every byte to the 19200-baud line time
-    std::string linkName;       // name of the link in VirtualPortDirectory(); empty: none
+    std::string linkName;       // name of the link in VirtualPortDirectory(), no '/'; empty: none
 
     // Opens the pseudo-terminal and starts serving; false with errno.
     bool Start(int& error);
@@ -34,6 +34,9 @@ public:
     // The pseudo-terminal the program opens (/dev/pts/N), and the link to it.
     const std::string& PortPath() const { return m_portPath; }
     const std::string& LinkPath() const { return m_linkPath; }
+    // Why there is no link although one was asked for (the ports folder is
+    // another user's, say); the radio serves on its port all the same.
+    const std::string& LinkProblem() const { return m_linkProblem; }
 
     // Bytes that crossed the line: the program's, and the radio's answers
     // (the returned copies of the program's bytes are not counted twice).
@@ -54,6 +57,7 @@ private:
     int m_wakeWrite = -1;
     std::string m_portPath;
     std::string m_linkPath;
+    std::string m_linkProblem;
     std::thread m_thread;
     std::atomic<bool> m_running{false};
     std::atomic<std::uint64_t> m_fromProgram{0};

@@ -1,5 +1,7 @@
 #include "PortList.h"
 
+#include "PrivateFolder.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -18,6 +20,11 @@ std::string VirtualPortDirectory()
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
         return std::string(runtime) + "/k900-ports";
     return "/tmp/k900-ports-" + std::to_string(::getuid());
+}
+
+std::string VirtualPortProblem(const std::string& virtualDir)
+{
+    return CheckPrivateFolder(virtualDir);
 }
 
 bool NaturalLess(const std::string& a, const std::string& b)
@@ -79,9 +86,11 @@ std::vector<std::string> ListSerialPorts(const std::string& sysClassTty, const s
 
     std::vector<std::string> virtualPorts;
     ec.clear();
-    for (fs::directory_iterator it(virtualDir, ec), end; !ec && it != end; it.increment(ec)) {
-        std::error_code target;
-        if (fs::exists(it->path(), target)) virtualPorts.push_back(it->path().string());
+    // A folder someone else could write to may hold a "radio" of theirs.
+    bool exists = false;
+    if (CheckPrivateFolder(virtualDir, &exists).empty() && exists) {
+        for (fs::directory_iterator it(virtualDir, ec), end; !ec && it != end; it.increment(ec))
+            if (IsOwnPortLink(it->path().string())) virtualPorts.push_back(it->path().string());
     }
     std::sort(virtualPorts.begin(), virtualPorts.end(), NaturalLess);
 

@@ -10,12 +10,19 @@ constexpr int kMaxListedPorts = 12;
 
 // Where the virtual radio leaves a link to its pseudo-terminal, so that the
 // COM Port menu can offer it: $XDG_RUNTIME_DIR/k900-ports, or
-// /tmp/k900-ports-<uid> without a runtime directory.
+// /tmp/k900-ports-<uid> without a runtime directory. Only a folder of this
+// user's alone is read (see PrivateFolder.h).
 std::string VirtualPortDirectory();
+
+// Why the ports folder is not read (another user's folder, a link, open to
+// others), to tell the user; empty when it is fine or not there.
+std::string VirtualPortProblem(const std::string& virtualDir = VirtualPortDirectory());
 
 // Device paths of the serial ports present: USB and built-in serial adapters
 // found under sysClassTty (their /dev nodes), in natural order, then the
-// virtual ports in virtualDir. At most kMaxListedPorts.
+// virtual ports in virtualDir: links of this user's to a pseudo-terminal of
+// this user's or a serial device this user may open, nothing else there.
+// At most kMaxListedPorts.
 std::vector<std::string> ListSerialPorts(const std::string& sysClassTty = "/sys/class/tty",
                                          const std::string& virtualDir = VirtualPortDirectory());
 

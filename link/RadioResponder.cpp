@@ -1,6 +1,9 @@
 #include "RadioResponder.h"
 
+#include "image/ChannelCsv.h"
+
 #include <algorithm>
+#include <cassert>
 
 namespace k900 {
 
@@ -29,17 +32,18 @@ CRadioResponder::CRadioResponder()
 void CRadioResponder::MakeNew(int model, std::uint8_t firmware)
 {
     const bool vhf = model == kQV30DA || model == kQV30DB || model == kQV30NA;
-    // A radio that has been programmed once: four channels in group 1.
+    // A radio that has been programmed once: four channels in group 1, made
+    // as the Channel tab makes them (each frequency with its step), so that
+    // what is read from it shows, exports and imports as any dealer's file.
     CRadioImage image;
     image.MakeNew(model);
     image.WriteByte(kFirmwareByte, firmware);
-    for (int ch = 0; ch < 4; ++ch) {
-        const std::string frequency = (vhf ? "1460" : "4400") + std::to_string(ch) + "000";
-        image.WriteFrequency(0, ch, true, frequency);
-        image.WriteFrequency(0, ch, false, frequency);
-        image.WriteChannelName(0, ch, "CH " + std::to_string(ch + 1));
-    }
-    image.SetGroupUsed(1, 4);
+    std::string plan = "Group,Slot,Name,RX\n";
+    for (int ch = 0; ch < 4; ++ch)
+        plan += "1," + std::to_string(ch + 1) + ",CH " + std::to_string(ch + 1) + "," + (vhf ? "146.0" : "440.0") +
+                std::to_string(ch) + "000\n";
+    [[maybe_unused]] const std::vector<CsvProblem> problems = ImportChannelsCsv(plan, image);
+    assert(problems.empty());
     image.WriteByte(kTotalChannelsByte, static_cast<std::uint8_t>(image.TotalCapacity()));
     std::copy_n(image.ImageData(), kImageSize, memory.begin());
 

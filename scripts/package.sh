@@ -1,10 +1,25 @@
 #!/usr/bin/env bash
 # Builds the Debian package k900: an optimised build of what the package
 # holds (no tests, no benchmarks) with Debian's flags and full hardening, in
-# build-package/ or the folder given. Install it with:
-#   sudo apt-get install ./build-package/k900_*.deb
-#   bash scripts/package.sh [BUILD_FOLDER]
+# build-package/ or the folder given.
 set -euo pipefail
+usage() {
+  cat <<'TEXT'
+usage: bash scripts/package.sh [BUILD_FOLDER]
+
+Builds build-package/k900_1.0_amd64.deb (or in BUILD_FOLDER). Install it with
+  sudo apt-get install ./build-package/k900_*.deb
+
+First it installs the Debian packages the build needs that are missing, with
+scripts/install-deps.sh: "apt-get update" and "apt-get install -y" (through
+sudo when you are not root). With K900_NO_INSTALL=1 it installs nothing: it
+names what is missing and stops.
+TEXT
+}
+case ${1:-} in
+  -h | --help) usage; exit 0 ;;
+  -*) usage >&2; exit 64 ;;
+esac
 cd "$(dirname "$0")/.."
 build=${1:-build-package}
 bash scripts/install-deps.sh

@@ -1,10 +1,13 @@
 #include "Retention.h"
 
+#include "image/Models.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <initializer_list>
 #include <vector>
 
 namespace k900 {
@@ -38,38 +41,68 @@ bool StampTime(const std::string& stamp, std::time_t& when)
     return when != -1;
 }
 
-// The first "YYYYmmdd-HHMMSS" in the name that stands at its start or after a
-// "-", and is followed by "-" or ".".
-std::string FindStamp(const std::string& name)
+bool Digits(const std::string& text, std::size_t from, std::size_t count)
 {
-    constexpr std::size_t kLength = 15;
-    auto digits = [&](std::size_t from, std::size_t count) {
-        for (std::size_t i = from; i < from + count; ++i)
-            if (name[i] < '0' || name[i] > '9') return false;
-        return true;
-    };
-    for (std::size_t at = 0; at + kLength < name.size(); ++at) {
-        if (at > 0 && name[at - 1] != '-') continue;
-        const char after = name[at + kLength];
-        if (digits(at, 8) && name[at + 8] == '-' && digits(at + 9, 6) && (after == '-' || after == '.'))
-            return name.substr(at, kLength);
-    }
-    return {};
+    if (from + count > text.size()) return false;
+    for (std::size_t i = from; i < from + count; ++i)
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
+// "YYYYmmdd-HHMMSS[-N]-" at from; the position after it, or npos.
+std::size_t AfterStamp(const std::string& name, std::size_t from)
+{
+    if (!Digits(name, from, 8) || name.size() <= from + 15 || name[from + 8] != '-' || !Digits(name, from + 9, 6) ||
+        name[from + 15] != '-')
+        return std::string::npos;
+    std::size_t at = from + 16;
+    // The "-2", "-3", ... that FreshName adds to a name taken already.
+    std::size_t digits = at;
+    while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
+    if (digits > at && digits < name.size() && name[digits] == '-' && name[at] != '0') at = digits + 1;
+    return at;
+}
+
+bool OneOf(const std::string& text, std::initializer_list<const char*> choices)
+{
+    for (const char* choice : choices)
+        if (text == choice) return true;
+    return false;
 }
 
 }  // namespace
 
-void Prune(const std::filesystem::path& folder, const std::vector<std::string>& extensions, int keep, int maxAgeDays,
-           std::time_t now)
+bool IsRecordName(RecordKind kind, const std::string& name, std::string* stamp)
+{
+    std::size_t from = 0;
+    if (kind == RecordKind::Backup) {
+        const std::size_t dash = name.find('-');
+        if (dash == std::string::npos) return false;
+        const std::string model = name.substr(0, dash);
+        bool known = model == "UNKNOWN";
+        for (int m = 0; !known && !ModelName(m).empty(); ++m) known = model == ModelName(m);
+        if (!known) return false;
+        from = dash + 1;
+    }
+    const std::size_t rest = AfterStamp(name, from);
+    if (rest == std::string::npos) return false;
+    const std::string tail = name.substr(rest);
+    const bool ours = kind == RecordKind::Backup
+                          ? OneOf(tail, {"read.qvd", "write.qvd", "align-read.qva", "align-write.qva"})
+                          : OneOf(tail, {"read.trace", "write.trace", "align-read.trace", "align-write.trace",
+                                         "identify.trace"});
+    if (ours && stamp) *stamp = name.substr(from, 15);
+    return ours;
+}
+
+void Prune(const std::filesystem::path& folder, RecordKind kind, int keep, int maxAgeDays, std::time_t now)
 {
     std::vector<Dated> files;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        const std::string stamp = FindStamp(name);
-        const std::string extension = entry.path().extension().string();
-        if (!entry.is_regular_file(ec) || std::find(extensions.begin(), extensions.end(), extension) == extensions.end() ||
-            stamp.empty())
+        std::string stamp;
+        if (entry.is_symlink(ec) || !entry.is_regular_file(ec) ||
+            !IsRecordName(kind, entry.path().filename().string(), &stamp))
             continue;
         files.push_back({entry.path(), stamp});
     }
@@ -86,11 +119,9 @@ std::filesystem::path FreshName(const std::filesystem::path& folder, const std::
 {
     // The name is taken by creating the file: sessions on several ports (and
     // programs) that store in the same second must never pick the same one.
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
     std::filesystem::path path = folder / (stem + tail);
     for (int n = 2;; ++n) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);
             return path;

@@ -5,6 +5,7 @@
 #include "Sha256.h"
 #include "XdgFolders.h"
 #include "image/Models.h"
+#include "link/PrivateFolder.h"
 
 #include <chrono>
 #include <cstdint>
@@ -136,6 +137,10 @@ std::optional<LedgerEntry> CSessionRecorder::TakeHeldEntry()
 void CSessionRecorder::AddToLedger(const LedgerEntry& entry)
 {
     if (!m_options.ledger) return;
+    if (const std::string refusal = MakePrivateFolder(m_options.ledgerPath.parent_path().string()); !refusal.empty()) {
+        Problem("The ledger line was not saved: " + refusal);
+        return;
+    }
     if (const std::string error = AppendLedger(m_options.ledgerPath, entry); !error.empty())
         Problem("The ledger line was not saved: " + error);
 }
@@ -146,6 +151,11 @@ void CSessionRecorder::Backup(int model, const char* kind, const char* extension
     std::string name = ModelName(model);
     if (name.empty()) name = "UNKNOWN";
     const std::time_t now = m_wallClock();
+    // The backup holds the power-on password: only into a folder of the user's alone.
+    if (const std::string refusal = MakePrivateFolder(m_options.backupsFolder.string()); !refusal.empty()) {
+        Problem("The backup was not saved: " + refusal);
+        return;
+    }
     const std::filesystem::path path =
         FreshName(m_options.backupsFolder, name + "-" + TimeStamp(now), std::string("-") + kind + extension);
     if (const std::string error = WriteFileAtomically(path, bytes, static_cast<std::size_t>(size)); !error.empty()) {
@@ -155,7 +165,7 @@ void CSessionRecorder::Backup(int model, const char* kind, const char* extension
         return;
     }
     m_lastBackup = path;
-    Prune(m_options.backupsFolder, {".qvd", ".qva"}, kBackupsAlwaysKept, kBackupMaxAgeDays, now);
+    Prune(m_options.backupsFolder, RecordKind::Backup, kBackupsAlwaysKept, kBackupMaxAgeDays, now);
 }
 
 void CSessionRecorder::SaveTrace()
@@ -163,6 +173,12 @@ void CSessionRecorder::SaveTrace()
     const std::string text = m_traces + m_trace.Text();
     const bool named = !m_options.tracePath.empty();
     const bool fresh = m_traceFile.empty();
+    if (fresh && !named) {
+        if (const std::string refusal = MakePrivateFolder(m_options.tracesFolder.string()); !refusal.empty()) {
+            Problem("The trace was not saved: " + refusal);
+            return;
+        }
+    }
     if (fresh) {
         m_traceFile = named ? m_options.tracePath
                             : FreshName(m_options.tracesFolder, TimeStamp(m_wallClock()),
@@ -177,7 +193,7 @@ void CSessionRecorder::SaveTrace()
         Problem("The trace was not saved: " + error);
         return;
     }
-    if (!named) Prune(m_options.tracesFolder, {".trace"}, kTracesKept, -1, m_wallClock());
+    if (!named) Prune(m_options.tracesFolder, RecordKind::Trace, kTracesKept, -1, m_wallClock());
 }
 
 }  // namespace k900

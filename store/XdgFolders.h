@@ -1,7 +1,9 @@
 // Where the program keeps what it records, by the XDG base directory rules:
 // data (backups, the ledger) under $XDG_DATA_HOME, default ~/.local/share;
 // state (traces) under $XDG_STATE_HOME, default ~/.local/state. Each in a
-// folder named k900.
+// folder named k900. What records them makes these folders 0700 and refuses
+// one that is not the user's alone (link/PrivateFolder.h): they hold whole
+// configurations, power-on passwords included.
 #pragma once
 
 #include <filesystem>

@@ -18,9 +18,15 @@ _k900_value()
     local kind=$1 cur=$2 IFS=$'\n'
     case $kind in
         port)
-            local ports
-            ports=$("$_k900_tool" ports 2>/dev/null | tr '\t' '\n')
-            COMPREPLY=($(compgen -W "$ports" -- "$cur"))
+            # Port names are file names anyone could choose: they are matched
+            # as plain text here (compgen -W would run any $(...) in them)
+            # and quoted as file names when they are put on the line.
+            local port
+            COMPREPLY=()
+            compopt -o filenames 2>/dev/null
+            while IFS= read -r port; do
+                [[ -n $port && $port == "$cur"* ]] && COMPREPLY+=("$port")
+            done < <("$_k900_tool" ports 2>/dev/null | tr '\t' '\n')
             # Paths typed by hand still complete.
             [[ $cur == /* ]] && COMPREPLY+=($(compgen -f -- "$cur"))
             ;;

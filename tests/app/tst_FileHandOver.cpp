@@ -16,7 +16,9 @@
 #include <future>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -85,6 +87,67 @@ public:
 
 private:
     int m_fd = -1;
+};
+
+constexpr uid_t kOtherUser = 65534;   // nobody
+
+// A "Save changes?" box as the real one is: modal, with the event loop
+// running while it waits for its answer (here until the test is ready).
+class CModalQuestions : public CScriptedUi {
+public:
+    std::function<void()> onOpen = [] {};
+    std::function<bool()> answerWhen = [] { return true; };
+    int open = 0;
+    int mostOpen = 0;
+
+    MsgAnswer MessageBox(QWidget* parent, const QString& text, const QString& caption, MsgIcon icon,
+                         MsgButtons buttons, MsgAnswer defaultAnswer) override
+    {
+        mostOpen = std::max(mostOpen, ++open);
+        QDialog box(parent);
+        box.setModal(true);
+        box.show();
+        onOpen();
+        [[maybe_unused]] const bool ready = QTest::qWaitFor(answerWhen, 20000);
+        QTest::qWait(100);   // anything that would come now, comes
+        box.hide();
+        --open;
+        return CScriptedUi::MessageBox(parent, text, caption, icon, buttons, defaultAnswer);
+    }
+};
+
+// Runs body in a child process as another user; its exit status.
+int AsOtherUser(const std::function<int()>& body)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0 || ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0)
+            ::_exit(100);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 101;
+}
+
+// Environment of a start without a runtime folder; put back when it ends.
+class CNoRuntimeFolder {
+public:
+    explicit CNoRuntimeFolder(const QString& temp)
+        : m_runtime(qgetenv("XDG_RUNTIME_DIR")), m_temp(qgetenv("TMPDIR"))
+    {
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(temp));
+    }
+    ~CNoRuntimeFolder()
+    {
+        qputenv("XDG_RUNTIME_DIR", m_runtime);
+        if (m_temp.isEmpty()) qunsetenv("TMPDIR");
+        else qputenv("TMPDIR", m_temp);
+    }
+
+private:
+    QByteArray m_runtime, m_temp;
 };
 
 }  // namespace
@@ -171,12 +234,54 @@ private slots:
             auto reply = std::async(std::launch::async, [&] { return CFileHandOver::Send(path); });
             QTRY_COMPARE_WITH_TIMEOUT(ui->messages.size(), 1, 20000);
             QCOMPARE(reply.get(), CFileHandOver::Reply::Opened);
-            QCOMPARE(ui->LastText(), QStringLiteral("Save changes?"));
+            // The question as File > Open asks it, the file named below it.
+            QCOMPARE(ui->LastText(), QStringLiteral("Save changes?\n\nThe file to open: ") + path);
             QCOMPARE(ui->messages.last().buttons, MsgButtons::SaveDiscardCancel);
             QCOMPARE(frame->View()->ModelText(), answer == MsgAnswer::Cancel ? QStringLiteral("QV30DB")
                                                                              : QStringLiteral("QU30NA"));
             QCOMPARE(frame->IsModified(), answer == MsgAnswer::Cancel);
         }
+    }
+
+    // Several files handed over together (a file manager opening a few at
+    // once starts a copy for each): one question at a time, each naming its
+    // file, and Cancel keeps the work for that file only.
+    void handOversAtOnceAreTakenInTurn()
+    {
+        const QString first = dir.filePath(QStringLiteral("first.qvd"));
+        const QString second = dir.filePath(QStringLiteral("second.qvd"));
+        WriteAll(first, HandedFile());
+        WriteAll(second, OneChannelFile(kQV30NA, "150.00000"));
+        const QByteArray work = OpenWork();
+        frame->ReplaceConfiguration(reinterpret_cast<const std::uint8_t*>(work.constData()));
+        QVERIFY(frame->IsModified());
+
+        ui.reset();
+        auto* questions = new CModalQuestions;
+        ui.reset(questions);
+        questions->answers << MsgAnswer::Cancel << MsgAnswer::Discard;
+        std::future<CFileHandOver::Reply> firstReply, secondReply;
+        // The second file comes while the first one's question is open, which
+        // stays open until the second start has its answer.
+        questions->onOpen = [&] {
+            if (!secondReply.valid())
+                secondReply = std::async(std::launch::async, [&] { return CFileHandOver::Send(second); });
+        };
+        questions->answerWhen = [&] {
+            return secondReply.valid() && secondReply.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+        };
+        firstReply = std::async(std::launch::async, [&] { return CFileHandOver::Send(first); });
+        QTRY_COMPARE_WITH_TIMEOUT(questions->messages.size(), 2, 30000);
+        QTRY_COMPARE(questions->open, 0);
+        QCOMPARE(firstReply.get(), CFileHandOver::Reply::Opened);
+        QCOMPARE(secondReply.get(), CFileHandOver::Reply::Opened);
+        QCOMPARE(questions->mostOpen, 1);
+        QCOMPARE(questions->Texts(), (QStringList{"Save changes?\n\nThe file to open: " + first,
+                                                  "Save changes?\n\nThe file to open: " + second}));
+        QTest::qWait(100);
+        QCOMPARE(frame->View()->ModelText(), QStringLiteral("QV30NA"));
+        QCOMPARE(frame->RecentFiles().Files().value(0), second);
+        QVERIFY(!frame->RecentFiles().Files().contains(first));
     }
 
     // A name with a line break in it arrives whole.
@@ -260,23 +365,149 @@ private slots:
         QCOMPARE(handed.size(), 0);
     }
 
-    // Senders that say nothing, or stop halfway and wait, hold nobody up, and
-    // what they leave open is closed when they go.
+    // Senders that say nothing, or stop halfway and wait, hold nobody up:
+    // the programmer holds a few of them at a time and lets each go soon.
     void silentSendersHoldNobodyUp()
     {
         const int before = OpenDescriptors();
-        CRawSender silent;
-        CRawSender halfway(QByteArrayLiteral("/tmp/half"));
-        QVERIFY(silent.connected && halfway.connected);
-        // Both accepted: a descriptor on each side.
-        QTRY_COMPARE_WITH_TIMEOUT(OpenDescriptors(), before + 4, 20000);
+        std::vector<std::unique_ptr<CRawSender>> flood;
+        for (int i = 0; i < 200; ++i) flood.push_back(std::make_unique<CRawSender>(i % 2 ? QByteArray("/tmp/half") : QByteArray()));
+        QTest::qWait(500);
+        // The test's own 200, and at most a handful on the programmer's side.
+        QVERIFY2(OpenDescriptors() <= before + 200 + 16, qPrintable(QString::number(OpenDescriptors() - before)));
+        // Each let go once idle; a real sender is then served again.
+        QTRY_VERIFY_WITH_TIMEOUT(std::all_of(flood.begin(), flood.end(), [](auto& s) { return s->Ended(); }), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(OpenDescriptors(), before + 200, 20000);
+        flood.clear();
         auto reply = std::async(std::launch::async, [] { return CFileHandOver::Send(QStringLiteral("served.qvd")); });
         QTRY_VERIFY_WITH_TIMEOUT(reply.wait_for(std::chrono::seconds(0)) == std::future_status::ready, 20000);
         QCOMPARE(reply.get(), CFileHandOver::Reply::Opened);
-        QVERIFY(!silent.Ended() && !halfway.Ended());
-        silent.Close();
-        halfway.Close();
-        QTRY_COMPARE_WITH_TIMEOUT(OpenDescriptors(), before, 20000);
+    }
+
+    // Another user reaching the socket (a folder with the wrong mode, say)
+    // is not served: no file of theirs is opened, and no answer given.
+    void anotherUsersSenderIsRefused()
+    {
+        if (::geteuid() != 0) QSKIP("needs root to act as another user");
+        const QByteArray socketPath = QFile::encodeName(CFileHandOver::SocketPath(QStringLiteral("QU30DB")));
+        const QByteArray folder = socketPath.left(socketPath.lastIndexOf('/'));
+        struct stat st {};
+        QCOMPARE(::stat(folder.constData(), &st), 0);
+        ::chmod(folder.constData(), 0711);
+        ::chmod(socketPath.constData(), 0666);
+        QSignalSpy handed(handOver.get(), &CFileHandOver::fileHanded);
+        const QString path = dir.filePath(QStringLiteral("handed.qvd"));
+        WriteAll(path, HandedFile());
+        const sockaddr_un address = AddressOf(socketPath);
+        const QByteArray line = QFile::encodeName(path) + '\n';
+        auto result = std::async(std::launch::async, [&] {
+            return AsOtherUser([&] {
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) return 2;
+                ::send(fd, line.constData(), std::size_t(line.size()), MSG_NOSIGNAL);
+                char answer[16];
+                return ::recv(fd, answer, sizeof answer, 0) > 0 ? 4 : 0;   // closed without an answer
+            });
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(result.wait_for(std::chrono::seconds(0)) == std::future_status::ready, 20000);
+        ::chmod(folder.constData(), st.st_mode & 07777);
+        QCOMPARE(result.get(), 0);
+        QTest::qWait(100);
+        QCOMPARE(handed.size(), 0);
+    }
+
+    // A second start tells its file only to a programmer of the same user:
+    // another user's listener gets not a byte of it.
+    void anotherUsersListenerIsNotTold()
+    {
+        if (::geteuid() != 0) QSKIP("needs root to act as another user");
+        const QString name = QStringLiteral("foreign");
+        const QByteArray socketPath = QFile::encodeName(CFileHandOver::SocketPath(name));
+        ::unlink(socketPath.constData());
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_un address = AddressOf(socketPath);
+        QCOMPARE(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        // The credentials a connection sees are those of listen().
+        int ready[2];
+        QCOMPARE(::pipe2(ready, O_CLOEXEC), 0);
+        auto heard = std::async(std::launch::async, [&] {
+            return AsOtherUser([&] {
+                if (::listen(listener, 4) != 0) return 2;
+                if (::write(ready[1], "l", 1) != 1) return 3;
+                const int fd = ::accept(listener, nullptr, nullptr);
+                char chunk[64];
+                const ssize_t n = ::recv(fd, chunk, sizeof chunk, 0);
+                ::send(fd, "opened\n", 7, MSG_NOSIGNAL);
+                return n > 0 ? 1 : 0;
+            });
+        });
+        char listening = 0;
+        QCOMPARE(::read(ready[0], &listening, 1), ssize_t(1));
+        ::close(ready[0]);
+        ::close(ready[1]);
+        QCOMPARE(CFileHandOver::Send(QStringLiteral("/home/secret/plan.qvd"), name, 5000), CFileHandOver::Reply::NoAnswer);
+        QTRY_VERIFY_WITH_TIMEOUT(heard.wait_for(std::chrono::seconds(0)) == std::future_status::ready, 20000);
+        QCOMPARE(heard.get(), 0);
+        ::close(listener);
+        ::unlink(socketPath.constData());
+    }
+
+    // Without a runtime folder the lock and the socket go to a folder of the
+    // user's own in the temporary folder: never one another user made first,
+    // and never a lock file of theirs.
+    void withoutARuntimeFolder()
+    {
+        if (::geteuid() != 0) QSKIP("needs root to give files to another user");
+        QTemporaryDir temp;
+        const QString name = QStringLiteral("fallback");
+        const QString own = temp.filePath(QStringLiteral("k900-programmer-%1").arg(::geteuid()));
+        {
+            CNoRuntimeFolder env(temp.path());
+            // Made 0700, the lock in it.
+            QCOMPARE(CSingleInstance::RuntimeFolder(), own);
+            struct stat st {};
+            QCOMPARE(::lstat(QFile::encodeName(own).constData(), &st), 0);
+            QCOMPARE(st.st_mode & 07777, mode_t(0700));
+            CSingleInstance first(name), second(name);
+            QVERIFY(first.TryAcquire());
+            QVERIFY(!second.TryAcquire());
+            QVERIFY(CFileHandOver::SocketPath(name).startsWith(own + "/"));
+        }
+        {
+            // A lock file another user put there (and holds) decides nothing.
+            CNoRuntimeFolder env(temp.path());
+            const QByteArray lock = QFile::encodeName(CSingleInstance::LockPath(QStringLiteral("planted")));
+            const int theirs = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            QVERIFY(theirs >= 0);
+            QCOMPARE(::flock(theirs, LOCK_EX | LOCK_NB), 0);
+            QCOMPARE(::fchown(theirs, kOtherUser, kOtherUser), 0);
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not the user's own file")));
+            QVERIFY(CSingleInstance(QStringLiteral("planted")).TryAcquire());
+            ::close(theirs);
+        }
+        QVERIFY(QDir(own).removeRecursively());
+        for (const QString& kind : {QStringLiteral("another user's"), QStringLiteral("a link")}) {
+            // The folder made by someone else first: not used at all.
+            QTemporaryDir other;
+            if (kind == QLatin1String("a link")) {
+                QVERIFY(QFile::link(other.path(), own));
+            } else {
+                QVERIFY(QDir().mkpath(own));
+                ::chmod(QFile::encodeName(own).constData(), 0777);
+                QCOMPARE(::chown(QFile::encodeName(own).constData(), kOtherUser, kOtherUser), 0);
+            }
+            CNoRuntimeFolder env(temp.path());
+            QString problem;
+            QCOMPARE(CSingleInstance::RuntimeFolder(&problem), QString());
+            QVERIFY2(problem.contains(own), qPrintable(problem));
+            QVERIFY(CSingleInstance::LockPath(name).isEmpty());
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("not kept out")));
+            QVERIFY(CSingleInstance(name).TryAcquire());
+            QCOMPARE(CFileHandOver::Send(QStringLiteral("/a.qvd"), name, 2000), CFileHandOver::Reply::NoAnswer);
+            QVERIFY(QDir(other.path()).isEmpty());
+            QFile::remove(own);
+            QDir(own).removeRecursively();
+        }
     }
 };
 

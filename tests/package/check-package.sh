@@ -52,7 +52,10 @@ check "apt-get can install it" apt-get install --simulate --no-install-recommend
 root=$work/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates" "$root/var/lib/dpkg/triggers"
 touch "$root/var/lib/dpkg/status" "$root/var/lib/dpkg/available"
-check "dpkg --root installs it" dpkg --root="$root" --log=/dev/null --force-depends --force-not-root -i "$deb"
+# Its post-install script runs here, outside the scratch root (chrootless),
+# and sees DPKG_ROOT: it leaves this machine's udev alone.
+check "dpkg --root installs it" dpkg --root="$root" --log=/dev/null --force-depends --force-not-root \
+  --force-script-chrootless -i "$deb"
 usr=$root/usr
 
 # Its hints are suggestions (HamRadio "can be extended" with Network or Audio,
@@ -61,6 +64,11 @@ check "desktop-file-validate" desktop-file-validate "$usr/share/applications/org
 grep -E -q '(warning|error):' "$work/out.txt" && fail "desktop-file-validate warns"
 check "appstreamcli validate" appstreamcli validate --no-net --pedantic "$usr/share/metainfo/org.k900.Programmer.metainfo.xml"
 check "appstreamcli validate-tree" appstreamcli validate-tree --no-net "$root"
+# One licence, said the same everywhere: GPL-3.0-or-later.
+grep -q '<project_license>GPL-3.0-or-later</project_license>' "$usr/share/metainfo/org.k900.Programmer.metainfo.xml" &&
+  [ "$(grep -c '^License: GPL-3.0+$' "$usr/share/doc/k900/copyright")" = 2 ] &&
+  grep -q '/usr/share/common-licenses/GPL-3' "$usr/share/doc/k900/copyright" && pass "licence GPL-3.0-or-later" \
+  || fail "licence: metainfo or copyright does not say GPL-3.0-or-later"
 check "MIME types against the format" xmllint --noout --schema "$src/tests/package/shared-mime-info.xsd" "$usr/share/mime/packages/k900.xml"
 mkdir -p "$work/mime/packages" && cp "$usr/share/mime/packages/k900.xml" "$work/mime/packages/"
 check "update-mime-database takes them" update-mime-database "$work/mime"
@@ -75,21 +83,34 @@ for cmd in $("$usr/bin/k900" --completion-table | awk -F'\t' '$1 == "command" { 
 done
 
 rules=$root/usr/lib/udev/rules.d/70-k900-cables.rules
+optin=$usr/share/doc/k900/examples/71-k900-modemmanager-ignore.rules
+for file in "$rules" "$optin"; do
 if udevadm verify --help >/dev/null 2>&1; then
-  check "udevadm verify" udevadm verify "$rules"
+  check "udevadm verify $(basename "$file")" udevadm verify "$file"
 else
   # udev before 253 has no verify: every rule line must at least be made of
   # KEY==/!=/=/+= "VALUE" terms, and every GOTO must find its LABEL.
   echo "udevadm verify is not available here; checking the rules' form instead"
-  bad=$(grep -v -E '^\s*(#|$)' "$rules" |
+  bad=$(grep -v -E '^\s*(#|$)' "$file" |
         grep -v -E '^[A-Z_]+(\{[A-Za-z_]+\})?(==|!=|=|\+=)"[^"]*"(, [A-Z_]+(\{[A-Za-z_]+\})?(==|!=|=|\+=)"[^"]*")*$')
-  [ -z "$bad" ] && pass "udev rule form" || fail "udev rule lines: $bad"
-  for label in $(grep -o 'GOTO="[a-z_]*"' "$rules" | sort -u | cut -d'"' -f2); do
-    grep -q "^LABEL=\"$label\"" "$rules" || fail "udev GOTO $label has no LABEL"
+  [ -z "$bad" ] && pass "udev rule form of $(basename "$file")" || fail "udev rule lines: $bad"
+  for label in $(grep -o 'GOTO="[a-z_]*"' "$file" | sort -u | cut -d'"' -f2); do
+    grep -q "^LABEL=\"$label\"" "$file" || fail "udev GOTO $label has no LABEL"
   done
 fi
-for id in 0403 067b 10c4 1a86; do grep -q "idVendor}==\"$id\"" "$rules" || fail "udev rule lacks vendor $id"; done
-grep -q 'TAG+="uaccess"' "$rules" && grep -q 'ENV{ID_MM_DEVICE_IGNORE}="1"' "$rules" || fail "udev rule lacks uaccess or ModemManager"
+for id in 0403 067b 10c4 1a86; do grep -q "idVendor}==\"$id\"" "$file" || fail "$(basename "$file") lacks vendor $id"; done
+done
+# Every adapter on these chips goes to the user at the seat; ModemManager is
+# kept only from cables that say they are programming cables (GSM modules
+# use the same chips), unless the administrator opts in.
+grep -qx 'TAG+="uaccess"' "$rules" || fail "udev rule lacks uaccess for every listed adapter"
+mm=$(grep 'ID_MM_DEVICE_IGNORE' "$rules")
+[ "$(wc -l <<<"$mm")" = 1 ] && grep -q 'ATTRS{product}==' <<<"$mm" && pass "ModemManager kept only from programming cables" \
+  || fail "udev rule keeps ModemManager from other adapters: $mm"
+[ "$(grep -c 'ENV{ID_MM_DEVICE_IGNORE}="1"' "$optin")" = 4 ] || fail "the opt-in file covers every chip"
+postinst=$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./postinst 2>/dev/null)
+grep -q 'udevadm trigger --subsystem-match=tty' <<<"$postinst" && pass "post-install applies the rule to cables plugged in" \
+  || fail "post-install lacks udevadm trigger: $postinst"
 
 for size in 16 24 32 48 64 128 256; do
   png=$usr/share/icons/hicolor/${size}x${size}/apps/org.k900.Programmer.png
@@ -176,7 +197,8 @@ kill "$sim" 2>/dev/null; wait "$sim" 2>/dev/null
 cd "$work" || exit 1
 
 # --- removed again -----------------------------------------------------------
-check "dpkg --root removes it" dpkg --root="$root" --log=/dev/null --force-not-root --purge k900
+check "dpkg --root removes it" dpkg --root="$root" --log=/dev/null --force-not-root --force-script-chrootless \
+  --purge k900
 left=$(find "$root" -path "$root/var/lib/dpkg" -prune -o \( -type f -o -type l \) -print)
 [ -z "$left" ] && pass "nothing left behind" || fail "left behind: $left"
 

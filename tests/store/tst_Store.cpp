@@ -1,5 +1,6 @@
 // Backups and traces of the sessions: what is kept, for how long, and that a
 // folder that cannot take them never harms a session.
+#include "link/PrivateFolder.h"
 #include "store/Ledger.h"
 #include "store/Retention.h"
 #include "store/SessionRecorder.h"
@@ -12,6 +13,8 @@
 #include <csignal>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace k900;
 using k900::test::CScriptedLine;
@@ -269,21 +272,93 @@ private slots:
         // 150 backups, one every five days back from now.
         for (int i = 0; i < 150; ++i)
             Touch(folder / ("QV30DA-" + TimeStamp(kNow - std::time_t(i) * 5 * 24 * 3600) + "-read.qvd"));
-        Touch(folder / "notes.txt");
-        Touch(folder / "mine.qvd");
-        Prune(folder, {".qvd", ".qva"}, kBackupsAlwaysKept, kBackupMaxAgeDays, kNow);
+        // A user's own files, however much they look like ours.
+        const std::vector<std::string> users = {"notes.txt", "mine.qvd", "My radio-20000101-000000.qvd",
+                                                "QV30DB-20000101-000000.qvd", "QV30DB-20000101-000000-read.qvd.txt",
+                                                "QV30DB-20000101-000000-readme.qvd", "X-20000101-000000-read.qvd",
+                                                "QV30DB-20000101-000000-read.qva", "QV30DB-20000101-000000-x-read.qvd",
+                                                "20000101-000000-read.trace"};
+        for (const std::string& name : users) Touch(folder / name);
+        Prune(folder, RecordKind::Backup, kBackupsAlwaysKept, kBackupMaxAgeDays, kNow);
         const auto names = Names(folder);
         // Kept: the 100 newest, and of the rest those within 365 days (i < 74).
-        QCOMPARE(int(names.size()), 100 + 2);
-        QVERIFY(std::find(names.begin(), names.end(), "notes.txt") != names.end());
-        QVERIFY(std::find(names.begin(), names.end(), "mine.qvd") != names.end());
+        QCOMPARE(int(names.size()), 100 + int(users.size()));
+        for (const std::string& name : users)
+            QVERIFY2(std::find(names.begin(), names.end(), name) != names.end(), name.c_str());
 
         for (int i = 0; i < 40; ++i)
             Touch(folder / ("QU30DB-" + TimeStamp(kNow - std::time_t(i) * 24 * 3600) + "-write.qvd"));
-        Prune(folder, {".qvd", ".qva"}, kBackupsAlwaysKept, kBackupMaxAgeDays, kNow);
+        Prune(folder, RecordKind::Backup, kBackupsAlwaysKept, kBackupMaxAgeDays, kNow);
         // The 40 new and 60 old are the newest 100; of the other old ones, 14
         // are within the year.
-        QCOMPARE(int(Names(folder).size()), 40 + 60 + 14 + 2);
+        QCOMPARE(int(Names(folder).size()), 40 + 60 + 14 + int(users.size()));
+    }
+
+    // What the program names its records, and nothing else.
+    void recordNames_data()
+    {
+        QTest::addColumn<bool>("trace");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("ours");
+        QTest::newRow("read") << false << "QV30DB-20261213-064000-read.qvd" << true;
+        QTest::newRow("second in a second") << false << "QU30NA-20261213-064000-12-write.qvd" << true;
+        QTest::newRow("alignment") << false << "QV30DA-20261213-064000-align-write.qva" << true;
+        QTest::newRow("unknown model") << false << "UNKNOWN-20261213-064000-read.qvd" << true;
+        QTest::newRow("user's name") << false << "My radio-20261213-064000-read.qvd" << false;
+        QTest::newRow("no kind") << false << "QV30DB-20261213-064000.qvd" << false;
+        QTest::newRow("wrong extension") << false << "QV30DB-20261213-064000-align-read.qvd" << false;
+        QTest::newRow("short stamp") << false << "QV30DB-2026121-064000-read.qvd" << false;
+        QTest::newRow("copy") << false << "QV30DB-20261213-064000-read (copy).qvd" << false;
+        QTest::newRow("trace") << true << "20261213-064000-write.trace" << true;
+        QTest::newRow("trace taken twice") << true << "20261213-064000-3-identify.trace" << true;
+        QTest::newRow("user's trace") << true << "field 20261213-064000-write.trace" << false;
+        QTest::newRow("trace of no operation") << true << "20261213-064000-notes.trace" << false;
+    }
+    void recordNames()
+    {
+        QFETCH(bool, trace);
+        QFETCH(QString, name);
+        QFETCH(bool, ours);
+        std::string stamp;
+        QCOMPARE(IsRecordName(trace ? RecordKind::Trace : RecordKind::Backup, name.toStdString(), &stamp), ours);
+        if (ours) QCOMPARE(stamp, std::string("20261213-064000"));
+    }
+
+    // Backups and traces hold the whole configuration, the power-on password
+    // included: their folders are the user's alone, made so, and another
+    // user's folder there is refused, with why.
+    void recordFoldersAreTheUsersAlone()
+    {
+        const fs::path dir = m_dir->path().toStdString();
+        {
+            const mode_t before = ::umask(0);
+            Recorded r(dir / "fresh");
+            QVERIFY(r.line.session.StartRead());
+            r.line.Run();
+            ::umask(before);
+            QVERIFY(r.problems.empty());
+            for (const char* folder : {"backups", "traces"}) {
+                struct stat st {};
+                QCOMPARE(::lstat((dir / "fresh" / folder).c_str(), &st), 0);
+                QCOMPARE(st.st_mode & 07777, mode_t(0700));
+            }
+        }
+        if (::geteuid() != 0) QSKIP("needs root to give a folder to another user");
+        fs::create_directories(dir / "other" / "backups");
+        fs::create_directories(dir / "other" / "elsewhere");
+        fs::create_directory_symlink(dir / "other" / "elsewhere", dir / "other" / "traces");
+        QCOMPARE(::chown((dir / "other" / "backups").c_str(), 65534, 65534), 0);
+        QCOMPARE(::chmod((dir / "other" / "backups").c_str(), 0777), 0);
+        Recorded r(dir / "other");
+        QVERIFY(r.line.session.StartRead());
+        r.line.Run();
+        QCOMPARE(r.line.outcome, SessionOutcome::ReadDone);
+        QCOMPARE(int(r.problems.size()), 2);
+        QVERIFY2(QString::fromStdString(r.problems[0]).startsWith("The backup was not saved: ") &&
+                     QString::fromStdString(r.problems[0]).contains("belongs to nobody"), r.problems[0].c_str());
+        QVERIFY2(QString::fromStdString(r.problems[1]).contains("symbolic link"), r.problems[1].c_str());
+        QVERIFY(Names(dir / "other" / "backups").empty());
+        QVERIFY(Names(dir / "other" / "elsewhere").empty());
     }
 
     // Radios programmed at once store in the same second: each name is
@@ -291,6 +366,7 @@ private slots:
     void namesAreTakenWhenGiven()
     {
         const fs::path folder = fs::path(m_dir->path().toStdString()) / "new" / "backups";
+        QCOMPARE(MakePrivateFolder(folder.string()), std::string());
         const fs::path a = FreshName(folder, "QV30DB-20261213-064000", "-write.qvd");
         const fs::path b = FreshName(folder, "QV30DB-20261213-064000", "-write.qvd");
         QCOMPARE(a.filename().string(), std::string("QV30DB-20261213-064000-write.qvd"));
