@@ -115,26 +115,42 @@ int SaveOutput(const std::string& path, const void* bytes, std::size_t size)
     return kExitFailed;
 }
 
+namespace {
+
+// Says once why standard output failed: the error flag is cleared, so the
+// last flush does not say it again.
+int StandardOutputFailed(int error)
+{
+    PrintError(std::string("standard output: ") + std::strerror(error ? error : EIO));
+    std::clearerr(stdout);
+    return kExitFailed;
+}
+
+}  // namespace
+
 int WriteStandardOutput(const void* bytes, std::size_t size)
 {
+    errno = 0;
     if (size == 0 || std::fwrite(bytes, 1, size, stdout) == size) return kExitOk;
-    PrintError(std::string("standard output: ") + std::strerror(errno ? errno : EIO));
-    return kExitFailed;
+    return StandardOutputFailed(errno);
+}
+
+int FlushStandardOutput()
+{
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return kExitOk;
+    return StandardOutputFailed(errno);
 }
 
 int FinishStandardOutput(int status)
 {
+    bool failed = FlushStandardOutput() != kExitOk;
     errno = 0;
-    bool failed = std::fflush(stdout) != 0;
-    int error = errno;
-    failed = failed || std::ferror(stdout);
     if (std::fclose(stdout) != 0 && !failed) {
+        StandardOutputFailed(errno);
         failed = true;
-        error = errno;
     }
-    if (!failed) return status;
-    PrintError(std::string("standard output: ") + std::strerror(error ? error : EIO));
-    return status == kExitOk ? kExitFailed : status;
+    return failed && status == kExitOk ? kExitFailed : status;
 }
 
 int CheckUnitsFile(const Args& args)

@@ -100,6 +100,8 @@ bool IsStandardOutput(const std::string& path);
 // kExitOk, or kExitFailed after saying why.
 int SaveOutput(const std::string& path, const void* bytes, std::size_t size);
 int WriteStandardOutput(const void* bytes, std::size_t size);
+// Flushes standard output: kExitOk, or kExitFailed after saying why.
+int FlushStandardOutput();
 // Flushes and closes standard output: a write that failed (a full disk, a
 // closed pipe) turns a success into kExitFailed, after saying so.
 int FinishStandardOutput(int status);

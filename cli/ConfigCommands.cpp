@@ -198,7 +198,7 @@ int RunDiff(const Args& args)
     } else {
         for (const Difference& d : differences) std::printf("%s\n", DescribeDifference(d).c_str());
     }
-    if (std::fflush(stdout) != 0) return kExitDiffError;
+    if (FlushStandardOutput() != kExitOk) return kExitDiffError;
     return differences.empty() ? kExitOk : kExitFailed;
 }
 
