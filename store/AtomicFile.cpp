@@ -135,10 +135,11 @@ std::string CheckWritable(const fs::path& path)
         if (WrittenStraight(st)) return ::access(target.c_str(), W_OK) == 0 ? std::string() : Why(path, errno);
         if (!S_ISREG(st.st_mode)) return Why(path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     }
+    // Said of the file asked for, as a failed write would say it.
     const fs::path folder = FolderOf(target);
-    if (::stat(folder.c_str(), &st) != 0) return Why(folder, errno);
-    if (!S_ISDIR(st.st_mode)) return Why(folder, ENOTDIR);
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) return Why(folder, errno);
+    if (::stat(folder.c_str(), &st) != 0) return Why(path, errno);
+    if (!S_ISDIR(st.st_mode)) return Why(path, ENOTDIR);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return Why(path, errno);
     return {};
 }
 

@@ -143,7 +143,8 @@ private slots:
         const QByteArray csv = pipe.readAll();
         QVERIFY(k900.waitForFinished(20000));
         QCOMPARE(k900.exitCode(), 0);
-        QVERIFY2(csv.contains(",146.52000,"), csv.constData());
+        QCOMPARE(QString::fromUtf8(csv), m_tool->Run({"channels", Path("data.qvd")}).out);
+        QVERIFY(csv.startsWith("# QV30DB channels"));
         QFileInfo fifo(Path("pipe"));
         QVERIFY(!fifo.isFile());
 

@@ -339,7 +339,7 @@ private slots:
         const std::string previous = std::setlocale(LC_ALL, nullptr);
         if (!std::setlocale(LC_ALL, "tr_TR.UTF-8")) QFAIL("no tr_TR.UTF-8 locale: scripts/install-deps.sh makes it");
         CRadioImage image;
-        Fleet(image);
+        MakeNewConfiguration(image, kQV30DA);
         const auto problems = ImportChannelsCsv("GROUP,SLOT,RX,RX TONE,SIGNALING\n1,1,146.52,d023i,dtmf\n", image);
         std::setlocale(LC_ALL, previous.c_str());
         QVERIFY2(problems.empty(), qPrintable(Describe(problems)));

@@ -198,7 +198,8 @@ private slots:
         QTest::newRow("20000 levels") << QString(20000, '[') + QString(20000, ']') << "" << "nested deeper than 8 levels";
         QTest::newRow("deep in a value") << head + R"("option1": {"x": )" + QString(10000, '[') << "" << "nested deeper than 8 levels";
         QTest::newRow("brackets in texts do not count")
-            << head + group + R"(, "option1": {"start_logo": "[[[[[[[[[[[[", "x": 1}})" << "option1.x" << "unknown setting";
+            << head + group + ", \"option1\": {\"start_logo\": \"" + QString(12, '[') + "\", \"x\": 1}}" << "option1.x"
+            << "unknown setting";
         QTest::newRow("model twice") << head + R"("model": "QV30DB"})" << "model" << "the key is given twice";
         QTest::newRow("key twice in a channel")
             << head + R"("groups": [{"capacity": 16, "channels": [{"rx": "146.52000", "rx": "147.00000"}]}]})"

@@ -302,7 +302,7 @@ private slots:
         Touch(dir / "b.qvd");
         QVERIFY(!SameFile(dir / "a.qvd", dir / "b.qvd"));
         QVERIFY(!SameFile(dir / "a.qvd", dir / "new.csv"));
-        QVERIFY(CheckWritable(dir / "missing" / "x.qvd").find("missing") != std::string::npos);
+        QVERIFY(CheckWritable(dir / "missing" / "x.qvd").find("missing/x.qvd: No such file") != std::string::npos);
         QVERIFY(CheckWritable(dir / "x.qvd").empty());
         QVERIFY(!CheckWritable(dir).empty());   // a folder is no file
     }
