@@ -1,6 +1,7 @@
 #include "CommandSyntax.h"
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 
 namespace k900::cli {
@@ -12,7 +13,8 @@ bool IsOption(const std::string& token)
     return token.size() > 2 && token.compare(0, 2, "--") == 0;
 }
 
-// The words of a usage text without the brackets that mark optional parts.
+// The words of a usage text without the brackets that mark optional parts;
+// "..." (the part before may be given again) stays a word of its own.
 std::vector<std::string> UsageWords(const std::string& usage)
 {
     std::string plain;
@@ -20,7 +22,7 @@ std::vector<std::string> UsageWords(const std::string& usage)
     std::istringstream in(plain);
     std::vector<std::string> words;
     for (std::string w; in >> w;)
-        if (w != "..." && w != "|") words.push_back(w);
+        if (w != "|") words.push_back(w);
     return words;
 }
 
@@ -70,7 +72,19 @@ std::string ValueKind(const std::string& option, const std::string& placeholder)
 CommandSyntax ReadSyntax(const Command& command)
 {
     CommandSyntax syntax{command.name, OneLine(command.summary), OneLine(command.usage), {}, {}};
-    const std::vector<std::string> words = UsageWords(command.usage);
+    std::vector<std::string> words;
+    std::set<std::string> repeated;   // options marked "..." or named again
+    std::set<std::string> named;
+    for (const std::string& w : UsageWords(command.usage)) {
+        if (w != "...") {
+            words.push_back(w);
+            if (IsOption(w) && !named.insert(w).second) repeated.insert(w);
+            continue;
+        }
+        // "[--ignore SETTING]..." and "--port PATH --port PATH ...": the option before.
+        for (std::size_t back = words.size(); back-- > 0 && back + 2 >= words.size();)
+            if (IsOption(words[back])) repeated.insert(words[back]);
+    }
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
         if (!IsOption(w)) {
@@ -84,9 +98,9 @@ CommandSyntax ReadSyntax(const Command& command)
         const bool flag = std::find(command.flags.begin(), command.flags.end(), w) != command.flags.end() ||
                           i + 1 >= words.size() || IsOption(words[i + 1]);
         if (flag) {
-            if (!seen) syntax.options.push_back({w, {}, "flag"});
+            if (!seen) syntax.options.push_back({w, {}, "flag", repeated.count(w) != 0});
         } else {
-            if (!seen) syntax.options.push_back({w, words[i + 1], ValueKind(w, words[i + 1])});
+            if (!seen) syntax.options.push_back({w, words[i + 1], ValueKind(w, words[i + 1]), repeated.count(w) != 0});
             ++i;
         }
     }

@@ -16,6 +16,7 @@ struct OptionSyntax {
     std::string name;          // "--port"
     std::string placeholder;   // "PATH"; empty for a flag
     std::string kind;          // see ValueKind; "flag" for a flag
+    bool repeatable = false;   // the usage names it twice or marks it "..."
 };
 
 struct CommandSyntax {

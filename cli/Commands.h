@@ -2,6 +2,7 @@
 // its arguments to an exit status; main.cpp lists them.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -79,14 +80,42 @@ int RunChannels(const Args& args);
 bool IsFleetWrite(const Args& args);
 int RunFleetWrite(const Args& args);
 
-// "k900: <text>" on standard error.
+// "k900: <text>" on standard error, each line cut to a readable length.
 void PrintError(const std::string& text);
+// Lines of a message longer than a screen lose their middle: a value quoted
+// from a file may be megabytes long.
+std::string ClipMessage(const std::string& text);
+
+// Before the command runs: refuses (after saying why, with kExitUsage) an
+// option given twice that takes one value, words the command takes none
+// for, and an output that is one of the inputs or another output.
+int CheckCommandLine(const Command& command, const Args& args);
+
+// A --units that exists must be a regular file (kExitUsage after saying so).
+int CheckUnitsFile(const Args& args);
+
+// "-" and /dev/stdout: standard output.
+bool IsStandardOutput(const std::string& path);
+// Writes an --output whole (see WriteFileAtomically) or to standard output;
+// kExitOk, or kExitFailed after saying why.
+int SaveOutput(const std::string& path, const void* bytes, std::size_t size);
+int WriteStandardOutput(const void* bytes, std::size_t size);
+// Flushes standard output: kExitOk, or kExitFailed after saying why.
+int FlushStandardOutput();
+// Flushes and closes standard output: a write that failed (a full disk, a
+// closed pipe) turns a success into kExitFailed, after saying so.
+int FinishStandardOutput(int status);
 
 // "Fail to open this file! PATH: why", for a data or alignment file that was
 // refused.
 std::string OpenFailure(const std::string& path, const FileResult& result);
+// The status for an input file that was refused: kExitDataError when it was
+// read and is no configuration (or is a folder), kExitFailed when it could
+// not be read.
+int InputStatus(const FileResult& result);
 
-// Reads a data file into the image; false after saying why it was refused.
-bool OpenDataFile(const std::string& path, CRadioImage& image);
+// Reads a data file into the image; kExitOk, or the status after saying why
+// it was refused.
+int OpenDataFile(const std::string& path, CRadioImage& image);
 
 }  // namespace k900::cli

@@ -26,10 +26,12 @@ bool IsJsonPath(const std::string& path)
 
 // Reads a JSON configuration; a file larger than any configuration is
 // refused after reading just past the limit.
-bool ReadJsonFile(const std::string& path, CRadioImage& image, std::vector<TextProblem>& problems, std::string& error)
+bool ReadJsonFile(const std::string& path, CRadioImage& image, std::vector<TextProblem>& problems, std::string& error,
+                  int* status = nullptr)
 {
     std::vector<std::uint8_t> bytes;
     const FileResult file = ReadFileBytes(path, bytes, kMaxConfigTextSize);
+    if (status) *status = file.ok ? kExitDataError : InputStatus(file);
     if (!file.ok) {
         error = "Fail to open this file! " + path + ": " + std::strerror(file.error);
         return false;
@@ -46,28 +48,28 @@ bool ReadJsonFile(const std::string& path, CRadioImage& image, std::vector<TextP
 void PrintProblems(const std::string& path, const std::vector<TextProblem>& problems)
 {
     for (const TextProblem& p : problems)
-        std::fprintf(stderr, "%s: %s%s%s\n", path.c_str(), p.path.c_str(), p.path.empty() ? "" : ": ", p.reason.c_str());
+        std::fprintf(stderr, "%s\n", ClipMessage(path + ": " + p.path + (p.path.empty() ? "" : ": ") + p.reason).c_str());
 }
 
-// Either side of a diff: a data file or a JSON export. false after saying why.
-bool LoadConfiguration(const std::string& path, CRadioImage& image)
+// Either side of a diff: a data file or a JSON export. kExitOk, or the
+// status after saying why not.
+int LoadConfiguration(const std::string& path, CRadioImage& image)
 {
     if (IsJsonPath(path)) {
         std::vector<TextProblem> problems;
         std::string error;
-        if (ReadJsonFile(path, image, problems, error)) return true;
+        int status = kExitOk;
+        if (ReadJsonFile(path, image, problems, error, &status)) return kExitOk;
         if (!error.empty()) PrintError(error);
         PrintProblems(path, problems);
-        return false;
+        return status;
     }
     return OpenDataFile(path, image);
 }
 
-bool WriteText(const std::string& path, const std::string& text)
+int WriteText(const std::string& path, const std::string& text)
 {
-    const FileResult saved = WriteFileReplacing(path, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    if (!saved.ok) PrintError("Fail to save! " + path + ": " + std::strerror(saved.error));
-    return saved.ok;
+    return SaveOutput(path, text.data(), text.size());
 }
 
 const std::map<std::string, SettingArea>& AreaNames()
@@ -87,6 +89,20 @@ std::string ValueText(const CRadioImage& image, const std::string& name)
     return {};
 }
 
+// A data file made from text must be one that write and the window's Save
+// take: they refuse a group with slots but no channel.
+int RefuseEmptyGroup(const std::string& source, const CRadioImage& image)
+{
+    if (image.HasEmptyGroup() != 100) return kExitOk;
+    for (int g = 1; g <= kGroupCount; ++g) {
+        if (image.GroupCapacity(g) == 0 || image.GroupUsed(g) != 0) continue;
+        PrintError(source + ": groups[" + std::to_string(g - 1) + "] has " + std::to_string(image.GroupCapacity(g)) +
+                   " slots and no channel: The empty group exists. Give it a channel or no slots; nothing written");
+        break;
+    }
+    return kExitDataError;
+}
+
 }  // namespace
 
 int RunInfo(const Args& args)
@@ -96,7 +112,7 @@ int RunInfo(const Args& args)
         return kExitUsage;
     }
     CRadioImage image;
-    if (!LoadConfiguration(args.positional.front(), image)) return kExitFailed;
+    if (const int status = LoadConfiguration(args.positional.front(), image); status != kExitOk) return status;
     const int model = image.ReadByte(kModelByte);
     const std::string band = ModelBandText(model);
     std::printf("Model: %s%s\n", ValueText(image, "model").c_str(), band.empty() ? "" : (" (" + band + ")").c_str());
@@ -120,13 +136,8 @@ int RunExport(const Args& args)
         return kExitUsage;
     }
     CRadioImage image;
-    if (!OpenDataFile(args.positional.front(), image)) return kExitFailed;
-    const std::string json = ExportJson(image);
-    if (!args.Has("--output")) {
-        std::fwrite(json.data(), 1, json.size(), stdout);
-        return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
-    }
-    return WriteText(args.Value("--output"), json) ? kExitOk : kExitFailed;
+    if (const int status = OpenDataFile(args.positional.front(), image); status != kExitOk) return status;
+    return WriteText(args.Value("--output", "-"), ExportJson(image));
 }
 
 int RunImport(const Args& args)
@@ -139,17 +150,18 @@ int RunImport(const Args& args)
     CRadioImage image;
     std::vector<TextProblem> problems;
     std::string error;
-    if (!ReadJsonFile(args.positional.front(), image, problems, error)) {
+    int status = kExitOk;
+    if (!ReadJsonFile(args.positional.front(), image, problems, error, &status)) {
         if (!error.empty()) {
             PrintError(error);
-            return kExitFailed;
+            return status;
         }
         PrintProblems(args.positional.front(), problems);
         PrintError("nothing written: correct the values above and import again");
         return kExitDataError;
     }
-    return WriteText(output, std::string(reinterpret_cast<const char*>(image.ImageData()), kImageSize)) ? kExitOk
-                                                                                                       : kExitFailed;
+    if (const int status = RefuseEmptyGroup(args.positional.front(), image); status != kExitOk) return status;
+    return SaveOutput(output, image.ImageData(), kImageSize);
 }
 
 int RunDiff(const Args& args)
@@ -174,7 +186,7 @@ int RunDiff(const Args& args)
     }
     CRadioImage before;
     CRadioImage after;
-    if (!LoadConfiguration(args.positional[0], before) || !LoadConfiguration(args.positional[1], after))
+    if (LoadConfiguration(args.positional[0], before) != kExitOk || LoadConfiguration(args.positional[1], after) != kExitOk)
         return kExitDiffError;
 
     const std::vector<Difference> differences = Compare(before, after, filter);
@@ -186,7 +198,7 @@ int RunDiff(const Args& args)
     } else {
         for (const Difference& d : differences) std::printf("%s\n", DescribeDifference(d).c_str());
     }
-    if (std::fflush(stdout) != 0) return kExitDiffError;
+    if (FlushStandardOutput() != kExitOk) return kExitDiffError;
     return differences.empty() ? kExitOk : kExitFailed;
 }
 
@@ -199,7 +211,7 @@ int RunChannels(const Args& args)
         return kExitUsage;
     }
     CRadioImage image;
-    if (!OpenDataFile(args.positional.front(), image)) return kExitFailed;
+    if (const int status = OpenDataFile(args.positional.front(), image); status != kExitOk) return status;
 
     if (!importing) {
         std::vector<CsvProblem> unshown;
@@ -207,11 +219,7 @@ int RunChannels(const Args& args)
         const std::string output = args.Value("--output");
         for (const CsvProblem& p : unshown)
             std::fprintf(stderr, "%s: %s\n", output.empty() ? "channels" : output.c_str(), DescribeCsvProblem(p).c_str());
-        if (output.empty()) {
-            std::fwrite(csv.data(), 1, csv.size(), stdout);
-            return std::fflush(stdout) == 0 ? kExitOk : kExitFailed;
-        }
-        return WriteText(output, csv) ? kExitOk : kExitFailed;
+        return WriteText(output.empty() ? "-" : output, csv);
     }
 
     const std::string plan = args.Value("--import");
@@ -219,17 +227,17 @@ int RunChannels(const Args& args)
     const FileResult file = ReadFileBytes(plan, bytes, kMaxChannelCsvSize);
     if (!file.ok) {
         PrintError("Fail to open this file! " + plan + ": " + std::strerror(file.error));
-        return kExitFailed;
+        return InputStatus(file);
     }
     const std::vector<CsvProblem> problems = ImportChannelsCsv(std::string(bytes.begin(), bytes.end()), image);
     if (!problems.empty()) {
-        for (const CsvProblem& p : problems) std::fprintf(stderr, "%s: %s\n", plan.c_str(), DescribeCsvProblem(p).c_str());
+        for (const CsvProblem& p : problems)
+            std::fprintf(stderr, "%s\n", ClipMessage(plan + ": " + DescribeCsvProblem(p)).c_str());
         PrintError("nothing written: correct the rows above and import again");
         return kExitDataError;
     }
-    return WriteText(args.Value("--output"), std::string(reinterpret_cast<const char*>(image.ImageData()), kImageSize))
-               ? kExitOk
-               : kExitFailed;
+    if (const int status = RefuseEmptyGroup(plan, image); status != kExitOk) return status;
+    return SaveOutput(args.Value("--output"), image.ImageData(), kImageSize);
 }
 
 }  // namespace k900::cli

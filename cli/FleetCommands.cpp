@@ -79,24 +79,19 @@ bool ParseCount(const std::string& text, int& count)
     return true;
 }
 
-int ExitStatus(const std::vector<RadioResult>& results, bool stopped, const FleetOptions& options)
+int ExitStatus(const std::vector<RadioResult>& results, bool stopped)
 {
     bool cancelled = false, failed = false, onlyDiffers = true;
-    int programmed = 0;
     for (const RadioResult& r : results) {
-        if (r.ok) {
-            ++programmed;
-            continue;
-        }
+        if (r.ok) continue;
         if (r.result == "cancelled") cancelled = true;
         else failed = true;
         if (r.result != "differs") onlyDiffers = false;
     }
-    if (cancelled || (stopped && !options.repeat)) return kExitCancelled;
+    // Ctrl+C ends radio after radio too, as an interruption: a script
+    // learns that the job did not run to its end (--count, the last row).
+    if (cancelled || stopped) return kExitCancelled;
     if (failed) return onlyDiffers ? kExitVerifyFailed : kExitFailed;
-    // Radio after radio ends with Ctrl+C while it waits: that is its normal
-    // end, unless fewer radios than --count asked for were done.
-    if (stopped && options.count > 0 && programmed < options.count) return kExitCancelled;
     return kExitOk;
 }
 
@@ -113,6 +108,11 @@ int RunFleetWrite(const Args& args)
 {
     FleetOptions options;
     if (const auto it = args.options.find("--port"); it != args.options.end()) options.ports = it->second;
+    // --all-ports is every port the COM Port menu lists, and no other.
+    if (args.Has("--all-ports") && !options.ports.empty()) {
+        PrintError("--all-ports takes every listed port: give it or --port, not both");
+        return kExitUsage;
+    }
     if (args.Has("--all-ports")) {
         if (const std::string problem = VirtualPortProblem(); !problem.empty()) PrintError(problem);
         for (const std::string& port : ListSerialPorts())
@@ -138,8 +138,14 @@ int RunFleetWrite(const Args& args)
         PrintError("--trace names one trace; a fleet keeps each radio's trace in the traces folder");
         return kExitUsage;
     }
+    if (const int status = CheckUnitsFile(args); status != kExitOk) return status;
+    // The job's own rules on its ports, before any file is read.
+    if (const std::string problem = CFleetJob(CRadioImage(), options, nullptr).Problem(); !problem.empty()) {
+        PrintError(problem);
+        return kExitUsage;
+    }
     CRadioImage image;
-    if (!OpenDataFile(args.positional[0], image)) return kExitFailed;
+    if (const int status = OpenDataFile(args.positional[0], image); status != kExitOk) return status;
 
     CUnitTable units;
     if (args.Has("--units")) {
@@ -178,7 +184,7 @@ int RunFleetWrite(const Args& args)
     }
     const std::vector<RadioResult> results = job.Results();
     console.Summary(results);
-    return ExitStatus(results, stopped, options);
+    return ExitStatus(results, stopped);
 }
 
 }  // namespace k900::cli

@@ -26,10 +26,13 @@ int RunLedger(const Args& args)
     std::string error;
     const auto path = LedgerPath();
     if (!ReadLedger(path, filter, entries, skipped, error)) {
-        PrintError("cannot read the ledger " + error);
+        PrintError("cannot read the ledger: " + error);
         return kExitFailed;
     }
-    if (skipped > 0) PrintError(path.string() + ": " + std::to_string(skipped) + " lines are no ledger entries");
+    if (skipped > 0)
+        PrintError(path.string() + ": " + std::to_string(skipped) +
+                   (skipped == 1 ? " line is no ledger entry (damaged?) and is left out"
+                                 : " lines are no ledger entries (damaged?) and are left out"));
     std::size_t portWidth = 4;
     for (const LedgerEntry& e : entries) portWidth = std::max(portWidth, e.port.size());
     const int width = static_cast<int>(portWidth);

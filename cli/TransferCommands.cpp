@@ -10,6 +10,7 @@
 #include "link/RadioFiles.h"
 #include "link/SessionRunner.h"
 #include "link/WriteCheck.h"
+#include "store/AtomicFile.h"
 #include "store/SessionRecorder.h"
 
 #include <atomic>
@@ -17,7 +18,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <set>
 #include <unistd.h>
 
@@ -200,20 +200,12 @@ int NeedOutput(const Args& args, const char* kind, std::string& output)
         PrintError(std::string("--output ") + kind + " is missing");
         return kExitUsage;
     }
-    std::string folder = std::filesystem::path(output).parent_path().string();
-    if (folder.empty()) folder = ".";
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        PrintError("Fail to save! " + output + ": " + std::strerror(errno));
+    if (IsStandardOutput(output)) return kExitOk;
+    if (const std::string error = CheckWritable(output); !error.empty()) {
+        PrintError("Fail to save! " + error);
         return kExitFailed;
     }
     return kExitOk;
-}
-
-bool SaveFile(const std::string& path, const std::uint8_t* data, std::size_t size)
-{
-    const FileResult saved = WriteFileReplacing(path, data, size);
-    if (!saved.ok) PrintError("Fail to save! " + path + ": " + std::strerror(saved.error));
-    return saved.ok;
 }
 
 }  // namespace
@@ -228,7 +220,7 @@ int RunRead(const Args& args)
     CSessionRecorder recorder = Recorder(args, port);
     CConsoleSession session(image, port, recorder);
     if (const int status = session.Run(CSessionRunner::Kind::Read); status != kExitOk) return status;
-    return SaveFile(output, image.ImageData(), kImageSize) ? kExitOk : kExitFailed;
+    return SaveOutput(output, image.ImageData(), kImageSize);
 }
 
 int RunWrite(const Args& args)
@@ -241,11 +233,7 @@ int RunWrite(const Args& args)
         return kExitUsage;
     }
     CRadioImage image;
-    const FileResult file = ReadImageFile(args.positional[0], image);
-    if (!file.ok) {
-        PrintError(OpenFailure(args.positional[0], file));
-        return kExitFailed;
-    }
+    if (const int status = OpenDataFile(args.positional[0], image); status != kExitOk) return status;
     CSessionRecorder recorder = Recorder(args, port);
     CConsoleSession session(image, port, recorder);
     const int status = session.Run(CSessionRunner::Kind::Write);
@@ -265,7 +253,7 @@ int RunAlignRead(const Args& args)
     if (const int status = session.Run(CSessionRunner::Kind::AlignmentRead); status != kExitOk) return status;
     std::fprintf(stderr, "Model %s, firmware 1.%x\n", ModelName(image.radioModel).c_str(),
                  image.radioFirmware);
-    return SaveFile(output, image.alignment.data(), kAlignmentSize) ? kExitOk : kExitFailed;
+    return SaveOutput(output, image.alignment.data(), kAlignmentSize);
 }
 
 int RunAlignWrite(const Args& args)
@@ -280,7 +268,7 @@ int RunAlignWrite(const Args& args)
     const FileResult file = ReadAlignmentFile(args.positional[0], block);
     if (!file.ok) {
         PrintError(OpenFailure(args.positional[0], file));
-        return kExitFailed;
+        return InputStatus(file);
     }
     // The firmware check needs the radio's firmware byte: an alignment read
     // first, as the Program Window does before the Alignment Window opens.
@@ -307,8 +295,9 @@ int RunAudit(const Args& args)
         PrintError("give one REFERENCE.qvd to compare with");
         return kExitUsage;
     }
+    if (const int status = CheckUnitsFile(args); status != kExitOk) return status;
     CRadioImage reference;
-    if (!OpenDataFile(args.positional[0], reference)) return kExitFailed;
+    if (const int status = OpenDataFile(args.positional[0], reference); status != kExitOk) return status;
     std::set<std::string> ignored;
     if (const auto it = args.options.find("--ignore"); it != args.options.end())
         ignored.insert(it->second.begin(), it->second.end());

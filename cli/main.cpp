@@ -14,7 +14,7 @@ namespace {
 
 const Command kCommands[] = {
     {"radio-sim", "[--model N] [--firmware HEX] [--load FILE.qvd] [--save FILE.qvd] [--pace] [--name NAME]\n"
-                  "          [--drop K] [--corrupt K] [--late K:MS] [--store-wrong ADDRESS] [--unplug-after K]\n"
+                  "          [--drop K]... [--corrupt K]... [--late K:MS]... [--store-wrong ADDRESS]... [--unplug-after K]\n"
                   "          [--replay TRACE] [--quiet]",
      "serve the cable protocol as a radio on a pseudo-terminal",
      {"--model", "--firmware", "--load", "--save", "--name", "--drop", "--corrupt", "--late", "--store-wrong",
@@ -112,7 +112,7 @@ bool ParseArgs(int argc, char** argv, const Command& command, Args& args, std::s
 
 void PrintError(const std::string& text)
 {
-    std::fprintf(stderr, "k900: %s\n", text.c_str());
+    std::fprintf(stderr, "k900: %s\n", ClipMessage(text).c_str());
 }
 
 std::string OpenFailure(const std::string& path, const FileResult& result)
@@ -123,11 +123,12 @@ std::string OpenFailure(const std::string& path, const FileResult& result)
     return text;
 }
 
-bool OpenDataFile(const std::string& path, CRadioImage& image)
+int OpenDataFile(const std::string& path, CRadioImage& image)
 {
     const FileResult file = ReadImageFile(path, image);
-    if (!file.ok) PrintError(OpenFailure(path, file));
-    return file.ok;
+    if (file.ok) return kExitOk;
+    PrintError(OpenFailure(path, file));
+    return InputStatus(file);
 }
 
 }  // namespace k900::cli
@@ -143,16 +144,16 @@ int main(int argc, char** argv)
     }
     if (argc < 2 || !std::strcmp(argv[1], "--help") || !std::strcmp(argv[1], "-h") || !std::strcmp(argv[1], "help")) {
         PrintUsage(argc < 2 ? stderr : stdout);
-        return argc < 2 ? kExitUsage : kExitOk;
+        return argc < 2 ? kExitUsage : FinishStandardOutput(kExitOk);
     }
     if (!std::strcmp(argv[1], "--version")) {
         std::printf("k900 %s\n", K900_VERSION);
-        return kExitOk;
+        return FinishStandardOutput(kExitOk);
     }
     // For the shell completions and the manual page (see CommandSyntax.h).
     if (!std::strcmp(argv[1], "--completion-table")) {
         PrintCompletionTable(stdout, kCommands);
-        return kExitOk;
+        return FinishStandardOutput(kExitOk);
     }
     for (const Command& c : kCommands) {
         if (std::strcmp(argv[1], c.name) != 0) continue;
@@ -165,9 +166,13 @@ int main(int argc, char** argv)
         }
         if (args.Has("--help")) {
             std::printf("usage: k900 %s %s\n%s\n", c.name, c.usage, c.summary);
-            return kExitOk;
+            return FinishStandardOutput(kExitOk);
         }
-        return c.run(args);
+        if (const int status = CheckCommandLine(c, args); status != kExitOk) {
+            std::fprintf(stderr, "usage: k900 %s %s\n", c.name, c.usage);
+            return status;
+        }
+        return FinishStandardOutput(c.run(args));
     }
     PrintError(std::string("unknown command ") + argv[1]);
     PrintUsage(stderr);

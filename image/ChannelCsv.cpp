@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <map>
 #include <optional>
 #include <set>
@@ -50,9 +49,21 @@ constexpr TwoToneFlag kTwoToneFlags[] = {
 const std::string kFiveTone = "5-Tone";
 constexpr std::size_t kMaxProblems = 100;
 
+// Our keywords are ASCII and compare in ASCII whatever the user's locale:
+// under a Turkish one, tolower('I') is no 'i'.
+char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+char AsciiUpper(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 std::string Lower(std::string text)
 {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : text) c = AsciiLower(c);
     return text;
 }
 
@@ -230,10 +241,14 @@ void Importer::PlaceRows()
             row.placed = false;
         }
     }
+    // Each group's search for a free slot goes on where the last one ended.
+    std::array<int, kGroupCount + 1> next;
+    next.fill(1);
     for (Row& row : rows_) {
         if (!row.placed || row.slot != 0) continue;
-        row.slot = 1;
-        while (taken_.count({row.group, row.slot})) ++row.slot;
+        int& slot = next[static_cast<std::size_t>(row.group)];
+        while (taken_.count({row.group, slot})) ++slot;
+        row.slot = slot;
         taken_.emplace(std::make_pair(row.group, row.slot), &row);
     }
 }
@@ -308,7 +323,7 @@ bool Importer::RowValues(Row& row, const std::string& prefix, std::map<std::stri
         for (const std::string& choice : setting(kColumns[c].key).choices)
             if (SameText(choice, text)) text = choice;
         if (c == kRxTone || c == kTxTone)
-            for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            for (char& ch : text) ch = AsciiUpper(ch);
         values[kColumns[c].key] = text;
     }
 
@@ -441,6 +456,11 @@ std::vector<CsvProblem> Importer::Run(const std::string& text)
     if (!csv.error.empty()) return {{csv.errorLine, {}, csv.error}};
     if (csv.records.empty()) return {{0, {}, "no header line: the first line names the columns (" + ColumnList() + ")"}};
     if (!ReadHeader(csv.records.front())) return problems_;
+    // A row is a channel: more rows than slots can never fit.
+    if (csv.records.size() - 1 > static_cast<std::size_t>(kChannelSlots))
+        return {{csv.records[kChannelSlots + 1].line, {},
+                 "the plan has " + std::to_string(csv.records.size() - 1) + " rows; a radio holds at most " +
+                     std::to_string(kChannelSlots) + " channels"}};
     for (std::size_t r = 1; r < csv.records.size(); ++r) ReadRow(csv.records[r]);
     PlaceRows();
 

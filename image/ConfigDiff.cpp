@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <optional>
 
 namespace k900 {
 
@@ -48,6 +49,30 @@ Side Describe(const CRadioImage& image, const CompareFilter& filter)
     return side;
 }
 
+// Which area each byte lies in, for unowned bytes when the comparison is
+// limited to areas: the channel records and the group table by their place,
+// other bytes by the settings that own bits of them or, for a byte no
+// setting touches, of the nearest byte one owns.
+std::array<std::optional<SettingArea>, kImageSize> AreaOfBytes(const CRadioImage& before, const CRadioImage& after)
+{
+    std::array<std::optional<SettingArea>, kImageSize> owner{};
+    for (const CRadioImage* image : {&before, &after})
+        for (const Setting& s : SettingsOf(*image))
+            for (const OwnedBits& b : s.owned)
+                if (!owner[b.offset]) owner[b.offset] = s.area;
+    std::array<std::optional<SettingArea>, kImageSize> area{};
+    for (int i = 0; i < kImageSize; ++i) {
+        if (i >= kChannelArea && i <= kChannelAreaEnd) area[i] = SettingArea::Channels;
+        else if (i >= kGroupTable && i < kChannelArea) area[i] = SettingArea::Groups;
+        else area[i] = owner[i];
+        for (int d = 1; !area[i] && d < kImageSize; ++d) {
+            if (i - d >= 0 && owner[i - d]) area[i] = owner[i - d];
+            else if (i + d < kImageSize && owner[i + d]) area[i] = owner[i + d];
+        }
+    }
+    return area;
+}
+
 }  // namespace
 
 std::string DescribeDifference(const Difference& difference)
@@ -72,9 +97,12 @@ std::vector<Difference> Compare(const CRadioImage& before, const CRadioImage& af
     if (!filter.unownedBytes) return out;
     std::array<std::uint8_t, kImageSize> loose{};
     for (int i = 0; i < kImageSize; ++i) loose[i] = static_cast<std::uint8_t>(~(a.covered[i] | b.covered[i]));
+    std::array<std::optional<SettingArea>, kImageSize> area{};
+    if (!filter.areas.empty()) area = AreaOfBytes(before, after);
     const auto differs = [&](int at) {
         return ((before.ReadByte(at) ^ after.ReadByte(at)) & loose[at]) != 0 &&
-               (!filter.unownedOffset || filter.unownedOffset(at));
+               (!filter.unownedOffset || filter.unownedOffset(at)) &&
+               (filter.areas.empty() || (area[at] && filter.areas.count(*area[at])));
     };
     for (int i = 0; i < kImageSize;) {
         if (!differs(i)) {

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
@@ -84,6 +85,84 @@ std::string Offset4(int offset)
 
 // --- import ------------------------------------------------------------------
 
+// The deepest an export nests is five (groups, a group, its channels, a
+// channel); a little more leaves room without letting a hostile text nest
+// thousands of levels for the parser and the checks below to walk.
+constexpr int kMaxJsonDepth = 8;
+
+// How deep the brackets of a JSON text nest, outside its strings; counting
+// stops just past the limit.
+int NestingDepth(const std::string& text)
+{
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size() && deepest <= kMaxJsonDepth; ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '{' || c == '[') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+// Follows the parser to name every key an object gives twice (a parsed
+// object keeps only one of them).
+struct KeyWatch {
+    struct Level {
+        bool object = false;
+        std::string path;
+        std::size_t items = 0;
+        std::string key;
+        std::set<std::string> keys;
+    };
+    std::vector<Level> levels;
+    std::vector<TextProblem> twice;
+
+    // The path of the value that comes next.
+    std::string Next()
+    {
+        if (levels.empty()) return {};
+        Level& top = levels.back();
+        if (top.object) return top.path.empty() ? top.key : top.path + "." + top.key;
+        return top.path + "[" + std::to_string(top.items++) + "]";
+    }
+
+    void On(nlohmann::json::parse_event_t event, const Json& parsed)
+    {
+        using Event = nlohmann::json::parse_event_t;
+        switch (event) {
+        case Event::object_start:
+        case Event::array_start: {
+            std::string path = Next();
+            levels.push_back({event == Event::object_start, std::move(path), 0, {}, {}});
+            break;
+        }
+        case Event::object_end:
+        case Event::array_end:
+            if (!levels.empty()) levels.pop_back();
+            break;
+        case Event::key: {
+            Level& top = levels.back();
+            top.key = parsed.get<std::string>();
+            if (!top.keys.insert(top.key).second && twice.size() < 100)
+                twice.push_back({top.path.empty() ? top.key : top.path + "." + top.key, "the key is given twice"});
+            break;
+        }
+        case Event::value:
+            if (!levels.empty() && !levels.back().object) ++levels.back().items;
+            break;
+        }
+    }
+};
+
 class Importer {
 public:
     explicit Importer(const Json& root) : root_(root) {}
@@ -95,11 +174,16 @@ private:
     bool ReadUnowned();
     void Apply(const Setting& s);
     void CheckNames(const Json& node, const std::string& path);
+    bool LeadsToSettings(const std::string& path) const;
+    void CheckUnownedOnSettings();
 
     const Json& root_;
     CRadioImage work_;
     std::vector<TextProblem> problems_;
     std::set<int> given_;                 // offsets the unowned block sets
+    std::map<int, std::string> entryOf_;  // offset -> its "unowned.NNNN" entry
+    std::array<std::uint8_t, kImageSize> written_{};     // bits the settings given wrote
+    std::map<int, std::string> writer_;                  // the last setting that wrote them
     std::set<std::string> names_;         // every setting name of the final catalogue
     std::set<std::string> failedChannels_;  // channels whose RX frequency was refused
 };
@@ -129,6 +213,7 @@ bool Importer::ReadUnowned()
         for (std::size_t i = 0; i < hex.size() / 2; ++i) {
             work_.WriteByte(offset + static_cast<int>(i), static_cast<std::uint8_t>(std::stoi(hex.substr(2 * i, 2), nullptr, 16)));
             given_.insert(offset + static_cast<int>(i));
+            entryOf_.emplace(offset + static_cast<int>(i), path);
         }
     }
     return true;
@@ -167,13 +252,35 @@ void Importer::Apply(const Setting& s)
         text = IsNumberKind(s) ? std::to_string(node->get<long long>()) : node->get<std::string>();
     }
     const std::string reason = s.write(work_, text);
-    if (reason.empty()) return;
+    if (reason.empty()) {
+        for (const OwnedBits& b : s.owned) {
+            written_[b.offset] |= b.mask;
+            writer_[b.offset] = s.name;
+        }
+        return;
+    }
     Problem(s.name, reason);
     if (s.area == SettingArea::Channels && s.name.ends_with(".rx")) failedChannels_.insert(s.name.substr(0, s.name.rfind('.')));
 }
 
+bool Importer::LeadsToSettings(const std::string& path) const
+{
+    for (const char* next : {".", "["}) {
+        const std::string prefix = path + next;
+        const auto it = names_.lower_bound(prefix);
+        if (it != names_.end() && it->compare(0, prefix.size(), prefix) == 0) return true;
+    }
+    return false;
+}
+
 void Importer::CheckNames(const Json& node, const std::string& path)
 {
+    // An empty object or list sets nothing, but where no setting lies
+    // below it, it is a name we do not know all the same.
+    if ((node.is_object() || node.is_array()) && node.empty() && !path.empty() && !LeadsToSettings(path)) {
+        Problem(path, "unknown setting");
+        return;
+    }
     if (node.is_object()) {
         for (const auto& [key, value] : node.items())
             if (!(path.empty() && key == kUnowned)) CheckNames(value, path.empty() ? key : path + "." + key);
@@ -199,6 +306,22 @@ void Importer::CheckNames(const Json& node, const std::string& path)
         }
     }
     Problem(path, "unknown setting");
+}
+
+// An unowned byte that the settings given write over whole would be lost
+// without a word: the value belongs in the setting.
+void Importer::CheckUnownedOnSettings()
+{
+    std::set<int> derived;
+    for (const DerivedBytes& d : Derived())
+        for (const OwnedBits& b : d.owned) derived.insert(b.offset);
+    std::set<std::string> told;
+    for (const auto& [offset, entry] : entryOf_) {
+        if (written_[offset] != 0xFF || derived.count(offset) || told.count(entry)) continue;
+        told.insert(entry);
+        Problem(entry, "byte " + Offset4(offset) + " belongs to " + writer_[offset] +
+                           ", which sets it; give the value there, not here");
+    }
 }
 
 std::vector<TextProblem> Importer::Run(CRadioImage& image)
@@ -230,6 +353,7 @@ std::vector<TextProblem> Importer::Run(CRadioImage& image)
         if (s.area != SettingArea::Header && s.area != SettingArea::Groups) Apply(s);
     }
     CheckNames(root_, "");
+    CheckUnownedOnSettings();
     for (const DerivedBytes& d : Derived()) {
         bool kept = false;
         for (const OwnedBits& b : d.owned) kept = kept || given_.count(b.offset);
@@ -300,15 +424,22 @@ std::vector<TextProblem> ImportJson(const std::string& text, CRadioImage& image)
 {
     if (text.size() > kMaxConfigTextSize)
         return {{"", "the text is larger than " + std::to_string(kMaxConfigTextSize / (1024 * 1024)) + " MiB"}};
+    if (NestingDepth(text) > kMaxJsonDepth)
+        return {{"", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels; a configuration has 5 at most"}};
     Json root;
+    KeyWatch keys;
     try {
-        root = Json::parse(text);
+        root = Json::parse(text, [&keys](int, nlohmann::json::parse_event_t event, Json& parsed) {
+            keys.On(event, parsed);
+            return true;
+        });
     } catch (const Json::exception& e) {
         std::string what = e.what();
         const auto close = what.find("] ");
         if (close != std::string::npos) what.erase(0, close + 2);
         return {{"", "not valid JSON: " + what}};
     }
+    if (!keys.twice.empty()) return keys.twice;
     return Importer(root).Run(image);
 }
 

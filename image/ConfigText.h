@@ -50,7 +50,9 @@ struct Difference {
 };
 
 // What to compare. Empty areas: all; unowned bytes only when
-// unownedBytes is true and, if given, unownedOffset accepts their offset.
+// unownedBytes is true, if given unownedOffset accepts their offset, and
+// with areas, the bytes lie in one of them (the channel records, the group
+// table, else the area of the settings around them).
 struct CompareFilter {
     std::set<SettingArea> areas;
     bool unownedBytes = true;

@@ -32,6 +32,21 @@ char DetectSeparator(const std::string& text, std::size_t pos)
     return semicolon ? ';' : tab ? '\t' : ',';
 }
 
+// A spreadsheet runs a cell that starts with one of these as a formula.
+bool StartsFormula(char c)
+{
+    return c == '=' || c == '+' || c == '-' || c == '@' || c == '\t' || c == '\r';
+}
+
+// Quotes then a formula's first character: "'=1+1" is the text "=1+1",
+// "''=1" the text "'=1". Any other text is no guarded one.
+bool IsGuarded(const std::string& text, std::size_t quotes)
+{
+    std::size_t at = 0;
+    while (at < text.size() && text[at] == '\'') ++at;
+    return at >= quotes && at < text.size() && StartsFormula(text[at]);
+}
+
 class Reader {
 public:
     Reader(const std::string& text, CsvText& out) : text_(text), out_(out) {}
@@ -100,6 +115,7 @@ bool Reader::ReadRecord(CsvRecord& record)
     for (;;) {
         std::string field;
         if (!ReadField(field)) return false;
+        if (IsGuarded(field, 1)) field.erase(0, 1);
         record.cells.push_back(std::move(field));
         if (AtEnd()) return true;
         if (text_[pos_] == out_.separator) {
@@ -142,8 +158,9 @@ CsvText ReadCsv(const std::string& text)
     return out;
 }
 
-std::string CsvField(const std::string& value)
+std::string CsvField(const std::string& text)
 {
+    const std::string value = IsGuarded(text, 0) ? "'" + text : text;
     const bool quote = value.find_first_of(",;\t\"\r\n") != std::string::npos ||
                        (!value.empty() && (value.front() == '#' || value.front() == ' ' || value.back() == ' '));
     if (!quote) return value;

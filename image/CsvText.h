@@ -26,11 +26,15 @@ struct CsvText {
 // field in double quotes may hold separators, line breaks and "" for a
 // quote; an unquoted field loses the spaces around it. The separator is ','
 // unless the first record holds none but holds ';' or a tab, as some
-// spreadsheets write.
+// spreadsheets write. A field that CsvField guarded against formulas
+// ("'=1+1") is read as the text it guards ("=1+1").
 CsvText ReadCsv(const std::string& text);
 
 // A field as the record of a file: in quotes when it holds a separator, a
-// quote or a line break, starts with '#' or has spaces at either end.
-std::string CsvField(const std::string& value);
+// quote or a line break, starts with '#' or has spaces at either end. A text
+// that a spreadsheet would run as a formula (it starts with =, +, -, @, a
+// tab or a carriage return, after any quotes) gets a leading "'", which
+// spreadsheets take for "this is text".
+std::string CsvField(const std::string& text);
 
 }  // namespace k900

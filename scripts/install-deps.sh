@@ -7,7 +7,9 @@ PACKAGES=(cmake ninja-build ccache g++ qt6-base-dev libgl-dev fonts-dejavu-core 
   # the Debian package: icons, dependencies, hardening flags, manual pages
   librsvg2-bin dpkg-dev file
   # its check: the desktop's validators and the shells it completes for
-  lintian desktop-file-utils appstream libxml2-utils man-db shared-mime-info bash-completion fish zsh)
+  lintian desktop-file-utils appstream libxml2-utils man-db shared-mime-info bash-completion fish zsh
+  # a Turkish locale, where "I" is no upper-case "i": the CSV keywords test
+  locales)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -20,4 +22,8 @@ fi
 if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+# (The locale is made once; localedef takes a second, locale-gen all of them.)
+if ! locale -a 2>/dev/null | grep -qi '^tr_TR\.utf-\?8$'; then
+  $SUDO localedef -i tr_TR -f UTF-8 tr_TR.UTF-8
 fi

@@ -8,9 +8,35 @@
 
 namespace k900 {
 
+// Who may read a file we write.
+enum class FileMode {
+    // 0600 whatever the umask: backups, traces and logs hold a whole
+    // configuration, the power-on password included.
+    Private,
+    // What the user chose: a file replaced keeps its mode, a new one gets
+    // 0666 less the umask (data files, exports, as the window saves them).
+    AsBefore,
+};
+
 // Empty on success, else why the file could not be written. Missing folders
-// are made.
-std::string WriteFileAtomically(const std::filesystem::path& path, const void* bytes, std::size_t size);
+// are made. A symbolic link is written through (its target is replaced and
+// the link stays); a character device or FIFO (/dev/null, a pipe) is written
+// straight, never replaced by a file.
+std::string WriteFileAtomically(const std::filesystem::path& path, const void* bytes, std::size_t size,
+                                FileMode mode = FileMode::Private);
+
+// Empty when WriteFileAtomically could write path without making a folder:
+// its folder exists and takes new files, or it is a device or FIFO we may
+// write. For a check before a long radio session.
+std::string CheckWritable(const std::filesystem::path& path);
+
+// Whether the two paths name one file: the same device and inode (through
+// symbolic links) when both exist, else the same path once resolved.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// Whether path is a regular file (through symbolic links); else why not.
+std::string CheckRegularFile(const std::filesystem::path& path);
+
 // Appends one line (a newline is added) and flushes it to the disk; a line
 // that cannot be written whole is taken back. Lines appended at the same time
 // (threads, programs) never mix.

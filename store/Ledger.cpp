@@ -32,20 +32,43 @@ std::string LedgerTime(std::time_t when)
     return std::string(text) + zone;
 }
 
+namespace {
+
+// Digits at the places '9' marks in the pattern, the pattern's other
+// characters as they are: sscanf alone would take "-1" for an hour.
+bool Matches(const std::string& text, std::size_t at, const char* pattern)
+{
+    for (std::size_t i = 0; pattern[i]; ++i, ++at) {
+        if (at >= text.size()) return false;
+        const char c = text[at];
+        if (pattern[i] == '9' ? (c < '0' || c > '9') : c != pattern[i]) return false;
+    }
+    return true;
+}
+
+int Number(const std::string& text, std::size_t at, std::size_t count)
+{
+    return std::stoi(text.substr(at, count));
+}
+
+}  // namespace
+
 bool ParseLedgerTime(const std::string& text, std::time_t& when)
 {
     std::tm t{};
-    int used = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &t.tm_year, &t.tm_mon, &t.tm_mday, &used) != 3 || used != 10)
-        return false;
+    if (!Matches(text, 0, "9999-99-99")) return false;
+    t.tm_year = Number(text, 0, 4);
+    t.tm_mon = Number(text, 5, 2);
+    t.tm_mday = Number(text, 8, 2);
     std::size_t at = 10;
     if (at < text.size() && (text[at] == 'T' || text[at] == ' ')) {
-        int hm = 0;
-        if (std::sscanf(text.c_str() + at + 1, "%2d:%2d%n", &t.tm_hour, &t.tm_min, &hm) != 2 || hm != 5) return false;
+        if (!Matches(text, at + 1, "99:99")) return false;
+        t.tm_hour = Number(text, at + 1, 2);
+        t.tm_min = Number(text, at + 4, 2);
         at += 1 + 5;
         if (at < text.size() && text[at] == ':') {
-            int s = 0;
-            if (std::sscanf(text.c_str() + at + 1, "%2d%n", &t.tm_sec, &s) != 1 || s != 2) return false;
+            if (!Matches(text, at + 1, "99")) return false;
+            t.tm_sec = Number(text, at + 1, 2);
             at += 3;
         }
     }
@@ -62,10 +85,10 @@ bool ParseLedgerTime(const std::string& text, std::time_t& when)
     }
     long offset = 0;
     if (zone != "Z") {
-        int h = 0, m = 0, n = 0;
-        if ((zone[0] != '+' && zone[0] != '-') || std::sscanf(zone.c_str() + 1, "%2d:%2d%n", &h, &m, &n) != 2 ||
-            n != 5 || zone.size() != 6)
-            return false;
+        if (zone.size() != 6 || (zone[0] != '+' && zone[0] != '-') || !Matches(zone, 1, "99:99")) return false;
+        const int h = Number(zone, 1, 2);
+        const int m = Number(zone, 4, 2);
+        if (h > 23 || m > 59) return false;
         offset = (zone[0] == '-' ? -1 : 1) * (h * 3600L + m * 60L);
     }
     when = timegm(&t) - offset;
@@ -140,7 +163,16 @@ bool ReadLedger(const std::filesystem::path& path, const LedgerFilter& filter, s
     entries.clear();
     skipped = 0;
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return true;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return true;
+    // A folder opens and reads as nothing: it would pass for an empty ledger.
+    if (status.type() != std::filesystem::file_type::regular) {
+        error = path.string() + (ec ? ": " + ec.message()
+                                     : status.type() == std::filesystem::file_type::directory
+                                           ? ": is a folder, not a ledger file"
+                                           : ": not a regular file");
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         error = path.string() + ": " + std::strerror(errno);
@@ -157,6 +189,10 @@ bool ReadLedger(const std::filesystem::path& path, const LedgerFilter& filter, s
         if (filter.since && entry.time < filter.since) continue;
         if (!filter.port.empty() && entry.port != filter.port) continue;
         entries.push_back(std::move(entry));
+    }
+    if (in.bad()) {
+        error = path.string() + ": " + std::strerror(errno ? errno : EIO);
+        return false;
     }
     return true;
 }

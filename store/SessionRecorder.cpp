@@ -71,7 +71,9 @@ void CSessionRecorder::OnSessionEvent(const SessionEvent& event)
         m_entry.time = m_wallClock();
         m_entry.port = m_options.port;
         m_entry.operation = OpName(event.op);
+        m_reachedRadio = false;
     }
+    if (event.type == Type::Received) m_reachedRadio = true;
     m_trace.OnSessionEvent(event);
     if (event.type == Type::Sending) {
         m_entry.sha256 = Sha256Hex(event.bytes, static_cast<std::size_t>(event.size));
@@ -97,6 +99,12 @@ void CSessionRecorder::SetUnit(int line, std::vector<std::pair<std::string, std:
 void CSessionRecorder::Ledger(const SessionEvent& ended)
 {
     if (m_trace.Op() == SessionOp::Identify) return;
+    // A port with nothing on it (no frame ever came back) is no radio
+    // operation: the trace keeps what was tried.
+    if (!m_reachedRadio) {
+        m_holdNext = false;
+        return;
+    }
     LedgerEntry& e = m_entry;
     if (ended.model >= 0) e.model = ModelName(ended.model);
     if (e.model.empty() && ended.model >= 0) e.model = "unknown (" + std::to_string(ended.model) + ")";

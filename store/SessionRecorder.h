@@ -2,7 +2,8 @@
 // command line: a backup of what every complete read brought in and of what
 // every write is about to send (the alignment block too, the one thing a
 // dealer cannot make again), the trace of the line, and a line in the
-// programming ledger for every session that reached the line. Attach it to a
+// programming ledger for every session that reached a radio (one frame
+// came back at the least). Attach it to a
 // session as its observer; several sessions in a row (a write and the read
 // that verifies it) go into one trace. Nothing it fails to store stops a
 // session: the problem is told through onProblem.
@@ -82,6 +83,7 @@ private:
     std::filesystem::path m_traceFile;
     std::filesystem::path m_lastBackup;
     LedgerEntry m_entry;         // of the session running
+    bool m_reachedRadio = false; // a frame came back in the session running
     int m_unitLine = 0;
     std::vector<std::pair<std::string, std::string>> m_unit;
     bool m_holdNext = false;

@@ -74,6 +74,19 @@ private slots:
         QVERIFY(syntax.usage.find('\n') == std::string::npos);
     }
 
+    // An option the usage names twice or marks "..." may be given again;
+    // any other option that takes a value, only once.
+    void repeatableOptionsComeFromTheUsage()
+    {
+        const Command command{"cmd", "--port PATH FILE.qvd [--ignore SETTING]... [--units UNITS.csv] [--area AREA]...\n"
+                                     "--port PATH --port PATH ... | --all [--trace FILE]",
+                              "", {}, {"--all"}, Unused};
+        QStringList repeatable;
+        for (const OptionSyntax& o : ReadSyntax(command).options)
+            if (o.repeatable) repeatable << QString::fromStdString(o.name);
+        QCOMPARE(repeatable, (QStringList{"--port", "--ignore", "--area"}));
+    }
+
     // The table that the installed completions read comes from the tool itself.
     void theToolPrintsItsTable()
     {

@@ -194,7 +194,7 @@ private slots:
         QTest::newRow("read from a silent radio") << "read-silent" << int(kQV30DB) << 1
                                                   << "Please check COM port setting and the line condition.";
         QTest::newRow("align-write an alignment file of 100 bytes")
-            << "align-write-short" << int(kQV30DB) << 1 << "instead of 128";
+            << "align-write-short" << int(kQV30DB) << 65 << "instead of 128";
     }
     void commandLine()
     {

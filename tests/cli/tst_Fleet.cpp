@@ -11,6 +11,7 @@
 
 #include <QtTest>
 
+#include <csignal>
 #include <memory>
 
 using namespace k900;
@@ -266,6 +267,30 @@ private slots:
             QVERIFY2(run.errors.contains(QString::fromStdString(radio->LinkPath())), qPrintable(run.errors));
             QVERIFY(HoldsWhatWasSent(radio->Memory(), sent));
         }
+    }
+
+    // Ctrl+C ends radio after radio as an interruption (130), also while it
+    // waits for the next radio.
+    void interruptedRepeatExits130()
+    {
+        QProcess k900;
+        k900.setProcessEnvironment(Environment());
+        const QString cable = QString::fromStdString(VirtualPortDirectory()) +
+                              QStringLiteral("/fleet-test-stop-%1").arg(QCoreApplication::applicationPid());
+        k900.start(QStringLiteral(K900_TOOL_PATH), {"write", "--port", cable, "--repeat", Path("fleet.qvd")});
+        QVERIFY(k900.waitForStarted());
+        QString errors;
+        QElapsedTimer timer;
+        timer.start();
+        while (!errors.contains("Waiting for a radio") && timer.elapsed() < 30000) {
+            k900.waitForReadyRead(200);
+            errors += QString::fromLocal8Bit(k900.readAllStandardError());
+        }
+        QVERIFY2(errors.contains("Waiting for a radio"), qPrintable(errors));
+        ::kill(pid_t(k900.processId()), SIGINT);
+        QVERIFY(k900.waitForFinished(30000));
+        QCOMPARE(k900.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(k900.exitCode(), 130);
     }
 
     // A bad unit row refuses the whole job before any radio hears a frame.

@@ -48,12 +48,12 @@ private slots:
                                                    ": No such file or directory";
         QTest::newRow("not a data file") << QStringList{QStringLiteral("report"), bad, QStringLiteral("--output"),
                                                         dir.filePath(QStringLiteral("x.pdf"))}
-                                         << 1 << "100 bytes";
+                                         << 65 << "100 bytes";
         const QString longFile = dir.filePath(QStringLiteral("long.qvd"));
         WriteAll(longFile, QByteArray(20000, 0));
         QTest::newRow("a longer file") << QStringList{QStringLiteral("report"), longFile, QStringLiteral("--output"),
                                                       dir.filePath(QStringLiteral("x.pdf"))}
-                                       << 1 << "it holds 20000 bytes instead of 9600";
+                                       << 65 << "it holds 20000 bytes instead of 9600";
         CRadioImage image;
         image.MakeNew(kQV30DA);
         const QString good = dir.filePath(QStringLiteral("good.qvd"));

@@ -10,6 +10,7 @@
 
 #include <QtTest>
 
+#include <clocale>
 #include <map>
 
 using namespace k900;
@@ -90,9 +91,13 @@ private slots:
     // What the export quotes reads back as it was.
     void fieldsComeBackThroughQuoting()
     {
-        const std::vector<std::string> values{"plain", "a,b", "say \"hi\"", "#1", " lead", "trail ", "x;y", "", "2\n3"};
+        const std::vector<std::string> values{"plain", "a,b", "say \"hi\"", "#1", " lead", "trail ", "x;y", "", "2\n3",
+                                              "=1+1", "@SUM(1)", "+1", "-2", "'=1", "''@x", "'plain", "a=b", "\t=1"};
         std::string line;
         for (const std::string& v : values) line += (line.empty() ? "" : ",") + CsvField(v);
+        // What a spreadsheet would run as a formula starts with a quote.
+        for (const char* guarded : {",'=1+1,", ",'@SUM(1),", ",'+1,", ",'-2,", ",''=1,", ",'''@x,", ",'plain,", ",a=b,"})
+            QVERIFY2(line.find(guarded) != std::string::npos, guarded);
         const CsvText csv = ReadCsv("h" + std::string(values.size() - 1, ',') + "\n" + line + "\n");
         QCOMPARE(csv.records.size(), std::size_t(2));
         QCOMPARE(csv.records[1].cells, values);
@@ -307,6 +312,58 @@ private slots:
         Fleet(image);
         const auto problems = ImportChannelsCsv("Group,Slot,RX,SL\n1,1,100,ON\n1,2,146.52,ON\n2,2,150,no\n", image);
         QCOMPARE(Describe(problems), QStringLiteral("line 2, RX: 100 is outside 136~174 MHz\nline 4, SL: \"no\" is neither OFF nor ON\n"));
+    }
+
+    // Names a spreadsheet would run as formulas are exported guarded and
+    // come back as they were.
+    void formulaNamesAreGuardedAndComeBack()
+    {
+        CRadioImage image;
+        FromJson(image, R"json({"format": 1, "model": "QV30DA",
+            "groups": [{"capacity": 16, "channels": [{"rx": "146.52000", "name": "=1+1"}, {"rx": "147.00000", "name": "@SUM(1)"},
+                                                     {"rx": "147.50000", "name": "-2+3"}]}]})json");
+        const std::string csv = ExportChannelsCsv(image);
+        for (const char* cell : {",'=1+1,", ",'@SUM(1),", ",'-2+3,"})
+            QVERIFY2(csv.find(cell) != std::string::npos, csv.c_str());
+        CRadioImage back;
+        back.CopyIn(image.ImageData(), 0, 0, kImageSize);
+        const auto problems = ImportChannelsCsv(csv, back);
+        QVERIFY2(problems.empty(), qPrintable(Describe(problems)));
+        QVERIFY(SameBytes(image, back));
+    }
+
+    // Our keywords are ASCII: under a Turkish locale, where "I" lowers to a
+    // dotless i, the header SIGNALING and the tone d023i are still known.
+    void keywordsIgnoreTheLocale()
+    {
+        const std::string previous = std::setlocale(LC_ALL, nullptr);
+        if (!std::setlocale(LC_ALL, "tr_TR.UTF-8")) QFAIL("no tr_TR.UTF-8 locale: scripts/install-deps.sh makes it");
+        CRadioImage image;
+        MakeNewConfiguration(image, kQV30DA);
+        const auto problems = ImportChannelsCsv("GROUP,SLOT,RX,RX TONE,SIGNALING\n1,1,146.52,d023i,dtmf\n", image);
+        std::setlocale(LC_ALL, previous.c_str());
+        QVERIFY2(problems.empty(), qPrintable(Describe(problems)));
+        QCOMPARE(ValuesOf(image, SettingArea::Channels).at("groups[0].channels[0].rx_tone"), std::string("D023I"));
+        QCOMPARE(ValuesOf(image, SettingArea::Channels).at("groups[0].channels[0].signaling"), std::string("DTMF"));
+    }
+
+    // More rows than the radio has slots are refused at once, naming the
+    // first row too many; rows without a slot fill a group's slots in turn.
+    void morePlanRowsThanSlotsAreRefused()
+    {
+        CRadioImage image;
+        Fleet(image);
+        std::string plan = "RX\n";
+        for (int i = 0; i < 8000; ++i) plan += "146.52\n";
+        const auto problems = ImportChannelsCsv(plan, image);
+        QCOMPARE(Describe(problems), QStringLiteral("line 257: the plan has 8000 rows; a radio holds at most 255 channels\n"));
+        plan = "RX\n";
+        for (int i = 0; i < 255; ++i) plan += "146.52\n";
+        CRadioImage fresh;
+        MakeNewConfiguration(fresh, kQV30DA);
+        const auto filled = ImportChannelsCsv(plan, fresh);
+        QVERIFY2(filled.empty(), qPrintable(Describe(filled)));
+        QCOMPARE(fresh.GroupUsed(1), 255);
     }
 
     void importRefusesAHugeText()

@@ -31,6 +31,20 @@ void SmallConfiguration(CRadioImage& image)
     QVERIFY(problems.empty());
 }
 
+// The text is refused with this problem among its problems, and the image
+// it was imported into is left as it was.
+void ExpectRefused(const std::string& json, const std::string& path, const std::string& reason)
+{
+    CRadioImage target;
+    for (int i = 0; i < kImageSize; ++i) target.WriteByte(i, 0xA5);
+    const auto problems = ImportJson(json, target);
+    QVERIFY(!problems.empty());
+    bool found = false;
+    for (const TextProblem& p : problems) found = found || (p.path == path && p.reason.find(reason) != std::string::npos);
+    QVERIFY2(found, (problems[0].path + ": " + problems[0].reason).c_str());
+    for (int i = 0; i < kImageSize; ++i) QCOMPARE(target.ReadByte(i), std::uint8_t(0xA5));
+}
+
 }  // namespace
 
 class TestConfigText : public QObject {
@@ -167,15 +181,52 @@ private slots:
         if (to.isEmpty()) json.erase(at);
         else json.replace(at, from.size(), to.toStdString());
 
-        CRadioImage target;
-        for (int i = 0; i < kImageSize; ++i) target.WriteByte(i, 0xA5);
-        const auto problems = ImportJson(json, target);
-        QVERIFY(!problems.empty());
-        bool found = false;
-        for (const TextProblem& p : problems)
-            found = found || (p.path == path.toStdString() && p.reason.find(reason.toStdString()) != std::string::npos);
-        QVERIFY2(found, (problems[0].path + ": " + problems[0].reason).c_str());
-        for (int i = 0; i < kImageSize; ++i) QCOMPARE(target.ReadByte(i), std::uint8_t(0xA5));
+        ExpectRefused(json, path.toStdString(), reason.toStdString());
+    }
+
+    // Texts no export makes, each refused with the path of its fault: deep
+    // nesting (refused before the parser walks it), a key given twice, a
+    // name we do not know even when it holds nothing, and an unowned byte
+    // that a setting given would overwrite.
+    void hostileTextsAreRefused_data()
+    {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("reason");
+        const QString head = R"({"format": 1, "model": "QV30DA", )";
+        const QString group = R"("groups": [{"capacity": 16, "channels": [{"rx": "146.52000"}]}])";
+        QTest::newRow("20000 levels") << QString(20000, '[') + QString(20000, ']') << "" << "nested deeper than 8 levels";
+        QTest::newRow("deep in a value") << head + R"("option1": {"x": )" + QString(10000, '[') << "" << "nested deeper than 8 levels";
+        QTest::newRow("brackets in texts do not count")
+            << head + group + ", \"option1\": {\"start_logo\": \"" + QString(12, '[') + "\", \"x\": 1}}" << "option1.x"
+            << "unknown setting";
+        QTest::newRow("model twice") << head + R"("model": "QV30DB"})" << "model" << "the key is given twice";
+        QTest::newRow("key twice in a channel")
+            << head + R"("groups": [{"capacity": 16, "channels": [{"rx": "146.52000", "rx": "147.00000"}]}]})"
+            << "groups[0].channels[0].rx" << "the key is given twice";
+        QTest::newRow("unknown key holding {}") << head + group + R"(, "colour": {}})" << "colour" << "unknown setting";
+        QTest::newRow("unknown key holding []") << head + group + R"(, "option1": {"extras": []}})" << "option1.extras"
+                                                << "unknown setting";
+        QTest::newRow("unowned bytes on a frequency")
+            << head + group + R"(, "unowned": {"0336": "0000"}})" << "unowned.0336" << "belongs to groups[0].channels[0].rx";
+    }
+    void hostileTextsAreRefused()
+    {
+        QFETCH(QString, json);
+        QFETCH(QString, path);
+        QFETCH(QString, reason);
+        ExpectRefused(json.toStdString(), path.toStdString(), reason.toStdString());
+    }
+
+    // Empty parts where settings lie are no fault: they set nothing.
+    void emptyKnownPartsSetNothing()
+    {
+        CRadioImage image;
+        QVERIFY(ImportJson(R"({"format": 1, "model": "QV30DA", "groups": [{"capacity": 16, "channels": [{"rx": "146.52000"}]}],
+                               "option1": {}, "keys": {}, "dtmf": {}, "unowned": {}})", image).empty());
+        CRadioImage small;
+        SmallConfiguration(small);
+        QVERIFY(Compare(small, image).empty());
     }
 
     void importRefusesAHugeText()
@@ -270,6 +321,20 @@ private slots:
         filter.areas = {SettingArea::Option1};
         filter.unownedBytes = false;
         QVERIFY(Compare(a, b, filter).empty());
+
+        // --area limits the unowned bytes too: an unused channel slot's
+        // byte is in the channels, not in the header.
+        CRadioImage c;
+        c.CopyIn(a.ImageData(), 0, 0, kImageSize);
+        c.WriteByte(kChannelAreaEnd, 0x5A);
+        CompareFilter header;
+        header.areas = {SettingArea::Header};
+        QVERIFY(Compare(a, c, header).empty());
+        CompareFilter channels;
+        channels.areas = {SettingArea::Channels};
+        const auto inChannels = Compare(a, c, channels);
+        QCOMPARE(inChannels.size(), std::size_t(1));
+        QCOMPARE(inChannels[0].name, "unowned[" + std::to_string(kChannelAreaEnd) + "]");
     }
 
 private:

@@ -93,6 +93,10 @@ private slots:
         QTest::newRow("month 13") << "2026-13-01" << false << qint64(0);
         QTest::newRow("words") << "last week" << false << qint64(0);
         QTest::newRow("tail") << "2026-12-13T06:40:00+01:00x" << false << qint64(0);
+        QTest::newRow("negative hour and minute") << "2026-12-13T-1:-1" << false << qint64(0);
+        QTest::newRow("signed day") << "2026-12-+3" << false << qint64(0);
+        QTest::newRow("spaces for digits") << "2026-12-13 6:40" << false << qint64(0);
+        QTest::newRow("offset out of range") << "2026-12-13T06:40:00+25:00" << false << qint64(0);
     }
     void times()
     {
@@ -148,6 +152,19 @@ private slots:
         QVERIFY(ReadLedger(path, {0, "/dev/a"}, entries, skipped, error));
         QCOMPARE(entries.size(), std::size_t(2));
         QCOMPARE(entries[1].time, std::time_t(3000000));
+    }
+
+    // A ledger that is a folder would read as an empty one: it is refused.
+    void aFolderIsNoLedger()
+    {
+        QTemporaryDir dir;
+        const fs::path path = fs::path(dir.path().toStdString()) / "ledger.jsonl";
+        fs::create_directory(path);
+        std::vector<LedgerEntry> entries;
+        int skipped = 0;
+        std::string error;
+        QVERIFY(!ReadLedger(path, {}, entries, skipped, error));
+        QVERIFY2(error.find("is a folder") != std::string::npos, error.c_str());
     }
 };
 

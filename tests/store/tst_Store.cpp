@@ -1,6 +1,7 @@
 // Backups and traces of the sessions: what is kept, for how long, and that a
 // folder that cannot take them never harms a session.
 #include "link/PrivateFolder.h"
+#include "store/AtomicFile.h"
 #include "store/Ledger.h"
 #include "store/Retention.h"
 #include "store/SessionRecorder.h"
@@ -15,6 +16,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <thread>
 
 using namespace k900;
 using k900::test::CScriptedLine;
@@ -189,10 +191,122 @@ private slots:
         QCOMPARE(r.line.outcome, SessionOutcome::Failed);
         QVERIFY(Names(dir / "failed" / "backups").empty());
         QCOMPARE(Names(dir / "failed" / "traces").size(), std::size_t(1));   // the trace shows why
+        // Nothing answered: no radio was reached, and the ledger has no line.
+        QVERIFY(Ledger(dir / "failed").empty());
+        r.line.radio.faults.silent = false;
+        r.line.radio.faults.unplugAfter = 20;   // one that answers, then fails
+        QVERIFY(r.line.session.StartRead());
+        r.line.Run();
         const std::vector<LedgerEntry> ledger = Ledger(dir / "failed");
         QCOMPARE(ledger.size(), std::size_t(1));
         QCOMPARE(ledger[0].result, std::string("failed"));
-        QVERIFY(ledger[0].model.empty() && ledger[0].sha256.empty());
+        QVERIFY(ledger[0].sha256.empty());
+    }
+
+    // Backups and traces hold the whole configuration with its power-on
+    // password: 0600 whatever the umask.
+    void backupsAndTracesAreTheUsersAlone()
+    {
+        const fs::path dir = m_dir->path().toStdString();
+        const mode_t umask = ::umask(0);
+        Recorded r(dir);
+        QVERIFY(r.line.session.StartRead());
+        r.line.Run();
+        ::umask(umask);
+        QVERIFY(r.problems.empty());
+        for (const char* folder : {"backups", "traces"})
+            for (const std::string& name : Names(dir / folder))
+                QCOMPARE(fs::status(dir / folder / name).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    }
+
+    // Where and how the atomic writer writes: a bare name in the working
+    // folder, through a link to its target, straight into a device or FIFO,
+    // with the rights asked for.
+    void atomicWritesGoWhereAsked_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("mode");     // FileMode
+        QTest::addColumn<int>("umask");
+        QTest::addColumn<int>("rights");   // of the file written; -1: not looked at
+        QTest::newRow("bare name") << "bare" << int(FileMode::Private) << 022 << 0600;
+        QTest::newRow("private under umask 0") << "new" << int(FileMode::Private) << 0 << 0600;
+        QTest::newRow("new, as the umask says") << "new" << int(FileMode::AsBefore) << 027 << 0640;
+        QTest::newRow("replaced, keeps its rights") << "old 0604" << int(FileMode::AsBefore) << 077 << 0604;
+        QTest::newRow("through a link") << "link" << int(FileMode::AsBefore) << 022 << 0644;
+        QTest::newRow("through a link to a new name") << "dangling link" << int(FileMode::AsBefore) << 022 << 0644;
+        QTest::newRow("character device") << "/dev/null" << int(FileMode::Private) << 022 << -1;
+        QTest::newRow("fifo") << "fifo" << int(FileMode::Private) << 022 << -1;
+    }
+    void atomicWritesGoWhereAsked()
+    {
+        QFETCH(QString, what);
+        QFETCH(int, mode);
+        QFETCH(int, umask);
+        QFETCH(int, rights);
+        const fs::path dir = m_dir->path().toStdString();
+        const std::string text = "the bytes\n";
+        fs::path path = dir / "out.txt";
+        fs::path written = path;   // where the bytes must land
+        if (what == "bare") {
+            path = "out.txt";
+            fs::current_path(dir);
+        } else if (what.startsWith("old")) {
+            Touch(path);
+            fs::permissions(path, static_cast<fs::perms>(0604));
+        } else if (what == "link") {
+            Touch(dir / "target.txt");
+            fs::create_symlink("target.txt", path);
+            written = dir / "target.txt";
+        } else if (what == "dangling link") {
+            fs::create_directory(dir / "sub");
+            fs::create_symlink("sub/target.txt", path);
+            written = dir / "sub" / "target.txt";
+        } else if (what == "/dev/null") {
+            path = written = "/dev/null";
+        }
+        std::thread reader;
+        std::string read;
+        if (what == "fifo") {
+            QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+            reader = std::thread([&] {
+                std::ifstream in(path);
+                read.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            });
+        }
+        const mode_t before = ::umask(static_cast<mode_t>(umask));
+        const std::string error = WriteFileAtomically(path, text.data(), text.size(), static_cast<FileMode>(mode));
+        ::umask(before);
+        if (what == "bare") fs::current_path(fs::temp_directory_path());
+        if (reader.joinable()) reader.join();
+        QVERIFY2(error.empty(), error.c_str());
+        if (what == "fifo") {
+            QCOMPARE(read, text);
+            QVERIFY(fs::is_fifo(path));   // not replaced by a file
+        } else if (what != "/dev/null") {
+            const auto bytes = FileBytes(written);
+            QCOMPARE(std::string(bytes.begin(), bytes.end()), text);
+        }
+        if (what.contains("link")) QVERIFY(fs::is_symlink(path));   // the link stays
+        if (what == "/dev/null") QVERIFY(fs::is_character_file("/dev/null"));
+        if (rights >= 0) QCOMPARE(int(fs::status(written).permissions()), rights);
+        // No file of ours is left beside it.
+        for (const std::string& name : Names(dir))
+            QVERIFY2(name.find(".k900-") == std::string::npos, name.c_str());
+    }
+
+    void sameFileIsFoundThroughLinks()
+    {
+        const fs::path dir = m_dir->path().toStdString();
+        Touch(dir / "a.qvd");
+        fs::create_symlink("a.qvd", dir / "link.qvd");
+        QVERIFY(SameFile(dir / "a.qvd", dir / "link.qvd"));
+        QVERIFY(SameFile(dir / "new.csv", dir / "." / "new.csv"));   // neither exists yet
+        Touch(dir / "b.qvd");
+        QVERIFY(!SameFile(dir / "a.qvd", dir / "b.qvd"));
+        QVERIFY(!SameFile(dir / "a.qvd", dir / "new.csv"));
+        QVERIFY(CheckWritable(dir / "missing" / "x.qvd").find("missing/x.qvd: No such file") != std::string::npos);
+        QVERIFY(CheckWritable(dir / "x.qvd").empty());
+        QVERIFY(!CheckWritable(dir).empty());   // a folder is no file
     }
 
     // The trace shows each frame with its time and direction, the time-out
