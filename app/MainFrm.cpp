@@ -49,6 +49,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -117,7 +119,6 @@ CMainFrame::CMainFrame(QWidget* parent, NewConfigurationAhead* ahead) : QMainWin
     m_selectedPortIndex = ProfileInt(kSettings, kComPort, kDefaultPortIndex);
     if (m_selectedPortIndex < 0 || m_selectedPortIndex >= cmd::kMaxComPorts) m_selectedPortIndex = 0;
     m_selectedPortName = ProfileString(kSettings, kComPortName, QString());
-    if (m_selectedPortName.isEmpty()) m_selectedPortName = m_portNames[m_selectedPortIndex];
     OnDeviceChange(m_lastPolledPorts);  // again, for the check mark
     StartupMark("ports");
 
@@ -278,6 +279,8 @@ void CMainFrame::CreateMenus()
     connect(a, &QAction::triggered, this, &CMainFrame::OnUndo);
     a = AddAction(edit, cmd::kRedo, QStringLiteral("&Redo\tCtrl+Y"), QStringLiteral("Redo the change undone last\nRedo"));
     connect(a, &QAction::triggered, this, &CMainFrame::OnRedo);
+    // The entries name their steps; worked out only when the menu opens.
+    connect(edit, &QMenu::aboutToShow, this, &CMainFrame::NameUndoSteps);
 
     QMenu* program = menuBar()->addMenu(QStringLiteral("&Program"));
     a = AddAction(program, cmd::kWrite, QStringLiteral("Write"), QStringLiteral("Write data to transceiver\nWrite"));
@@ -430,6 +433,21 @@ bool CMainFrame::MayDiscardChanges()
     }
 }
 
+void CMainFrame::NameUndoSteps()
+{
+    EndInPlaceEdits();
+    m_changes->Capture();
+    const auto text = [this](bool redo) {
+        QString label = redo ? QStringLiteral("&Redo") : QStringLiteral("&Undo");
+        QString name = m_changes->StepName(redo);
+        if (!name.isEmpty()) label += QLatin1Char(' ') + name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        label += redo ? QStringLiteral("\tCtrl+Y") : QStringLiteral("\tAlt+Backspace");
+        return label;
+    };
+    Action(cmd::kUndo)->setText(text(false));
+    Action(cmd::kRedo)->setText(text(true));
+}
+
 void CMainFrame::OnUndo()
 {
     m_changes->Undo();
@@ -443,6 +461,14 @@ void CMainFrame::OnRedo()
 QString CMainFrame::DocumentStatusText() const
 {
     return m_documentPane->text();
+}
+
+QString CMainFrame::SuggestedPath(const QString& suffix) const
+{
+    const QString open = m_changes->Path();
+    if (open.isEmpty()) return QDir::currentPath();
+    const QFileInfo file(open);
+    return file.dir().filePath(file.completeBaseName() + QLatin1Char('.') + suffix);
 }
 
 void CMainFrame::OnChangesChanged()
@@ -558,6 +584,11 @@ void CMainFrame::SelectPort(int index)
 
 void CMainFrame::OnDeviceChange(const QStringList& ports)
 {
+    // No port chosen by name yet (none was there before): the entry the menu
+    // ticks, at the stored index, is the port that sessions use.
+    if (m_selectedPortName.isEmpty() && m_selectedPortIndex >= 0 && m_selectedPortIndex < ports.size() &&
+        m_selectedPortIndex < cmd::kMaxComPorts)
+        m_selectedPortName = ports[m_selectedPortIndex];
     const int found = m_selectedPortName.isEmpty() ? -1 : static_cast<int>(ports.indexOf(m_selectedPortName));
     if (found >= 0 && found < cmd::kMaxComPorts) {
         // There, or back: chosen again, wherever it is in the list now.
@@ -600,12 +631,20 @@ void CMainFrame::OnFleetProgramming()
 
 void CMainFrame::OnOpenBackups()
 {
-    const QString folder = QString::fromStdString(BackupsFolder().string());
+    const std::filesystem::path path = BackupsFolder();
+    const QString folder = QString::fromStdString(path.string());
     // A file manager cannot show a folder that is not there yet.
-    QDir().mkpath(folder);
-    if (!Ui().OpenDocument(folder))
-        ShowMessage(this, QStringLiteral("The backups folder %1 could not be opened.").arg(folder),
-                    QStringLiteral("Error"), MsgIcon::Error);
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    QString why;
+    if (error)
+        why = QStringLiteral("It could not be made: %1.").arg(QString::fromStdString(error.message()));
+    else if (Ui().OpenDocument(folder))
+        return;
+    else
+        why = QStringLiteral("No program of the desktop took it (xdg-open): open the folder in a file manager.");
+    ShowMessage(this, QStringLiteral("The backups folder %1 could not be opened.").arg(folder) + QLatin1Char('\n') + why,
+                QStringLiteral("Error"), MsgIcon::Error);
 }
 
 void CMainFrame::OnHelp()
