@@ -85,7 +85,8 @@ bool CConfigTextCommands::ReadText(const QString& path, std::size_t limit, std::
 
 void CConfigTextCommands::OnExportChannels()
 {
-    const QString path = Ui().SaveFileName(&m_frame, QDir::currentPath(), kCsvFilter, QStringLiteral("csv"));
+    const QString path =
+        Ui().SaveFileName(&m_frame, m_frame.SuggestedPath(QStringLiteral("csv")), kCsvFilter, QStringLiteral("csv"));
     if (path.isEmpty()) return;
     std::vector<CsvProblem> unshown;
     const std::string csv = ExportChannelsCsv(m_frame.Image(), &unshown);

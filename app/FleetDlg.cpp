@@ -27,6 +27,20 @@ enum ProgressColumn { kProgressPort, kProgressBar, kProgressStatus, kProgressCol
 enum ResultColumn { kResultPort, kResultRadio, kResultModel, kResultFirmware, kResultUnit, kResultOutcome, kResultTime,
                     kResultColumns };
 
+// Where the results table keeps a row's full port and its place (port, radio).
+constexpr int kFullPortRole = Qt::UserRole;
+constexpr int kOrderRole = Qt::UserRole + 1;
+
+// A port's cell: its short name, which tells ports apart where the full
+// names share a long folder; the full name in the tooltip and for the file.
+QTableWidgetItem* PortItem(const QString& port)
+{
+    auto* item = new QTableWidgetItem(QFileInfo(port).fileName());
+    item->setToolTip(port);
+    item->setData(kFullPortRole, port);
+    return item;
+}
+
 // A cell of the results file, quoted as the CSV plans are.
 QString CsvCell(const QString& text)
 {
@@ -204,9 +218,15 @@ void CFleetDlg::OnStart()
         }, Qt::QueuedConnection);
     };
 
+    // The last results go: ask while they are still unsaved.
+    if (m_results->rowCount() > 0 &&
+        !AskBeforeDestroying(this, QStringLiteral("Starting again clears the results of the last run. "
+                                                  "Save Results keeps them.\n\nStart now?")))
+        return;
+
     m_progress->setRowCount(int(ports.size()));
     for (int i = 0; i < int(ports.size()); ++i) {
-        m_progress->setItem(i, kProgressPort, new QTableWidgetItem(ports[i]));
+        m_progress->setItem(i, kProgressPort, PortItem(ports[i]));
         m_progress->setItem(i, kProgressStatus, new QTableWidgetItem(QStringLiteral("Starting")));
         auto* bar = new QProgressBar(m_progress);
         bar->setRange(0, 1);
@@ -249,7 +269,11 @@ void CFleetDlg::ShowStatus(std::size_t slot, const PortStatus& status)
 
 void CFleetDlg::AddResult(const RadioResult& result)
 {
-    const int row = m_results->rowCount();
+    // In port order and, on one port, radio after radio, however the ports
+    // finish.
+    const qint64 order = qint64(result.slot) << 32 | quint32(result.radio);
+    int row = m_results->rowCount();
+    while (row > 0 && m_results->item(row - 1, kResultPort)->data(kOrderRole).toLongLong() > order) --row;
     m_results->insertRow(row);
     QString outcome = result.ok ? QStringLiteral("ok") : QString::fromStdString(result.result);
     for (const std::string& d : result.details) outcome += QStringLiteral("; ") + QString::fromStdString(d);
@@ -260,7 +284,9 @@ void CFleetDlg::AddResult(const RadioResult& result)
                                result.unitLine > 0 ? QString::number(result.unitLine) : QString(),
                                outcome,
                                QString::number(result.seconds, 'f', 1)};
-    for (int c = 0; c < kResultColumns; ++c) m_results->setItem(row, c, new QTableWidgetItem(cells[c]));
+    for (int c = 0; c < kResultColumns; ++c)
+        m_results->setItem(row, c, c == kResultPort ? PortItem(cells[c]) : new QTableWidgetItem(cells[c]));
+    m_results->item(row, kResultPort)->setData(kOrderRole, order);
     const int slot = int(result.slot);
     if (slot < m_progress->rowCount()) {
         m_progress->item(slot, kProgressStatus)->setText(result.ok ? QStringLiteral("Radio %1: done").arg(result.radio)
@@ -289,7 +315,9 @@ QString CFleetDlg::ResultsCsv() const
     lines << header.join(QLatin1Char(','));
     for (int r = 0; r < m_results->rowCount(); ++r) {
         QStringList cells;
-        for (int c = 0; c < kResultColumns; ++c) cells << CsvCell(m_results->item(r, c)->text());
+        for (int c = 0; c < kResultColumns; ++c)
+            cells << CsvCell(c == kResultPort ? m_results->item(r, c)->data(kFullPortRole).toString()
+                                              : m_results->item(r, c)->text());
         lines << cells.join(QLatin1Char(','));
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');

@@ -51,6 +51,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -119,7 +121,6 @@ CMainFrame::CMainFrame(QWidget* parent, NewConfigurationAhead* ahead) : QMainWin
     m_selectedPortIndex = ProfileInt(kSettings, kComPort, kDefaultPortIndex);
     if (m_selectedPortIndex < 0 || m_selectedPortIndex >= cmd::kMaxComPorts) m_selectedPortIndex = 0;
     m_selectedPortName = ProfileString(kSettings, kComPortName, QString());
-    if (m_selectedPortName.isEmpty()) m_selectedPortName = m_portNames[m_selectedPortIndex];
     OnDeviceChange(m_lastPolledPorts);  // again, for the check mark
     StartupMark("ports");
 
@@ -280,6 +281,8 @@ void CMainFrame::CreateMenus()
     connect(a, &QAction::triggered, this, &CMainFrame::OnUndo);
     a = AddAction(edit, cmd::kRedo, QStringLiteral("&Redo\tCtrl+Y"), QStringLiteral("Redo the change undone last\nRedo"));
     connect(a, &QAction::triggered, this, &CMainFrame::OnRedo);
+    // The entries name their steps; worked out only when the menu opens.
+    connect(edit, &QMenu::aboutToShow, this, &CMainFrame::NameUndoSteps);
 
     QMenu* program = menuBar()->addMenu(QStringLiteral("&Program"));
     a = AddAction(program, cmd::kWrite, QStringLiteral("Write"), QStringLiteral("Write data to transceiver\nWrite"));
@@ -434,6 +437,21 @@ bool CMainFrame::MayDiscardChanges(const QString& note)
     }
 }
 
+void CMainFrame::NameUndoSteps()
+{
+    EndInPlaceEdits();
+    m_changes->Capture();
+    const auto text = [this](bool redo) {
+        QString label = redo ? QStringLiteral("&Redo") : QStringLiteral("&Undo");
+        QString name = m_changes->StepName(redo);
+        if (!name.isEmpty()) label += QLatin1Char(' ') + name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        label += redo ? QStringLiteral("\tCtrl+Y") : QStringLiteral("\tAlt+Backspace");
+        return label;
+    };
+    Action(cmd::kUndo)->setText(text(false));
+    Action(cmd::kRedo)->setText(text(true));
+}
+
 void CMainFrame::OnUndo()
 {
     m_changes->Undo();
@@ -447,6 +465,14 @@ void CMainFrame::OnRedo()
 QString CMainFrame::DocumentStatusText() const
 {
     return m_documentPane->text();
+}
+
+QString CMainFrame::SuggestedPath(const QString& suffix) const
+{
+    const QString open = m_changes->Path();
+    if (open.isEmpty()) return QDir::currentPath();
+    const QFileInfo file(open);
+    return file.dir().filePath(file.completeBaseName() + QLatin1Char('.') + suffix);
 }
 
 void CMainFrame::OnChangesChanged()
@@ -564,6 +590,11 @@ void CMainFrame::SelectPort(int index)
 
 void CMainFrame::OnDeviceChange(const QStringList& ports)
 {
+    // No port chosen by name yet (none was there before): the entry the menu
+    // ticks, at the stored index, is the port that sessions use.
+    if (m_selectedPortName.isEmpty() && m_selectedPortIndex >= 0 && m_selectedPortIndex < ports.size() &&
+        m_selectedPortIndex < cmd::kMaxComPorts)
+        m_selectedPortName = ports[m_selectedPortIndex];
     const int found = m_selectedPortName.isEmpty() ? -1 : static_cast<int>(ports.indexOf(m_selectedPortName));
     if (found >= 0 && found < cmd::kMaxComPorts) {
         // There, or back: chosen again, wherever it is in the list now.
@@ -614,11 +645,14 @@ void CMainFrame::OnOpenBackups()
     const QString folder = QString::fromStdString(BackupsFolder().string());
     // A file manager cannot show a folder that is not there yet; made as
     // the sessions make it, the user's alone.
-    const QString refusal = QString::fromStdString(MakePrivateFolder(BackupsFolder().string()));
-    if (!refusal.isEmpty() || !Ui().OpenDocument(folder))
-        ShowMessage(this, QStringLiteral("The backups folder %1 could not be opened.").arg(folder) +
-                              (refusal.isEmpty() ? QString() : QStringLiteral("\n\n") + refusal),
-                    QStringLiteral("Error"), MsgIcon::Error);
+    QString why = QString::fromStdString(MakePrivateFolder(BackupsFolder().string()));
+    if (why.isEmpty()) {
+        if (Ui().OpenDocument(folder)) return;
+        why = QStringLiteral("No program of the desktop took it (xdg-open): open the folder in a file manager.");
+    }
+    ShowMessage(this, QStringLiteral("The backups folder %1 could not be opened.").arg(folder) + QLatin1Char('
+') + why,
+                QStringLiteral("Error"), MsgIcon::Error);
 }
 
 void CMainFrame::OnHelp()

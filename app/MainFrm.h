@@ -114,7 +114,13 @@ public:
     CChangeTracker& Changes() { return *m_changes; }
     void OnUndo();
     void OnRedo();
+    // The Edit menu's Undo and Redo with the steps they take ("Undo Start Logo").
+    void NameUndoSteps();
     QString DocumentStatusText() const;
+    // Where a save dialog for another form of the configuration starts: the
+    // open file's name with the suffix, beside it; the current folder when
+    // the configuration has no file.
+    QString SuggestedPath(const QString& suffix) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

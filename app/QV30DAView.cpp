@@ -8,6 +8,7 @@
 #include "image/RadioImage.h"
 #include "image/Settings.h"
 #include "pages/PageHost.h"
+#include "pages/channels/ChannelDlg.h"
 #include "ui/TabPage.h"
 #include "ui/UiServices.h"
 
@@ -118,6 +119,12 @@ void CQV30DAView::OnInitialUpdate()
     // A page not made yet is made as its tab comes into view.
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int tab) {
         if (tab >= 0) m_frame.Page(tab);
+        // The row's channel ID and 5-tone format in the status bar are the
+        // Channel tab's: they leave with it and come back with it.
+        if (auto* channels = qobject_cast<CChannelDlg*>(m_frame.BuiltPages()[kTabChannel])) {
+            if (tab == kTabChannel) channels->UpdateStatusLine();
+            else channels->ClearStatusLine();
+        }
     });
     m_tabs->setFocus();
 }
@@ -205,7 +212,8 @@ void CQV30DAView::OnModelActivated(int index)
     MakeNewConfiguration(m_frame.Image(), index);
     RefreshHeader();
     SetDefaultsPages();
-    m_frame.ConfigurationChanged();
+    // All data cleared: no file holds it, and a save must not put it over one.
+    m_frame.Changes().ClearedToUntitled();
 }
 
 CQV30DAView::OpenOutcome CQV30DAView::LoadFile(const QString& path, const QString& questionNote)
@@ -282,7 +290,7 @@ bool CQV30DAView::SaveDocument()
     }
     const QString open = m_frame.Changes().Path();
     const QString path = Ui().SaveFileName(this, open.isEmpty() ? QDir::currentPath() : open,
-                                           CQV30DADoc::FileFilter(), CQV30DADoc::DefaultSuffix());
+                                           CQV30DADoc::FileFilter(), CQV30DADoc::DefaultSuffix(), open);
     if (path.isEmpty()) return false;
     m_frame.ConfigurationChanged();
     SavePages();

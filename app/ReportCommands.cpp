@@ -78,8 +78,8 @@ void CReportCommands::OnFilePrintSetup()
 
 void CReportCommands::OnFileExportPdf()
 {
-    const QString path = Ui().SaveFileName(&m_frame, QDir::currentPath(), QStringLiteral("PDF File (*.pdf)"),
-                                           QStringLiteral("pdf"));
+    const QString path = Ui().SaveFileName(&m_frame, m_frame.SuggestedPath(QStringLiteral("pdf")),
+                                           QStringLiteral("PDF File (*.pdf)"), QStringLiteral("pdf"));
     if (path.isEmpty()) return;
     m_frame.View()->SavePages();
     QString error;

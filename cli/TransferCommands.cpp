@@ -7,6 +7,7 @@
 #include "fleet/Verification.h"
 #include "image/Models.h"
 #include "image/RadioImage.h"
+#include "link/PortAccess.h"
 #include "link/RadioFiles.h"
 #include "link/SessionRunner.h"
 #include "link/WriteCheck.h"
@@ -32,15 +33,6 @@ std::string TerminalText(std::string text)
     for (char c : text)
         if (c != '\r') out += c;
     return out;
-}
-
-std::string PortProblem(int error)
-{
-    switch (error) {
-    case ENOTTY: return "not a serial port";
-    case EBUSY: return "in use by another program";
-    default: return std::strerror(error);
-    }
 }
 
 // The session that Ctrl+C (or a plain kill) ends, while one runs.
@@ -121,7 +113,7 @@ public:
         // The window's message does not say what is wrong with the port; a
         // path typed on the command line may be no port at all.
         if (result == CSessionRunner::Result::Refused && m_runner.OpenError() != 0)
-            PrintError(m_port + ": " + PortProblem(m_runner.OpenError()));
+            PrintError(m_port + ": " + PortOpenProblem(m_runner.OpenError()));
         switch (result) {
         case CSessionRunner::Result::Done: return kExitOk;
         case CSessionRunner::Result::Cancelled:

@@ -264,7 +264,10 @@ RadioResult CFleetJob::Program(std::size_t slot, int radio, int row)
     if (!error.empty()) result.details.push_back(error);
     switch (written) {
     case CSessionRunner::Result::Done: break;
-    case CSessionRunner::Result::Cancelled: return finish(false, "cancelled");
+    case CSessionRunner::Result::Cancelled:
+        // Stopped midway, the radio is left with part of the configuration.
+        if (runner.Session().LeftIncomplete()) result.details.push_back(CRadioSession::IncompleteWriteText());
+        return finish(false, "cancelled");
     case CSessionRunner::Result::Refused:
         if (runner.OpenError() != 0) {
             result.details = {std::strerror(runner.OpenError())};

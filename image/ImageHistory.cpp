@@ -1,13 +1,15 @@
 #include "ImageHistory.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace k900 {
 
 CImageHistory::CImageHistory(std::size_t imageSize, std::size_t depth)
     : m_size(imageSize), m_depth(std::max<std::size_t>(depth, 1)), m_steps(1, Snapshot(imageSize, 0)),
-      m_kept(imageSize, 0)
+      m_documents(1, 0)
 {
+    m_kept[0] = m_steps.front();
 }
 
 CImageHistory::Snapshot CImageHistory::Copy(const std::uint8_t* image) const
@@ -23,18 +25,45 @@ bool CImageHistory::SameAs(const Snapshot& snapshot, const std::uint8_t* image) 
 void CImageHistory::Reset(const std::uint8_t* image)
 {
     m_steps.assign(1, Copy(image));
+    m_documents.assign(1, 0);
     m_current = 0;
-    m_kept = m_steps.front();
+    m_lastDocument = 0;
+    m_kept.clear();
+    m_kept[0] = m_steps.front();
+}
+
+void CImageHistory::Push(const std::uint8_t* image, int document)
+{
+    const auto next = static_cast<std::ptrdiff_t>(m_current) + 1;
+    m_steps.erase(m_steps.begin() + next, m_steps.end());
+    m_documents.erase(m_documents.begin() + next, m_documents.end());
+    m_steps.push_back(Copy(image));
+    m_documents.push_back(document);
+    if (m_steps.size() > m_depth + 1) {
+        m_steps.pop_front();
+        m_documents.pop_front();
+    }
+    m_current = m_steps.size() - 1;
+    // Documents no step belongs to any more are gone for good.
+    for (auto it = m_kept.begin(); it != m_kept.end();)
+        it = std::find(m_documents.begin(), m_documents.end(), it->first) == m_documents.end() ? m_kept.erase(it)
+                                                                                             : std::next(it);
 }
 
 bool CImageHistory::Record(const std::uint8_t* image)
 {
     if (SameAs(Current(), image)) return false;
-    m_steps.erase(m_steps.begin() + static_cast<std::ptrdiff_t>(m_current) + 1, m_steps.end());
-    m_steps.push_back(Copy(image));
-    if (m_steps.size() > m_depth + 1) m_steps.pop_front();
-    m_current = m_steps.size() - 1;
+    Push(image, CurrentDocument());
     return true;
+}
+
+int CImageHistory::StartDocument(const std::uint8_t* image)
+{
+    const int document = ++m_lastDocument;
+    if (SameAs(Current(), image)) m_documents[m_current] = document;
+    else Push(image, document);
+    m_kept[document] = Copy(image);
+    return document;
 }
 
 void CImageHistory::ReplaceCurrent(const std::uint8_t* image)
@@ -56,12 +85,13 @@ const CImageHistory::Snapshot* CImageHistory::Redo()
 
 void CImageHistory::MarkKept(const std::uint8_t* image)
 {
-    m_kept = Copy(image);
+    m_kept[CurrentDocument()] = Copy(image);
 }
 
 bool CImageHistory::IsKept(const std::uint8_t* image) const
 {
-    return SameAs(m_kept, image);
+    const auto it = m_kept.find(CurrentDocument());
+    return it != m_kept.end() && SameAs(it->second, image);
 }
 
 }  // namespace k900

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include <grp.h>
@@ -33,6 +34,15 @@ PortOwner ReadPortOwner(const std::string& port)
             if (pw->pw_name && std::string(*member) == pw->pw_name) owner.groupListed = true;
     }
     return owner;
+}
+
+std::string PortOpenProblem(int error)
+{
+    switch (error) {
+    case ENOTTY: return "not a serial port";
+    case EBUSY: return "in use by another program";
+    default: return std::strerror(error);
+    }
 }
 
 std::string PortAccessHint(int error, const std::string& port)

@@ -24,4 +24,8 @@ PortOwner ReadPortOwner(const std::string& port);
 std::string PortAccessHint(int error, const std::string& port);
 std::string PortAccessHint(int error, const std::string& port, const PortOwner& owner);
 
+// Why a port did not open (an errno), in a few words: "in use by another
+// program", "not a serial port", or the system's own text.
+std::string PortOpenProblem(int error);
+
 }  // namespace k900

@@ -108,6 +108,11 @@ CRadioSession::CRadioSession(CRadioImage& image, CCommQueue& queue, ISessionHost
 {
 }
 
+const char* CRadioSession::IncompleteWriteText()
+{
+    return kIncompleteWrite;
+}
+
 std::string CRadioSession::ModelSentence(int model)
 {
     const std::string name = ModelName(model);
@@ -172,6 +177,8 @@ void CRadioSession::Begin(Op op, SessionKind kind, int timer)
     m_pausing = false;
     m_dataWhilePausing = false;
     m_identified = false;
+    m_leftIncomplete = false;
+    m_endReasons.clear();
     m_buffer.Clear();
     m_queue.Reset();
     m_host.SetButtonsEnabled(false);
@@ -543,6 +550,12 @@ void CRadioSession::ContinueIdentify()
         m_host.AppendLog("\r\nFail to program. " + ModelSentence(m_answerModel));
         EndSession();
         m_host.ShowError("Please check model information.", "Model Check Error");
+        const auto name = [](int model) {
+            const std::string known = ModelName(model);
+            return known.empty() ? "radio of model byte " + std::to_string(model) : known;
+        };
+        m_endReasons = {"the radio is a " + name(m_answerModel) + ", the configuration is for a " +
+                        name(m_image.ReadByte(kModelByte))};
         Finish(SessionOutcome::ModelMismatch);
         return;
     }
@@ -577,6 +590,7 @@ void CRadioSession::ContinueRead()
     const ImageCheck check = CheckImage(m_incoming.data(), m_incoming.size());
     if (!check) {
         m_host.ShowError("The transceiver's data were not taken over.\n\n" + DescribeImageProblem(check), "Error");
+        m_endReasons = {DescribeImageProblem(check)};
         Finish(SessionOutcome::ReadRefused);
         return;
     }
@@ -668,6 +682,7 @@ void CRadioSession::FailAfterRetries()
 {
     m_timeouts = 0;
     std::string text = kConnectionError;
+    m_endReasons = {m_answers == 0 && !m_identified ? "no answer from the radio" : "the radio stopped answering"};
     switch (m_op) {
     case Op::AlignmentRead:
         OnAlignmentReadTimeout();
@@ -678,7 +693,11 @@ void CRadioSession::FailAfterRetries()
         Finish(SessionOutcome::Failed);
         return;
     case Op::AlignmentWrite:
-        if (m_furthest > 0) text += std::string("\n\n") + kIncompleteAlignment;
+        if (m_furthest > 0) {
+            text += std::string("\n\n") + kIncompleteAlignment;
+            m_leftIncomplete = true;
+            m_endReasons.push_back(kIncompleteAlignment);
+        }
         EndAlignmentWrite();
         break;
     default: {
@@ -687,6 +706,8 @@ void CRadioSession::FailAfterRetries()
         if (incomplete) {
             m_host.AppendLog(std::string("\r\n") + kIncompleteWrite);
             text += std::string("\n\n") + kIncompleteWrite;
+            m_leftIncomplete = true;
+            m_endReasons.push_back(kIncompleteWrite);
         }
         m_kind = SessionKind::Idle;
         EndSession();
@@ -709,6 +730,7 @@ void CRadioSession::OnAlignmentReadTimeout()
     m_host.StopTimer(kAlignmentTimer);
     m_kind = SessionKind::Idle;
     EndSession();
+    m_endReasons = {"no answer from the radio"};
     m_host.ShowError(kConnectionError, "Connection Error");
     Finish(SessionOutcome::Failed);
 }
@@ -748,7 +770,15 @@ void CRadioSession::CloseDown()
 void CRadioSession::Cancel()
 {
     if (!Running()) return;
-    if (WriteStarted()) m_host.AppendLog(std::string("\r\n") + kIncompleteWrite);
+    m_endReasons = {"stopped before the end"};
+    if (WriteStarted()) {
+        m_host.AppendLog(std::string("\r\n") + kIncompleteWrite);
+        m_leftIncomplete = true;
+        m_endReasons.push_back(kIncompleteWrite);
+    } else if (m_op == Op::AlignmentWrite && m_furthest > 0) {
+        m_leftIncomplete = true;
+        m_endReasons.push_back(kIncompleteAlignment);
+    }
     m_kind = SessionKind::Idle;
     if (m_op == Op::AlignmentWrite) {
         if (m_linkOpen) SendFrame(BuildEndFrame());
@@ -774,6 +804,7 @@ void CRadioSession::Finish(SessionOutcome outcome)
     SessionEvent ended;
     ended.type = SessionEvent::Type::Ended;
     ended.outcome = outcome;
+    ended.reasons = &m_endReasons;
     if (outcome == SessionOutcome::ReadDone) {
         ended.bytes = m_readInto->ImageData();
         ended.size = kImageSize;

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace k900 {
 
@@ -96,6 +97,11 @@ public:
     int AnsweredFirmware() const { return m_identified ? m_firmwareAnswer : -1; }
 
     static std::string ModelSentence(int model);
+    // The last session ended with the radio holding part of what was being
+    // written (stopped or cut off after the first block went out).
+    bool LeftIncomplete() const { return m_leftIncomplete; }
+    // What the radio holds then, as the log says it.
+    static const char* IncompleteWriteText();
 
 private:
     enum class Op { None, Write, Read, AlignmentRead, AlignmentWrite, Identify };
@@ -156,7 +162,11 @@ private:
     bool m_dataWhilePausing = false;
     std::uint8_t m_answerModel = 0;  // model byte of the identification answer
     std::uint8_t m_firmwareAnswer = 0;
-    bool m_identified = false;       // the two above hold this session's answer
+    bool m_identified = false;
+    bool m_leftIncomplete = false;
+    // Why the session did not succeed, for the records: its Ended event
+    // carries them.
+    std::vector<std::string> m_endReasons;       // the two above hold this session's answer
 
     // A read is gathered here and replaces the image only when it is complete
     // and can be a configuration.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace k900 {
 
@@ -48,6 +49,8 @@ struct SessionEvent {
     SessionOutcome outcome = SessionOutcome::Failed;
     int model = -1;   // Sending, Ended: the model byte of the configuration or radio the bytes belong to
     int firmware = -1;   // Ended: the radio's firmware byte, where the session learnt it
+    // Ended: why the session did not succeed ("no answer from the radio", ...); null or empty when it did.
+    const std::vector<std::string>* reasons = nullptr;
 };
 
 class ISessionObserver {

@@ -1,5 +1,6 @@
 #include "QtSession.h"
 
+#include "link/PortAccess.h"
 #include "ui/UiServices.h"
 
 #include <QCoreApplication>
@@ -64,7 +65,12 @@ int CQtSession::OpenLink()
 {
     const QString name = portName ? portName() : QString();
     m_recorder.SetPort(name.toStdString());
+    m_openFailureLine.clear();
+    m_openFailureNote.clear();
     if (m_link.Open(name.toStdString(), kBaudRate, kNotifyId)) return 0;
+    m_openFailureLine = name.isEmpty() ? QStringLiteral("No port is chosen: choose one in the COM Port menu.")
+                                       : QString(name + QStringLiteral(": ") +
+                                                 QString::fromStdString(PortOpenProblem(m_link.LastError())));
     m_openFailureNote = openFailureNote ? openFailureNote() : QString();
     return m_link.LastError();
 }
@@ -124,7 +130,13 @@ void CQtSession::SetStatus(const std::string& text)
 void CQtSession::ShowError(const std::string& text, const std::string& caption)
 {
     QString shown = QString::fromStdString(text);
+    // Below the first line of "Failed to open COM port.": which port, and why.
+    if (!m_openFailureLine.isEmpty()) {
+        const qsizetype end = shown.indexOf(QLatin1Char('\n'));
+        shown.insert(end < 0 ? shown.size() : end, QLatin1Char('\n') + m_openFailureLine);
+    }
     if (!m_openFailureNote.isEmpty()) shown += QStringLiteral("\n\n") + m_openFailureNote;
+    m_openFailureLine.clear();
     m_openFailureNote.clear();
     ShowMessage(m_parent, shown, QString::fromStdString(caption), MsgIcon::Error);
 }

@@ -66,6 +66,7 @@ public:
 
 private:
     QTimer* Timer(int id);
+    QString m_openFailureLine;   // the port and why it did not open
     QString m_openFailureNote;
 
     QWidget* m_parent;

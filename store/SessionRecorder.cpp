@@ -121,7 +121,11 @@ void CSessionRecorder::Ledger(const SessionEvent& ended)
     case SessionOutcome::AlignmentRead:
     case SessionOutcome::AlignmentWritten:
     case SessionOutcome::Identified: e.result = "ok"; break;
-    default: e.result = OutcomeName(ended.outcome); break;
+    default:
+        e.result = OutcomeName(ended.outcome);
+        // Why, below the line.
+        if (ended.reasons) e.details.insert(e.details.end(), ended.reasons->begin(), ended.reasons->end());
+        break;
     }
     e.unitLine = m_unitLine;
     e.unit = m_unitLine > 0 ? m_unit : decltype(m_unit){};

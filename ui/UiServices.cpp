@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -69,13 +70,14 @@ public:
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     }
 
-    QString SaveFileName(QWidget* parent, const QString& folder, const QString& filter,
-                         const QString& defaultSuffix) override
+    QString SaveFileDialog(QWidget* parent, const QString& folder, const QString& filter,
+                           const QString& defaultSuffix) override
     {
         QFileDialog dialog(parent, QString(), folder, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(defaultSuffix);
-        // An existing file is replaced without a question, as the radio dealers expect.
+        // SaveFileName asks itself, after the suffix is added, for every
+        // implementation of the dialog alike.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     }
@@ -97,6 +99,28 @@ CQtUiServices& QtServices()
 CUiServices* g_services = nullptr;
 
 }  // namespace
+
+QString CUiServices::SaveFileName(QWidget* parent, const QString& folder, const QString& filter,
+                                 const QString& defaultSuffix, const QString& ownFile)
+{
+    QString start = folder;
+    for (;;) {
+        const QString path = SaveFileDialog(parent, start, filter, defaultSuffix);
+        if (path.isEmpty()) return path;
+        const QFileInfo chosen(path);
+        if (!chosen.isFile() || (!ownFile.isEmpty() && chosen == QFileInfo(ownFile))) return path;
+        // Enter answers No: a stray key replaces nothing.
+        if (MessageBox(parent, ReplaceFileQuestion(path), QStringLiteral("Confirm Save As"), MsgIcon::Warning,
+                       MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes)
+            return path;
+        start = path;   // the dialog again, at the file, for another name
+    }
+}
+
+QString ReplaceFileQuestion(const QString& path)
+{
+    return QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QFileInfo(path).fileName());
+}
 
 MsgAnswer SafeAnswer(MsgButtons buttons)
 {

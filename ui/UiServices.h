@@ -29,8 +29,16 @@ public:
     // An empty result means the user cancelled.
     virtual QString OpenFileName(QWidget* parent, const QString& folder, const QString& filter,
                                  const QString& defaultSuffix) = 0;
-    virtual QString SaveFileName(QWidget* parent, const QString& folder, const QString& filter,
-                                 const QString& defaultSuffix) = 0;
+    // The save dialog, then "... already exists. Do you want to replace it?"
+    // when the chosen file exists (No opens the dialog again), so that no
+    // command replaces a file the user did not mean. ownFile is the file the
+    // command saves to already (Save of the open file): choosing it again
+    // asks nothing. Empty when the user cancelled.
+    QString SaveFileName(QWidget* parent, const QString& folder, const QString& filter, const QString& defaultSuffix,
+                         const QString& ownFile = QString());
+    // The dialog alone: it must not ask about replacing a file itself.
+    virtual QString SaveFileDialog(QWidget* parent, const QString& folder, const QString& filter,
+                                   const QString& defaultSuffix) = 0;
     // Runs a dialog modally; returns QDialog::Accepted or QDialog::Rejected.
     virtual int RunModal(QDialog& dialog) = 0;
     // Asks the desktop to open a document (the help file) with its program.
@@ -61,6 +69,9 @@ inline bool AskBeforeDestroying(QWidget* parent, const QString& text,
     return Ui().MessageBox(parent, text, caption, MsgIcon::Question, MsgButtons::YesNo, MsgAnswer::No) ==
            MsgAnswer::Yes;
 }
+
+// The question before an existing file is replaced.
+QString ReplaceFileQuestion(const QString& path);
 
 // The caption of boxes that carry the application's title.
 QString AppTitle();

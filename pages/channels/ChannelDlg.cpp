@@ -292,6 +292,14 @@ void CChannelDlg::UpdateStatusLine()
         text = Q(ChannelStatusText(Image(), GroupIndex(), row - 1,
                                    m_grid->TextMatrix(row, kColSignaling).toStdString()));
     m_host.SetStatusText(text);
+    m_statusShown = true;
+}
+
+void CChannelDlg::ClearStatusLine()
+{
+    if (!m_statusShown) return;
+    m_statusShown = false;
+    m_host.SetStatusText(QStringLiteral("Ready"));
 }
 
 // --- cell actions ------------------------------------------------------------------

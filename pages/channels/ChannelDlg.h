@@ -47,6 +47,8 @@ public:
     CMSFlexGrid& Grid() const { return *m_grid; }
     // The status line for the grid's current row.
     void UpdateStatusLine();
+    // The tab is left: the row's status line goes with it.
+    void ClearStatusLine();
 
     // The group combo's choice.
     void SelectGroup(int groupNumber);
@@ -104,6 +106,7 @@ private:
 
     CPageHost& m_host;
     int m_group = 1;
+    bool m_statusShown = false;   // the status line shows the row's text
     QComboBox* m_groupCombo = nullptr;
     QLineEdit* m_groupName = nullptr;
     QPushButton* m_groupButton = nullptr;

@@ -306,7 +306,11 @@ private slots:
             frame.OnDeviceChange({});
             alignment.WriteButton()->click();
             QTRY_VERIFY_WITH_TIMEOUT(alignment.WriteButton()->isEnabled(), 30000);
-            QCOMPARE(ui->Texts(), QStringList{QStringLiteral("Failed to open COM port.\n\n") + frame.MissingPortNote()});
+            QCOMPARE(ui->messages.size(), 1);
+            const QString port = QString::fromStdString(radio.PortPath());
+            QVERIFY2(ui->LastText().startsWith(QStringLiteral("Failed to open COM port.\n") + port + QStringLiteral(": ")),
+                     qPrintable(ui->LastText()));
+            QVERIFY(ui->LastText().endsWith(QStringLiteral("\n\n") + frame.MissingPortNote()));
             QVERIFY(frame.MissingPortNote().startsWith(QString::fromStdString(radio.PortPath()) +
                                                        QStringLiteral(" is not connected.")));
             alignment.reject();

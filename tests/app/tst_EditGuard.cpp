@@ -8,6 +8,8 @@
 #include "pages/channels/ChannelDlg.h"
 #include "pages/channels/ChannelRecord.h"
 #include "pages/channels/GroupDlg.h"
+#include "pages/options/DropList.h"
+#include "pages/options/OptionDlg.h"
 #include "ui/MSFlexGrid.h"
 #include "tests/fixtures/MainFrameUnderTest.h"
 #include "tests/fixtures/ScriptedUi.h"
@@ -17,6 +19,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -287,6 +291,35 @@ private slots:
         QCOMPARE(frame->DocumentStatusText(), QStringLiteral("other.qvd"));
     }
 
+    // A model change clears everything: what is left is no file's, and a
+    // save offers no file to put it over. Undo brings the file's back.
+    void aModelChangeIsUntitled()
+    {
+        const QString path = OpenFile(DataFile(kQV30DA));
+        TypeIntoGrid(6, kColRxFreq, QStringLiteral("160"));
+        ui->answers << MsgAnswer::Yes << MsgAnswer::Discard;
+        View().ModelCombo()->setCurrentIndex(kQU30DB);
+        emit View().ModelCombo()->activated(kQU30DB);
+        QCOMPARE(View().ModelText(), QStringLiteral("QU30DB"));
+        QCOMPARE(frame->DocumentStatusText(), QStringLiteral("Untitled"));
+        TypeIntoGrid(1, kColRxFreq, QStringLiteral("440"));
+        QCOMPARE(frame->DocumentStatusText(), QStringLiteral("Untitled (modified)"));
+        Trigger(cmd::kSave);
+        QCOMPARE(ui->saveDialogStarts, QStringList{QDir::currentPath()});
+
+        Trigger(cmd::kUndo);
+        QCOMPARE(frame->DocumentStatusText(), QStringLiteral("Untitled"));
+        Trigger(cmd::kUndo);
+        QCOMPARE(View().ModelText(), QStringLiteral("QV30DA"));
+        QCOMPARE(frame->DocumentStatusText(), QStringLiteral("radio.qvd (modified)"));
+        Trigger(cmd::kSave);
+        QCOMPARE(ui->saveDialogStarts.last(), path);
+        Trigger(cmd::kRedo);
+        QCOMPARE(frame->DocumentStatusText(), QStringLiteral("Untitled"));
+        QCOMPARE(ReadAll(path), DataFile(kQV30DA));
+        QCOMPARE(ui->messages.size(), 2);   // the two questions of the model change
+    }
+
     void aChangeAndItsReversalAreNoChange()
     {
         OpenFile(DataFile(kQV30DB));
@@ -370,6 +403,44 @@ private slots:
         VerifyPagesShow(opened);
         QVERIFY(!frame->IsModified());
         QVERIFY(!frame->Action(cmd::kUndo)->isEnabled());
+    }
+
+    // Typed as a user types, the keys coming through the window: an entry in
+    // a text field is one step. Undo and Redo from another tab show the
+    // page of the step, and the Edit menu names it.
+    void aTypedEntryIsOneStepThatUndoShowsAndNames()
+    {
+        OpenFile(DataFile(kQV30DB));
+        View().SelectTab(CQV30DAView::kTabOption1);
+        auto* logo = frame->PageObjects()[CQV30DAView::kTabOption1]->findChild<QLineEdit*>(ControlName(COptionDlg::IDC_START_LOGO));
+        QVERIFY(logo);
+        const QString before = logo->text();
+        logo->setFocus();
+        logo->selectAll();
+        Settle();   // the focus that left the tabs is taken before the keys, as a click would be
+        for (char c : QByteArray("DEALER1")) QTest::keyClick(frame->windowHandle(), c);
+        QTest::keyClick(frame->windowHandle(), Qt::Key_Tab);
+        Settle();
+        QCOMPARE(logo->text(), QStringLiteral("DEALER1"));
+
+        auto* editMenu = frame->menuBar()->findChildren<QMenu*>().value(0);
+        for (QMenu* menu : frame->menuBar()->findChildren<QMenu*>())
+            if (menu->title() == QLatin1String("&Edit")) editMenu = menu;
+        View().SelectTab(CQV30DAView::kTabChannel);
+        emit editMenu->aboutToShow();
+        QCOMPARE(frame->Action(cmd::kUndo)->text(), QStringLiteral("&Undo Start Logo\tAlt+Backspace"));
+        Trigger(cmd::kUndo);
+        QCOMPARE(View().CurrentTab(), int(CQV30DAView::kTabOption1));
+        QCOMPARE(logo->text(), before);
+        QVERIFY(!frame->Action(cmd::kUndo)->isEnabled());   // the whole entry was one step
+
+        View().SelectTab(CQV30DAView::kTabDtmf);
+        emit editMenu->aboutToShow();
+        QCOMPARE(frame->Action(cmd::kUndo)->text(), QStringLiteral("&Undo\tAlt+Backspace"));
+        QCOMPARE(frame->Action(cmd::kRedo)->text(), QStringLiteral("&Redo Start Logo\tCtrl+Y"));
+        Trigger(cmd::kRedo);
+        QCOMPARE(View().CurrentTab(), int(CQV30DAView::kTabOption1));
+        QCOMPARE(logo->text(), QStringLiteral("DEALER1"));
     }
 
     // Alt+Backspace and Ctrl+Y, from the grid and from a field that edits

@@ -31,13 +31,15 @@ private:
     std::vector<std::unique_ptr<CVirtualRadio>> radios;
     std::unique_ptr<QTemporaryDir> dir;
 
-    void StartRadios(int n, bool silent = false)
+    // paced: the radio that holds every byte to the line's time (the slowest).
+    void StartRadios(int n, bool silent = false, int paced = -1)
     {
         QStringList ports;
         for (int i = 0; i < n; ++i) {
             auto radio = std::make_unique<CVirtualRadio>();
             radio->responder.MakeNew(RadioImage().ReadByte(kModelByte), 0x19);
             radio->responder.faults.silent = silent;
+            radio->pace = i == paced;
             int error = 0;
             QVERIFY(radio->Start(error));
             ports << QString::fromStdString(radio->PortPath());
@@ -106,7 +108,7 @@ private slots:
     // unit row of its place among them; the unchecked one hears nothing.
     void checkedPortsAreProgrammed()
     {
-        StartRadios(3);
+        StartRadios(3, false, 0);   // the first port finishes last
         const QString units = WriteUnits("option1.emergency_id\n101\n102\n");
         const QString saved = dir->filePath(QStringLiteral("results.csv"));
         Fleet([&](CFleetDlg& d) {
@@ -122,6 +124,14 @@ private slots:
             QCOMPARE(d.Results()->rowCount(), 2);
             for (int r = 0; r < 2; ++r) QCOMPARE(d.Results()->item(r, 5)->text(), QStringLiteral("ok"));
             QCOMPARE(d.Progress()->item(1, 2)->text(), QStringLiteral("Radio 1: done"));
+            // Ports by their short names, in port order; the full name in the tooltip.
+            for (int r = 0; r < 2; ++r) {
+                const QString port = QString::fromStdString(radios[r == 0 ? 0 : 2]->PortPath());
+                for (QTableWidget* table : {d.Progress(), d.Results()}) {
+                    QCOMPARE(table->item(r, 0)->text(), QFileInfo(port).fileName());
+                    QCOMPARE(table->item(r, 0)->toolTip(), port);
+                }
+            }
             ui->savePaths << saved;
             d.SaveButton()->click();
         });
@@ -140,7 +150,9 @@ private slots:
         const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 3);
         QCOMPARE(lines[0], QStringLiteral("Port,Radio,Model,Firmware,Unit line,Result,Time (s)"));
-        QVERIFY2(lines[1].contains(QRegularExpression(R"(,1,QV30D.,1\.19,[23],ok,[0-9.]+$)")), qPrintable(lines[1]));
+        QVERIFY2(lines[1].contains(QRegularExpression(R"(,1,QV30D.,1\.19,2,ok,[0-9.]+$)")), qPrintable(lines[1]));
+        QVERIFY(lines[1].startsWith(QString::fromStdString(radios[0]->PortPath()) + QLatin1Char(',')));
+        QVERIFY(lines[2].startsWith(QString::fromStdString(radios[2]->PortPath()) + QLatin1Char(',')));
     }
 
     // A bad units row is shown with its line, and no radio hears a frame.
@@ -173,6 +185,44 @@ private slots:
             QVERIFY(done.count() > 0 || done.wait(10000));
             QCOMPARE(d.Results()->rowCount(), 2);
             for (int r = 0; r < 2; ++r) QCOMPARE(d.Results()->item(r, 5)->text(), QStringLiteral("cancelled"));
+        });
+    }
+
+    // Stop in the middle of a write says what the Program Window says: the
+    // radio holds part of the configuration. A new Start asks before the
+    // results of the last run go.
+    void stopMidwayAndStartAgain()
+    {
+        StartRadios(1, false, 0);
+        Fleet([&](CFleetDlg& d) {
+            Check(d, {0});
+            d.Verify()->setChecked(false);
+            QSignalSpy done(&d, &CFleetDlg::jobFinished);
+            d.StartButton()->click();
+            QTRY_VERIFY_WITH_TIMEOUT(radios[0]->responder.FramesReceived() > 8, 20000);
+            d.StopButton()->click();
+            QVERIFY(done.count() > 0 || done.wait(10000));
+            QCOMPARE(d.Results()->rowCount(), 1);
+            const QString incomplete = QStringLiteral("cancelled; The transceiver now holds an incomplete configuration. "
+                                                      "Write the configuration again before using it.");
+            QCOMPARE(d.Results()->item(0, 5)->text(), incomplete);
+            QCOMPARE(d.Progress()->item(0, 2)->text(), QStringLiteral("Radio 1: ") + incomplete);
+
+            ui->answers << MsgAnswer::No;
+            d.StartButton()->click();
+            QCOMPARE(ui->messages.size(), 1);
+            QCOMPARE(ui->messages[0].defaultAnswer, MsgAnswer::No);
+            QVERIFY(ui->LastText().startsWith(QStringLiteral("Starting again clears the results of the last run.")));
+            QVERIFY(!d.Running());
+            QCOMPARE(d.Results()->rowCount(), 1);
+
+            ui->answers << MsgAnswer::Yes;
+            d.StartButton()->click();
+            QVERIFY(d.Running());
+            QCOMPARE(d.Results()->rowCount(), 0);
+            QVERIFY(done.wait(60000));
+            QCOMPARE(d.Results()->rowCount(), 1);
+            QCOMPARE(d.Results()->item(0, 5)->text(), QStringLiteral("ok"));
         });
     }
 };

@@ -258,8 +258,9 @@ private slots:
         RadioImage().SetScanBit(0, 0, true);
         RadioImage().WriteByte(3, 0x42);
         ui->savePaths << path;
+        ui->answers << MsgAnswer::Yes;   // replace it
         Trigger(cmd::kSave);
-        QVERIFY2(ui->messages.isEmpty(), qPrintable(ui->LastText()));
+        QCOMPARE(ui->Texts(), QStringList{QStringLiteral("saved.qvd already exists.\nDo you want to replace it?")});
         const QByteArray saved = ReadAll(path);
         QCOMPARE(saved.size(), kImageSize);
         QCOMPARE(saved, ImageBytes());
@@ -343,6 +344,7 @@ private slots:
             QCOMPARE(page->Grid().TextMatrix(1, kColName), QString::fromLatin1(text));
         }
         const QString again = Path(QStringLiteral("again.qvd"));
+        QFile::remove(again);
         ui->savePaths << again;
         Trigger(cmd::kSave);
         QVERIFY2(ui->messages.isEmpty(), qPrintable(ui->LastText()));
@@ -486,6 +488,17 @@ private slots:
         QCOMPARE(page->Grid().TextMatrix(1, 1), QStringLiteral("146.52000"));
         QCOMPARE(page->Grid().TextMatrix(1, 10), QStringLiteral("DTMF"));
 
+        // The row's channel ID in the status bar is the Channel tab's: it
+        // leaves with the tab and comes back with it.
+        page->Grid().SetRow(1);
+        page->UpdateStatusLine();
+        const QString status = frame->StatusText();
+        QVERIFY2(status.startsWith(QStringLiteral("Channel ID: ")), qPrintable(status));
+        View().SelectTab(CQV30DAView::kTabOption2);
+        QCOMPARE(frame->StatusText(), QStringLiteral("Ready"));
+        View().SelectTab(CQV30DAView::kTabChannel);
+        QCOMPARE(frame->StatusText(), status);
+
         // Switching DTMF off shows at once in the channel grid.
         ui->answers << MsgAnswer::Yes;
         View().SignalingBox(0)->click();
@@ -518,6 +531,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(frame.get()));
         auto* page = qobject_cast<CChannelDlg*>(frame->PageObjects()[0]);
         const QString saved = Path(QStringLiteral("saved.qvd"));
+        QFile::remove(saved);
         const QString opened = Path(QStringLiteral("opened.qvd"));
         WriteAll(opened, DataFile(kQV30NA));
         ui->answers << MsgAnswer::Yes;

@@ -1,4 +1,9 @@
+#include "image/ChangeSummary.h"
 #include "image/ImageHistory.h"
+#include "image/Models.h"
+#include "image/RadioImage.h"
+#include "image/Settings.h"
+#include "image/SystemOptions.h"
 
 #include <QtTest>
 
@@ -56,6 +61,79 @@ private slots:
         QVERIFY(!history.IsKept(Image(1).data()));
         QCOMPARE(*history.Undo(), Image(5));
         QVERIFY(history.IsKept(history.Current().data()));
+    }
+
+    // A model change or a read starts another document; Undo back over it is
+    // the old document again, with its own kept image.
+    void eachStepBelongsToItsDocument()
+    {
+        CImageHistory history(4);
+        history.Reset(Image(1).data());
+        history.Record(Image(2).data());             // an edit of the file
+        const int cleared = history.StartDocument(Image(7).data());
+        QVERIFY(cleared != 0);
+        QCOMPARE(history.CurrentDocument(), cleared);
+        QVERIFY(history.IsKept(Image(7).data()));
+        history.Record(Image(8).data());
+        QVERIFY(!history.IsKept(history.Current().data()));
+
+        history.Undo();
+        history.Undo();
+        QCOMPARE(history.CurrentDocument(), 0);
+        QVERIFY(!history.IsKept(history.Current().data()));   // the file's edit is still unsaved
+        QCOMPARE(*history.Undo(), Image(1));
+        QVERIFY(history.IsKept(history.Current().data()));
+        QCOMPARE(*history.Redo(), Image(2));
+        QCOMPARE(*history.Redo(), Image(7));
+        QCOMPARE(history.CurrentDocument(), cleared);
+        QVERIFY(history.IsKept(history.Current().data()));
+
+        // The same image as the current step: that step becomes the new document's.
+        const int read = history.StartDocument(Image(7).data());
+        QCOMPARE(history.UndoCount(), std::size_t(2));
+        QCOMPARE(history.CurrentDocument(), read);
+    }
+
+    // What the Edit menu calls a step, and where Undo shows it.
+    void aChangeIsNamedInThePagesWords_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("area");
+        QTest::addColumn<int>("group");
+        QTest::newRow("start logo") << "logo" << "Start Logo" << int(SettingArea::Option1) << -1;
+        QTest::newRow("one field of a channel") << "rx" << "RX Freq." << int(SettingArea::Channels) << 1;
+        QTest::newRow("a new channel") << "new channel" << "Channel 2" << int(SettingArea::Channels) << 1;
+        QTest::newRow("model") << "model" << "Model" << int(SettingArea::Header) << -1;
+        QTest::newRow("two pages") << "logo and channel" << "" << -1 << -1;
+        QTest::newRow("nothing") << "none" << "" << -1 << -1;
+    }
+    void aChangeIsNamedInThePagesWords()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, name);
+        QFETCH(int, area);
+        QFETCH(int, group);
+        CRadioImage before;
+        MakeNewConfiguration(before, kQV30DB);
+        before.SetGroupCapacity(2, 4);
+        before.WriteFrequency(1, 0, true, "146.52000");
+        before.WriteFrequency(1, 0, false, "146.52000");
+        before.SetGroupUsed(2, 1);
+        CRadioImage after;
+        after.CopyIn(before.ImageData(), 0, 0, kImageSize);
+        if (change.contains(QLatin1String("logo"))) after.WriteText(kStartLogoText, "DEALER1", kStartLogoWidth);
+        if (change == QLatin1String("rx")) after.WriteFrequency(1, 0, true, "147.00000");
+        if (change.contains(QLatin1String("channel"))) {
+            after.WriteFrequency(1, 1, true, "150.00000");
+            after.WriteFrequency(1, 1, false, "150.00000");
+            after.SetGroupUsed(2, 2);
+        }
+        if (change == QLatin1String("model")) MakeNewConfiguration(after, kQU30DA);
+        const ChangeSummary summary = SummariseChange(before, after);
+        QCOMPARE(QString::fromStdString(summary.name), name);
+        QCOMPARE(summary.areas.size() == 1 ? int(*summary.areas.begin()) : -1, area);
+        QCOMPARE(summary.group, group);
     }
 
     void keepsTheNewestStepsUpToItsDepth()
