@@ -72,12 +72,21 @@ public:
     QString SaveFileName(QWidget* parent, const QString& folder, const QString& filter,
                          const QString& defaultSuffix) override
     {
+        QString chosen;
+        return SaveFileNameAndFilter(parent, folder, filter, defaultSuffix, chosen);
+    }
+
+    QString SaveFileNameAndFilter(QWidget* parent, const QString& folder, const QString& filter,
+                                  const QString& defaultSuffix, QString& chosenFilter) override
+    {
         QFileDialog dialog(parent, QString(), folder, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(defaultSuffix);
         // An existing file is replaced without a question, as the radio dealers expect.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        if (dialog.exec() != QDialog::Accepted) return {};
+        chosenFilter = dialog.selectedNameFilter();
+        return dialog.selectedFiles().value(0);
     }
 
     int RunModal(QDialog& dialog) override { return dialog.exec(); }
@@ -107,6 +116,14 @@ MsgAnswer SafeAnswer(MsgButtons buttons)
     case MsgButtons::Ok: break;
     }
     return MsgAnswer::Ok;
+}
+
+// A dialog that offers no choice answers with its first filter.
+QString CUiServices::SaveFileNameAndFilter(QWidget* parent, const QString& folder, const QString& filter,
+                                           const QString& defaultSuffix, QString& chosenFilter)
+{
+    chosenFilter = filter.section(QStringLiteral(";;"), 0, 0);
+    return SaveFileName(parent, folder, filter, defaultSuffix);
 }
 
 MsgAnswer FirstAnswer(MsgButtons buttons)

@@ -31,6 +31,10 @@ public:
                                  const QString& defaultSuffix) = 0;
     virtual QString SaveFileName(QWidget* parent, const QString& folder, const QString& filter,
                                  const QString& defaultSuffix) = 0;
+    // As SaveFileName, for a dialog whose filters are a choice of layouts:
+    // chosenFilter gets the filter the user left selected.
+    virtual QString SaveFileNameAndFilter(QWidget* parent, const QString& folder, const QString& filter,
+                                          const QString& defaultSuffix, QString& chosenFilter);
     // Runs a dialog modally; returns QDialog::Accepted or QDialog::Rejected.
     virtual int RunModal(QDialog& dialog) = 0;
     // Asks the desktop to open a document (the help file) with its program.
