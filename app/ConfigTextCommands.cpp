@@ -4,7 +4,9 @@
 #include "MainFrm.h"
 #include "QV30DADoc.h"
 #include "QV30DAView.h"
+#include "pages/channels/ChannelDlg.h"
 #include "image/ChannelCsv.h"
+#include "image/ChirpCsv.h"
 #include "image/ConfigText.h"
 #include "image/DifferenceWords.h"
 #include "image/RadioImage.h"
@@ -22,6 +24,9 @@ namespace k900 {
 namespace {
 
 const QString kCsvFilter = QStringLiteral("Channel Plan (*.csv);;All Files (*)");
+const QString kChirpFilter = QStringLiteral("CHIRP List (*.csv)");
+// Export offers both layouts; the one left selected is written.
+const QString kExportFilter = QStringLiteral("Channel Plan (*.csv);;") + kChirpFilter;
 // A message box taller than this would not fit a screen; the rest is counted.
 constexpr int kMaxListedProblems = 30;
 
@@ -85,11 +90,13 @@ bool CConfigTextCommands::ReadText(const QString& path, std::size_t limit, std::
 
 void CConfigTextCommands::OnExportChannels()
 {
-    const QString path =
-        Ui().SaveFileName(&m_frame, m_frame.SuggestedPath(QStringLiteral("csv")), kCsvFilter, QStringLiteral("csv"));
+    QString layout;
+    const QString path = Ui().SaveFileName(&m_frame, m_frame.SuggestedPath(QStringLiteral("csv")), kExportFilter,
+                                           QStringLiteral("csv"), QString(), &layout);
     if (path.isEmpty()) return;
+    const bool chirp = layout == kChirpFilter;
     std::vector<CsvProblem> unshown;
-    const std::string csv = ExportChannelsCsv(m_frame.Image(), &unshown);
+    const std::string csv = chirp ? ExportChirpCsv(m_frame.Image(), &unshown) : ExportChannelsCsv(m_frame.Image(), &unshown);
     const CQV30DADoc::WriteResult written = CQV30DADoc::WriteDataFile(
         path, reinterpret_cast<const std::uint8_t*>(csv.data()), static_cast<int>(csv.size()));
     if (!written.ok) {
@@ -97,7 +104,14 @@ void CConfigTextCommands::OnExportChannels()
                     AppTitle(), MsgIcon::Error);
         return;
     }
-    if (!unshown.empty())
+    if (!unshown.empty() && chirp)
+        ShowMessage(&m_frame,
+                    QStringLiteral("%1 is saved without these channels, whose cells hold bytes that no value of the "
+                                   "Channel tab shows; give them a value and export again:\n\n")
+                            .arg(NativeName(path)) +
+                        ProblemList(unshown),
+                    AppTitle(), MsgIcon::Warning);
+    else if (!unshown.empty())
         ShowMessage(&m_frame,
                     QStringLiteral("%1 is saved. These cells hold bytes that no value of the Channel tab shows; they are "
                                    "written as their bytes, and Import Channels refuses them until you give them a "
@@ -120,6 +134,10 @@ void CConfigTextCommands::OnImportChannels()
     // leaves every byte as it was.
     CRadioImage work;
     work.CopyIn(m_frame.View()->PagesImage().data(), 0, 0, kImageSize);
+    if (IsChirpCsv(text)) {
+        ImportChirpList(path, text, work);
+        return;
+    }
 
     const std::vector<CsvProblem> problems = ImportChannelsCsv(text, work);
     if (!problems.empty()) {
@@ -132,6 +150,50 @@ void CConfigTextCommands::OnImportChannels()
     }
     m_frame.ReplaceConfiguration(work.ImageData());
     m_frame.SetStatusText(QStringLiteral("Channels imported from %1").arg(QFileInfo(path).fileName()));
+}
+
+// A CHIRP list goes into the group the Channel tab shows. Rows the radio
+// cannot hold are listed, and the others imported only when the user says so.
+void CConfigTextCommands::ImportChirpList(const QString& path, const std::string& text, CRadioImage& work)
+{
+    const auto* channels = qobject_cast<const CChannelDlg*>(m_frame.PageObjects()[CQV30DAView::kTabChannel]);
+    ChirpImportOptions options;
+    options.group = channels ? channels->CurrentGroup() : 1;
+    CRadioImage start;
+    start.CopyIn(work.ImageData(), 0, 0, kImageSize);
+    ChirpImport result = ImportChirpCsv(text, work, options);
+    if (!result.problems.empty()) {
+        options.skipUnfit = true;
+        ChirpImport others = ImportChirpCsv(text, start, options);
+        if (!others.problems.empty() || others.leftOut.empty()) {
+            ShowMessage(&m_frame,
+                        QStringLiteral("%1 is not imported; nothing was changed. Correct these rows and import again:\n\n")
+                                .arg(NativeName(path)) +
+                            ProblemList(result.problems),
+                        QStringLiteral("Error"), MsgIcon::Error);
+            return;
+        }
+        if (!AskYesNo(&m_frame, QStringLiteral("These rows of %1 cannot be channels of this radio:\n\n")
+                                        .arg(NativeName(path)) +
+                                    ProblemList(others.leftOut) +
+                                    QStringLiteral("\nImport the others (%1 channels into group %2)?")
+                                        .arg(others.channels)
+                                        .arg(options.group),
+                       QStringLiteral("Import Channels")))
+            return;
+        work.CopyIn(start.ImageData(), 0, 0, kImageSize);
+        result = std::move(others);
+    }
+    m_frame.ReplaceConfiguration(work.ImageData());
+    if (!result.warnings.empty())
+        ShowMessage(&m_frame,
+                    QStringLiteral("%1 is imported. These values were changed to fit the radio:\n\n").arg(NativeName(path)) +
+                        ProblemList(result.warnings),
+                    AppTitle(), MsgIcon::Information);
+    m_frame.SetStatusText(QStringLiteral("%1 channels imported into group %2 from %3")
+                              .arg(result.channels)
+                              .arg(options.group)
+                              .arg(QFileInfo(path).fileName()));
 }
 
 void CConfigTextCommands::OnCompareWith()

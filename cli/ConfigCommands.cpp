@@ -1,7 +1,9 @@
 // k900 info, export, import, diff and channels: a configuration in words.
 #include "Commands.h"
+#include "ChirpChannels.h"
 
 #include "image/ChannelCsv.h"
+#include "image/ChirpCsv.h"
 #include "image/ConfigText.h"
 #include "image/ImageCheck.h"
 #include "image/Models.h"
@@ -205,9 +207,12 @@ int RunDiff(const Args& args)
 int RunChannels(const Args& args)
 {
     const bool importing = args.Has("--import");
-    if (args.positional.size() != 1 || (importing && args.Value("--output").empty())) {
-        PrintError("usage: k900 channels FILE.qvd [--output FILE.csv]\n"
-                   "       k900 channels FILE.qvd --import FILE.csv --output FILE.qvd");
+    const std::string format = args.Value("--format", "plan");
+    if (args.positional.size() != 1 || (importing && args.Value("--output").empty()) ||
+        (importing && args.Has("--format")) || (!importing && (args.Has("--group") || args.Has("--skip-unfit"))) ||
+        (format != "plan" && format != "chirp")) {
+        PrintError("usage: k900 channels FILE.qvd [--format plan|chirp] [--output FILE.csv]\n"
+                   "       k900 channels FILE.qvd --import FILE.csv [--group N] [--skip-unfit] --output FILE.qvd");
         return kExitUsage;
     }
     CRadioImage image;
@@ -215,7 +220,7 @@ int RunChannels(const Args& args)
 
     if (!importing) {
         std::vector<CsvProblem> unshown;
-        const std::string csv = ExportChannelsCsv(image, &unshown);
+        const std::string csv = format == "chirp" ? ExportChirpCsv(image, &unshown) : ExportChannelsCsv(image, &unshown);
         const std::string output = args.Value("--output");
         for (const CsvProblem& p : unshown)
             std::fprintf(stderr, "%s: %s\n", output.empty() ? "channels" : output.c_str(), DescribeCsvProblem(p).c_str());
@@ -229,12 +234,22 @@ int RunChannels(const Args& args)
         PrintError("Fail to open this file! " + plan + ": " + std::strerror(file.error));
         return InputStatus(file);
     }
-    const std::vector<CsvProblem> problems = ImportChannelsCsv(std::string(bytes.begin(), bytes.end()), image);
-    if (!problems.empty()) {
-        for (const CsvProblem& p : problems)
-            std::fprintf(stderr, "%s\n", ClipMessage(plan + ": " + DescribeCsvProblem(p)).c_str());
-        PrintError("nothing written: correct the rows above and import again");
-        return kExitDataError;
+    const std::string text(bytes.begin(), bytes.end());
+    if (IsChirpCsv(text)) {
+        if (const int status = ImportChirpChannels(args, plan, text, image); status != kExitOk) return status;
+    } else if (args.Has("--group") || args.Has("--skip-unfit")) {
+        PrintError("--group and --skip-unfit are for a list in CHIRP's layout; " + plan +
+                   " is a channel plan, whose rows name their groups");
+        return kExitUsage;
+    } else {
+        const std::vector<CsvProblem> problems = ImportChannelsCsv(text, image);
+        if (!problems.empty()) {
+            for (const CsvProblem& p : problems)
+                std::fprintf(stderr, "%s
+", ClipMessage(plan + ": " + DescribeCsvProblem(p)).c_str());
+            PrintError("nothing written: correct the rows above and import again");
+            return kExitDataError;
+        }
     }
     if (const int status = RefuseEmptyGroup(plan, image); status != kExitOk) return status;
     return SaveOutput(args.Value("--output"), image.ImageData(), kImageSize);

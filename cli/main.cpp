@@ -47,9 +47,11 @@ const Command kCommands[] = {
     {"diff", "A B [--json] [--area AREA]... [--no-unowned]",
      "list the settings that differ between two configurations (.qvd or .json)", {"--area"}, {"--json", "--no-unowned"},
      RunDiff},
-    {"channels", "FILE.qvd [--import FILE.csv] [--output FILE.csv|FILE.qvd]",
-     "write a data file's channels as CSV, or (--import) a data file with the channels of a CSV plan",
-     {"--output", "--import"}, {}, RunChannels},
+    {"channels", "FILE.qvd [--format plan|chirp] [--import FILE.csv] [--group N] [--skip-unfit]\n"
+                 "          [--output FILE.csv|FILE.qvd]",
+     "write a data file's channels as CSV (our plan or CHIRP's layout), or (--import) a data file with the channels "
+     "of a CSV plan or a CHIRP list",
+     {"--output", "--import", "--format", "--group"}, {"--skip-unfit"}, RunChannels},
     {"ports", "", "list the serial ports, with the /dev/serial/by-id names of their cables", {}, {}, RunPorts},
 };
 

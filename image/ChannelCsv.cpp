@@ -132,7 +132,7 @@ struct Row {
 
 class Importer {
 public:
-    explicit Importer(const CRadioImage& image) : base_(image) {}
+    Importer(const CRadioImage& image, GroupsWithoutRows others) : base_(image), others_(others) {}
     std::vector<CsvProblem> Run(const std::string& text);
     const CRadioImage& Result() const { return work_; }
 
@@ -142,12 +142,14 @@ private:
     void ReadRow(const CsvRecord& record);
     void PlaceRows();
     bool FitGroups();
+    bool GroupHasRows(int group) const;
     void DeleteChannelsWithoutRow();
     void ApplyRow(Row& row);
     bool RowValues(Row& row, const std::string& prefix, std::map<std::string, std::string>& values);
     void CheckChannelChoices();
 
     const CRadioImage& base_;
+    const GroupsWithoutRows others_;
     CRadioImage work_;
     std::vector<CsvProblem> problems_;
     std::array<int, kColumnCount> index_{};     // cell of each column, -1 when missing
@@ -297,10 +299,17 @@ bool Importer::FitGroups()
     return true;
 }
 
+bool Importer::GroupHasRows(int group) const
+{
+    const auto it = taken_.lower_bound({group, 0});
+    return it != taken_.end() && it->first.first == group;
+}
+
 // A channel without a row goes, as Delete on its RX Freq. takes it.
 void Importer::DeleteChannelsWithoutRow()
 {
     for (int g = 1; g <= kGroupCount; ++g) {
+        if (others_ == GroupsWithoutRows::Keep && !GroupHasRows(g)) continue;
         for (int c : ProgrammedChannels(work_, g)) {
             if (taken_.count({g, c})) continue;
             const int rec = work_.ChannelRecordOffset(g - 1, c - 1);
@@ -437,6 +446,7 @@ void Importer::CheckChannelChoices()
         if (!value || *value == "None") continue;
         const ChannelRef ref = ChannelOfGlobal(base_, base_.ReadByte(s.owned[0].offset));
         const auto row = taken_.find({ref.group, ref.channel});
+        if (row == taken_.end() && others_ == GroupsWithoutRows::Keep && !GroupHasRows(ref.group)) continue;
         if (row == taken_.end()) {
             Problem(0, -1, s.label + " is channel " + *value + ", which has no row: give it a row, or choose another " +
                                s.label + " first");
@@ -565,9 +575,9 @@ std::string ExportChannelsCsv(const CRadioImage& image, std::vector<CsvProblem>*
     return out;
 }
 
-std::vector<CsvProblem> ImportChannelsCsv(const std::string& text, CRadioImage& image)
+std::vector<CsvProblem> ImportChannelsCsv(const std::string& text, CRadioImage& image, GroupsWithoutRows others)
 {
-    Importer importer(image);
+    Importer importer(image, others);
     std::vector<CsvProblem> problems = importer.Run(text);
     if (problems.empty()) image.CopyIn(importer.Result().ImageData(), 0, 0, kImageSize);
     return problems;

@@ -49,6 +49,12 @@ std::string ExportChannelsCsv(const CRadioImage& image, std::vector<CsvProblem>*
 // channels. A missing column, or an empty cell where empty is no value, gives
 // what the Channel tab gives a new channel. On any problem the image is left
 // as it was and every problem is listed.
-std::vector<CsvProblem> ImportChannelsCsv(const std::string& text, CRadioImage& image);
+//
+// Keep leaves the channels of the groups that no row names as they are: the
+// rows then replace the channels of their own groups only (a list from
+// elsewhere loaded into one group).
+enum class GroupsWithoutRows { Delete, Keep };
+std::vector<CsvProblem> ImportChannelsCsv(const std::string& text, CRadioImage& image,
+                                          GroupsWithoutRows others = GroupsWithoutRows::Delete);
 
 }  // namespace k900

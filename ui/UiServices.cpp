@@ -71,7 +71,7 @@ public:
     }
 
     QString SaveFileDialog(QWidget* parent, const QString& folder, const QString& filter,
-                           const QString& defaultSuffix) override
+                           const QString& defaultSuffix, QString* chosenFilter) override
     {
         QFileDialog dialog(parent, QString(), folder, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -79,7 +79,9 @@ public:
         // SaveFileName asks itself, after the suffix is added, for every
         // implementation of the dialog alike.
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+        if (dialog.exec() != QDialog::Accepted) return {};
+        if (chosenFilter) *chosenFilter = dialog.selectedNameFilter();
+        return dialog.selectedFiles().value(0);
     }
 
     int RunModal(QDialog& dialog) override { return dialog.exec(); }
@@ -101,11 +103,12 @@ CUiServices* g_services = nullptr;
 }  // namespace
 
 QString CUiServices::SaveFileName(QWidget* parent, const QString& folder, const QString& filter,
-                                 const QString& defaultSuffix, const QString& ownFile)
+                                 const QString& defaultSuffix, const QString& ownFile, QString* chosenFilter)
 {
     QString start = folder;
     for (;;) {
-        const QString path = SaveFileDialog(parent, start, filter, defaultSuffix);
+        if (chosenFilter) *chosenFilter = filter.section(QStringLiteral(";;"), 0, 0);
+        const QString path = SaveFileDialog(parent, start, filter, defaultSuffix, chosenFilter);
         if (path.isEmpty()) return path;
         const QFileInfo chosen(path);
         if (!chosen.isFile() || (!ownFile.isEmpty() && chosen == QFileInfo(ownFile))) return path;

@@ -33,12 +33,14 @@ public:
     // when the chosen file exists (No opens the dialog again), so that no
     // command replaces a file the user did not mean. ownFile is the file the
     // command saves to already (Save of the open file): choosing it again
-    // asks nothing. Empty when the user cancelled.
+    // asks nothing. chosenFilter, when given, gets the filter the user left
+    // selected (a choice of layouts). Empty when the user cancelled.
     QString SaveFileName(QWidget* parent, const QString& folder, const QString& filter, const QString& defaultSuffix,
-                         const QString& ownFile = QString());
-    // The dialog alone: it must not ask about replacing a file itself.
+                         const QString& ownFile = QString(), QString* chosenFilter = nullptr);
+    // The dialog alone: it must not ask about replacing a file itself. A
+    // dialog that offers no choice leaves chosenFilter at the first filter.
     virtual QString SaveFileDialog(QWidget* parent, const QString& folder, const QString& filter,
-                                   const QString& defaultSuffix) = 0;
+                                   const QString& defaultSuffix, QString* chosenFilter) = 0;
     // Runs a dialog modally; returns QDialog::Accepted or QDialog::Rejected.
     virtual int RunModal(QDialog& dialog) = 0;
     // Asks the desktop to open a document (the help file) with its program.

@@ -79,7 +79,7 @@ public:
         return buttons == MsgButtons::SaveDiscardCancel ? MsgAnswer::Discard : FirstAnswer(buttons);
     }
     QString OpenFileName(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
-    QString SaveFileDialog(QWidget*, const QString&, const QString&, const QString&) override { return {}; }
+    QString SaveFileDialog(QWidget*, const QString&, const QString&, const QString&, QString*) override { return {}; }
     bool OpenDocument(const QString&) override { return true; }
     int RunModal(QDialog& dialog) override
     {

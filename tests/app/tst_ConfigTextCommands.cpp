@@ -6,6 +6,7 @@
 #include "app/Resource.h"
 #include "image/ConfigText.h"
 #include "image/RadioImage.h"
+#include "pages/channels/ChannelDlg.h"
 #include "pages/options/DropList.h"
 #include "pages/options/OptionDlg.h"
 #include "tests/fixtures/MainFrameUnderTest.h"
@@ -142,6 +143,66 @@ private slots:
         Trigger(cmd::kImportChannels);
         QVERIFY2(ui->LastText().contains(QStringLiteral("larger than")), qPrintable(ui->LastText()));
         QCOMPARE(ImageBytes(), opened);
+    }
+
+    // A CHIRP list goes into the group the Channel tab shows. Rows the radio
+    // cannot hold are listed in a question; on Yes the others come in, as one
+    // step of Undo, and a shortened name is told.
+    void chirpListGoesIntoTheShownGroup()
+    {
+        const QByteArray opened = ImageBytes();
+        const QString list = Path(QStringLiteral("chirp.csv"));
+        WriteAll(list, "Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,Mode,TStep,"
+                       "Skip,Comment,URCALL,RPT1CALL,RPT2CALL\r\n"
+                       "1,MURS 1,151.820000,,0.000000,TSQL,88.5,100.0,023,NN,NFM,5.00,,,,,\r\n"
+                       "2,AIR,121.500000,,0.000000,,88.5,88.5,023,NN,AM,5.00,,,,,\r\n"
+                       "3,Blue Dot Long,154.570000,,0.000000,,88.5,88.5,023,NN,FM,5.00,S,,,,\r\n");
+        qobject_cast<CChannelDlg*>(frame->PageObjects()[CQV30DAView::kTabChannel])->SelectGroup(2);
+
+        ui->openPaths << list;
+        Trigger(cmd::kImportChannels);   // the question answered No
+        QCOMPARE(ui->messages.size(), 1);
+        const QString question = ui->LastText();
+        QVERIFY2(question.contains(QStringLiteral("line 3, Mode: AM is a mode this radio has not")), qPrintable(question));
+        QVERIFY2(question.contains(QStringLiteral("Import the others (2 channels into group 2)?")), qPrintable(question));
+        QCOMPARE(ui->messages.last().buttons, MsgButtons::YesNo);
+        QCOMPARE(ImageBytes(), opened);
+        QVERIFY(!frame->IsModified());
+
+        ui->Clear();
+        ui->answers << MsgAnswer::Yes;
+        ui->openPaths << list;
+        Trigger(cmd::kImportChannels);
+        QCOMPARE(ui->messages.size(), 2);
+        QVERIFY2(ui->LastText().contains(QStringLiteral("line 4, Name: channel 2/2 is named \"Blue Dot\"")),
+                 qPrintable(ui->LastText()));
+        QCOMPARE(RadioImage().ReadFrequency(1, 0, true), std::string("151.82000"));
+        QCOMPARE(RadioImage().ReadFrequency(1, 1, true), std::string("154.57000"));
+        QCOMPARE(RadioImage().ReadFrequency(0, 1, true), std::string("147.00000"));   // group 1 keeps its channels
+        QVERIFY(frame->IsModified());
+
+        Trigger(cmd::kUndo);
+        QCOMPARE(ImageBytes(), opened);
+        QVERIFY(!frame->IsModified());
+    }
+
+    // The save dialog offers both layouts; CHIRP's writes its columns, and
+    // the list comes back as the same channels in one group.
+    void channelsExportInCHIRPsLayout()
+    {
+        const QString path = Path(QStringLiteral("list.csv"));
+        ui->savePaths << path;
+        ui->saveFilters << QStringLiteral("CHIRP");
+        Trigger(cmd::kExportChannels);
+        QVERIFY2(ui->messages.isEmpty(), qPrintable(ui->LastText()));
+        QCOMPARE(ui->saveFilterChoices.value(0), QStringLiteral("Channel Plan (*.csv);;CHIRP List (*.csv)"));
+        const QByteArray csv = ReadAll(path);
+        QVERIFY2(csv.startsWith("Location,Name,Frequency,Duplex,Offset,Tone,rToneFreq,cToneFreq,DtcsCode,DtcsPolarity,"
+                                "RxDtcsCode,CrossMode,Mode,TStep,Skip,Power,Comment,URCALL,RPT1CALL,RPT2CALL,DVCODE\n"
+                                "1,CH 1,146.520000,,0.000000,,88.5,88.5,023,NN,023,Tone->Tone,FM,5.00,,High,,,,,\n"
+                                "2,TAC,147.000000,"),
+                 csv.constData());
+        QVERIFY2(csv.contains("\n3,CH 2,150.000000,"), csv.constData());
     }
 
     // The list names exactly the settings that differ, as k900 diff does,
