@@ -245,8 +245,7 @@ int RunChannels(const Args& args)
         const std::vector<CsvProblem> problems = ImportChannelsCsv(text, image);
         if (!problems.empty()) {
             for (const CsvProblem& p : problems)
-                std::fprintf(stderr, "%s
-", ClipMessage(plan + ": " + DescribeCsvProblem(p)).c_str());
+                std::fprintf(stderr, "%s\n", ClipMessage(plan + ": " + DescribeCsvProblem(p)).c_str());
             PrintError("nothing written: correct the rows above and import again");
             return kExitDataError;
         }
