@@ -650,8 +650,7 @@ void CMainFrame::OnOpenBackups()
         if (Ui().OpenDocument(folder)) return;
         why = QStringLiteral("No program of the desktop took it (xdg-open): open the folder in a file manager.");
     }
-    ShowMessage(this, QStringLiteral("The backups folder %1 could not be opened.").arg(folder) + QLatin1Char('
-') + why,
+    ShowMessage(this, QStringLiteral("The backups folder %1 could not be opened.").arg(folder) + QLatin1Char('\n') + why,
                 QStringLiteral("Error"), MsgIcon::Error);
 }
 
