@@ -35,7 +35,11 @@ constexpr int kOrderRole = Qt::UserRole + 1;
 // names share a long folder; the full name in the tooltip and for the file.
 QTableWidgetItem* PortItem(const QString& port)
 {
-    auto* item = new QTableWidgetItem(QFileInfo(port).fileName());
+    const QFileInfo file(port);
+    // A pseudo-terminal's number alone says little.
+    const QString shortName = file.dir().dirName() == QLatin1String("pts") ? QStringLiteral("pts/") + file.fileName()
+                                                                            : file.fileName();
+    auto* item = new QTableWidgetItem(shortName);
     item->setToolTip(port);
     item->setData(kFullPortRole, port);
     return item;

@@ -128,7 +128,7 @@ private slots:
             for (int r = 0; r < 2; ++r) {
                 const QString port = QString::fromStdString(radios[r == 0 ? 0 : 2]->PortPath());
                 for (QTableWidget* table : {d.Progress(), d.Results()}) {
-                    QCOMPARE(table->item(r, 0)->text(), QFileInfo(port).fileName());
+                    QCOMPARE(table->item(r, 0)->text(), QStringLiteral("pts/") + QFileInfo(port).fileName());
                     QCOMPARE(table->item(r, 0)->toolTip(), port);
                 }
             }
