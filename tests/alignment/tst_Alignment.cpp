@@ -214,7 +214,9 @@ private slots:
         WriteAll(path, QByteArray(128, 'x'));   // an older file, replaced
         d->Field(1390)->setText(QStringLiteral("80"));
         ui->savePaths << path;
+        ui->answers << MsgAnswer::Yes;   // replace it
         d->findChild<QPushButton*>(QStringLiteral("save1427"))->click();
+        QCOMPARE(ui->Texts(), QStringList{QStringLiteral("radio.qva already exists.\nDo you want to replace it?")});
         const QByteArray saved = ReadAll(path);
         QCOMPARE(saved.size(), kAlignmentSize);
         QCOMPARE(int(std::uint8_t(saved[40])), 80);
