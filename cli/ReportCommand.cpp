@@ -23,7 +23,7 @@ int RunReport(const Args& args)
         return kExitUsage;
     }
     CRadioImage image;
-    if (!OpenDataFile(args.positional.front(), image)) return kExitFailed;
+    if (const int status = OpenDataFile(args.positional.front(), image); status != kExitOk) return status;
 
     // A PDF needs fonts but no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -174,7 +174,10 @@ std::string ExportChirpCsv(const CRadioImage& image, std::vector<CsvProblem>* un
                                      "",
                                      "",
                                      ""};
-        for (const std::string& cell : cells) out += CsvField(cell) + ",";
+        // Only the name is the user's text, which a spreadsheet could take for
+        // a formula; the other cells are numbers and CHIRP's own words ("+",
+        // "-"), written bare as CHIRP writes and reads them.
+        for (const std::string& cell : cells) out += (&cell == &cells[1] ? CsvField(cell) : cell) + ",";
         out.back() = '\n';
     }
     return out;
