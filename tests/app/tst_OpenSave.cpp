@@ -431,6 +431,7 @@ private slots:
         ui->openPaths << in;
         frame->View()->OnFileOpen();
         ForgetSaveQuestion();
+        QFile::remove(out);  // the row before saved there; no question to replace it
         ui->savePaths << out;
         frame->View()->OnFileSave();
         QVERIFY2(ui->messages.isEmpty(), qPrintable(ui->Texts().join(QStringLiteral("; "))));
