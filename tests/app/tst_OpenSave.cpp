@@ -508,6 +508,7 @@ private slots:
             }
 
             ui->Clear();
+            QFile::remove(saved);  // the case before saved there; no question to replace it
             ui->savePaths << saved;
             frame->Action(cmd::kSave)->trigger();
             if (RadioImage().HasEmptyGroup() == 100) {

@@ -433,6 +433,11 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!d.Session().Running(), 30000);
         });
         const std::vector<LedgerEntry> ledger = Ledger();
+        // A radio that never answered was never reached: no ledger line.
+        if (setup == QLatin1String("silent")) {
+            QVERIFY(ledger.empty());
+            return;
+        }
         QCOMPARE(ledger.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(ledger[0].result), result);
         QStringList got;

@@ -177,7 +177,7 @@ private slots:
         QCOMPARE(ReadAll(second), ReadAll(first));
 
         SelectModel((model + 3) % kModelCount);
-        ui->answers << MsgAnswer::Discard;  // the new configuration of the other model
+        // A model change leaves a cleared, Untitled configuration: nothing to save.
         ui->openPaths << first;
         View().OnFileOpen();
         QCOMPARE(Screen(), shown);
@@ -194,7 +194,7 @@ private slots:
         QVERIFY(Screen() != shown);  // what follows comes from the radio
         Program(cmd::kRead, &CProgressDlg::ReadButton);
         QCOMPARE(Screen(), shown);
-        // The model change before the second open left a new configuration unsaved.
+        // No other question came: the write, the new file and the read asked none.
         for (const ShownMessage& m : ui->messages)
             QVERIFY2(m.text == QLatin1String("All data will be cleared.") || m.text == QLatin1String("Save changes?"),
                      qPrintable(m.text));
