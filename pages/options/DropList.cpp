@@ -4,6 +4,8 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace k900 {
 
@@ -21,6 +23,18 @@ void CDropList::showEvent(QShowEvent* event)
     // start would make each list's drop-down view at once, which is most of
     // what a page of lists costs to make.
     setSizeAdjustPolicy(QComboBox::AdjustToContents);
+}
+
+QSize CDropList::sizeHint() const
+{
+    QSize hint = QComboBox::sizeHint();
+    if (count() == 0 && !m_emptyWidthText.isEmpty()) {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const QSize text(fontMetrics().horizontalAdvance(m_emptyWidthText), hint.height());
+        hint.setWidth(style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this).width());
+    }
+    return hint;
 }
 
 void CDropList::SetItems(const QStringList& items)

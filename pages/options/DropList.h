@@ -25,6 +25,14 @@ public:
     int Number() const { return currentText().toInt(); }
     // Selects the item with exactly this text; no selection when there is none.
     void SelectText(const QString& text) { setCurrentIndex(findText(text, Qt::MatchExactly)); }
+    // While the list is empty it claims the width of this text, not the
+    // style's default of seven letters.
+    void SetEmptyWidthText(const QString& text)
+    {
+        m_emptyWidthText = text;
+        updateGeometry();
+    }
+    QSize sizeHint() const override;
 
 signals:
     void aboutToDropDown();
@@ -39,6 +47,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void showEvent(QShowEvent* event) override;
+
+private:
+    QString m_emptyWidthText;
 };
 
 // "%d" of first, first + step, ... last.

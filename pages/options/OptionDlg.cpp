@@ -23,6 +23,10 @@ namespace {
 
 const QString kNone = QStringLiteral("None");
 
+// The rows sit closer than the style's default, so that the User Set Mode
+// list fits the window's height at the size it opens at.
+constexpr int kRowSpacing = 2;
+
 // Default list positions.
 constexpr int kDefaultScanSpeed = 1;     // 0.10 s
 constexpr int kDefaultScanDelay = 7;     // 4.0 s
@@ -58,6 +62,13 @@ QLineEdit* MakeFilteredEdit(int id, const QString& alphabet, int maxLength, QWid
 std::string Latin1(const QLineEdit* edit)
 {
     return edit->text().toLatin1().toStdString();
+}
+
+// A channel list holds channel numbers once a group is chosen and is empty
+// before: it keeps the same narrow width either way.
+void KeepChannelListNarrow(CDropList* list)
+{
+    list->SetEmptyWidthText(QStringLiteral("000"));
 }
 
 }  // namespace
@@ -98,25 +109,27 @@ void COptionDlg::BuildControls()
     top->addWidget(m_password);
     top->addStretch(1);
 
-    auto* boxes = new QHBoxLayout;
-    boxes->addWidget(BuildScanBox());
-    boxes->addWidget(BuildEmergencyBox());
-    boxes->addWidget(BuildUserSetBox());
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(boxes);
-    layout->addStretch(1);
+    // User Set Mode is the longest list: it takes the whole height beside the
+    // logo row, so the page fits the window at the size it opens at.
+    auto* layout = new QGridLayout(this);
+    layout->addLayout(top, 0, 0, 1, 2);
+    layout->addWidget(BuildScanBox(), 1, 0);
+    layout->addWidget(BuildEmergencyBox(), 1, 1);
+    layout->addWidget(BuildUserSetBox(), 0, 2, 2, 1);
+    layout->setRowStretch(1, 1);
+    layout->setContentsMargins(layout->contentsMargins().left(), kRowSpacing, layout->contentsMargins().right(), kRowSpacing);
 }
 
 QWidget* COptionDlg::BuildScanBox()
 {
     auto* box = new QGroupBox(QStringLiteral("Scan"), this);
     auto* grid = new QGridLayout(box);
+    grid->setVerticalSpacing(kRowSpacing);
     int row = 0;
 
     m_priorityGroupList = new CDropList(IDC_PRIORITY_GROUP, box);
     m_priorityChannelList = new CDropList(IDC_PRIORITY_CHANNEL, box);
+    KeepChannelListNarrow(m_priorityChannelList);
     AddLabelledRow(grid, row++, QStringLiteral("Priority Group/Ch"), m_priorityGroupList, m_priorityChannelList);
     connect(m_priorityGroupList, &QComboBox::activated, this, &COptionDlg::OnPriorityGroupSelected);
     connect(m_priorityGroupList, &CDropList::focusEntered, this, [this] { OnGroupListFocus(m_priorityGroupList); });
@@ -167,6 +180,7 @@ QWidget* COptionDlg::BuildEmergencyBox()
 {
     auto* box = new QGroupBox(QStringLiteral("Emergency Call"), this);
     auto* grid = new QGridLayout(box);
+    grid->setVerticalSpacing(kRowSpacing);
     int row = 0;
 
     m_emergencyType = new CDropList(IDC_EMERGENCY_TYPE, box);
@@ -176,6 +190,7 @@ QWidget* COptionDlg::BuildEmergencyBox()
 
     m_emergencyGroupList = new CDropList(IDC_EMERGENCY_GROUP, box);
     m_emergencyChannelList = new CDropList(IDC_EMERGENCY_CHANNEL, box);
+    KeepChannelListNarrow(m_emergencyChannelList);
     AddLabelledRow(grid, row++, QStringLiteral("Emergency Group/Ch"), m_emergencyGroupList, m_emergencyChannelList);
     connect(m_emergencyGroupList, &QComboBox::activated, this, &COptionDlg::OnEmergencyGroupSelected);
     connect(m_emergencyGroupList, &CDropList::focusEntered, this, [this] { OnGroupListFocus(m_emergencyGroupList); });
@@ -204,6 +219,8 @@ QWidget* COptionDlg::BuildEmergencyBox()
     m_alertBeeps = new CDropList(IDC_ALERT_BEEPS, box);
     m_alertBeeps->SetItems(CatalogueItems("option1.alert_beeps"));
     AddLabelledRow(grid, row++, QStringLiteral("The number of alert beep"), m_alertBeeps);
+    // The longest label of the box goes on two lines rather than widen the page.
+    if (auto* label = qobject_cast<QLabel*>(grid->itemAtPosition(row - 1, 0)->widget())) label->setWordWrap(true);
     grid->setRowStretch(row, 1);
     return box;
 }
@@ -212,6 +229,9 @@ QWidget* COptionDlg::BuildUserSetBox()
 {
     auto* box = new QGroupBox(QStringLiteral("User Set Mode"), this);
     auto* grid = new QGridLayout(box);
+    grid->setVerticalSpacing(kRowSpacing);
+    const QMargins margins = grid->contentsMargins();
+    grid->setContentsMargins(margins.left(), kRowSpacing, margins.right(), kRowSpacing);
     for (int item = 0; item < kUserSetItemCount; ++item) {
         m_userSetBoxes[item] = new QCheckBox(QString::fromLatin1(kUserSetTexts[item]), box);
         SetControlId(m_userSetBoxes[item], kUserSetIds[item]);

@@ -79,10 +79,12 @@ void COptionDlg2::BuildControls()
     auto* middle = new QVBoxLayout;
     middle->addWidget(BuildPowerSaveBox());
     middle->addWidget(BuildLoneWorkerBox());
-    middle->addWidget(BuildBeepBox());
     middle->addStretch(1);
+    // Beep Control sits under the memory channels, so that no column is
+    // taller than the window at the size it opens at.
     auto* right = new QVBoxLayout;
     right->addWidget(BuildMemoryBox());
+    right->addWidget(BuildBeepBox());
     right->addStretch(1);
 
     auto* row = new QHBoxLayout;

@@ -37,7 +37,7 @@ QStringList CutTexts(QWidget* page)
 {
     QStringList cut;
     for (QComboBox* list : page->findChildren<QComboBox*>()) {
-        if (!list->isVisibleTo(page)) continue;
+        if (!list->isVisibleTo(page) || list->count() == 0) continue;
         // The widest item of the list, as the list lays it out.
         list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         if (list->width() < list->sizeHint().width()) cut << NameOf(list, list->currentText());
@@ -48,6 +48,13 @@ QStringList CutTexts(QWidget* page)
     for (QAbstractButton* button : page->findChildren<QAbstractButton*>())
         if (button->isVisibleTo(page) && !button->text().isEmpty() && button->width() < button->sizeHint().width())
             cut << NameOf(button, button->text());
+    // A control that reaches past the box it sits in is cut by the box's edge.
+    for (QWidget* control : page->findChildren<QWidget*>()) {
+        QWidget* box = control->parentWidget();
+        if (!control->isVisibleTo(page) || control->isWindow() || !box || box == page) continue;
+        if (!box->rect().contains(control->geometry()))
+            cut << NameOf(control, QStringLiteral("past its box's edge"));
+    }
     for (CMSFlexGrid* grid : page->findChildren<CMSFlexGrid*>()) {
         const QHeaderView* header = grid->horizontalHeader();
         const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
@@ -78,9 +85,14 @@ private slots:
     void pageShowsWholeAtTheOpeningSize_data()
     {
         QTest::addColumn<int>("tab");
-        // Option1 and Option2 still scroll at this size (105 and 39 px) and
-        // cut some lists: they join this table when their layout is mended.
+        // The Channel tab's grid keeps the form's own column widths (M.IDLE's
+        // head touches its edges), and the grid scrolls by design.
+        QTest::newRow("Option1") << int(CQV30DAView::kTabOption1);
+        QTest::newRow("Option2") << int(CQV30DAView::kTabOption2);
+        QTest::newRow("Key Setting") << int(CQV30DAView::kTabKeySetting);
+        QTest::newRow("DTMF") << int(CQV30DAView::kTabDtmf);
         QTest::newRow("2-Tone") << int(CQV30DAView::kTabTwoTone);
+        QTest::newRow("5-Tone") << int(CQV30DAView::kTabFiveTone);
     }
     void pageShowsWholeAtTheOpeningSize()
     {
