@@ -4,6 +4,7 @@
 #include "MainFrm.h"
 #include "QV30DADoc.h"
 #include "image/ChannelRef.h"
+#include "image/Firmware.h"
 #include "image/Models.h"
 #include "image/RadioImage.h"
 #include "image/Settings.h"
@@ -146,7 +147,7 @@ void CQV30DAView::RefreshHeader()
     const std::uint8_t types = image.ReadByte(kSignalingTypesByte);
     for (int type = 0; type < 3; ++type) m_signalingBoxes[type]->setChecked(types & (1 << type));
 
-    m_firmwareEdit->setText(QString::asprintf("1.%02x", image.ReadByte(kFirmwareByte)));
+    m_firmwareEdit->setText(QString::fromStdString(FirmwareText(image.ReadByte(kFirmwareByte))));
     image.SetFlag(kOptionByte4, kHeaderRefreshBit, false);
 }
 

@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "CommandSyntax.h"
 
+#include "image/ByteMap.h"
 #include "link/RadioFiles.h"
 
 #include <cstdio>
@@ -156,6 +157,11 @@ int main(int argc, char** argv)
     if (!std::strcmp(argv[1], "--completion-table")) {
         PrintCompletionTable(stdout, kCommands);
         return FinishStandardOutput(kExitOk);
+    }
+    // For the maintainer's guide (doc/DEVELOPING.md): the byte map from the catalogue.
+    if (!std::strcmp(argv[1], "--byte-map")) {
+        std::fputs(k900::ByteMapTable().c_str(), stdout);
+        return kExitOk;
     }
     for (const Command& c : kCommands) {
         if (std::strcmp(argv[1], c.name) != 0) continue;

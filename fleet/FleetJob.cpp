@@ -1,12 +1,12 @@
 #include "FleetJob.h"
 
 #include "Verification.h"
+#include "image/Firmware.h"
 #include "image/Models.h"
 #include "link/SessionRunner.h"
 #include "link/WriteCheck.h"
 
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <set>
 
@@ -16,12 +16,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string FirmwareText(int firmware)
+std::string AnsweredFirmwareText(int firmware)
 {
-    if (firmware < 0) return {};
-    char text[16];
-    std::snprintf(text, sizeof text, "1.%02x", firmware & 0xFF);
-    return text;
+    return firmware < 0 ? std::string() : FirmwareText(firmware);
 }
 
 std::string ModelText(int model)
@@ -259,7 +256,7 @@ RadioResult CFleetJob::Program(std::size_t slot, int radio, int row)
     const CSessionRunner::Result written =
         Guarded(slot, runner, [&runner] { return runner.Run(CSessionRunner::Kind::Write); });
     result.model = ModelText(runner.Session().AnsweredModel());
-    result.firmware = FirmwareText(runner.Session().AnsweredFirmware());
+    result.firmware = AnsweredFirmwareText(runner.Session().AnsweredFirmware());
     for (std::size_t at = 0; (at = error.find('\n', at)) != std::string::npos;) error.replace(at, 1, " ");
     if (!error.empty()) result.details.push_back(error);
     switch (written) {

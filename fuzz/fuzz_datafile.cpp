@@ -14,10 +14,10 @@
 #include "link/RadioFiles.h"
 #include "pages/ReportValues.h"
 #include "pages/channels/ChannelRecord.h"
-#include "pages/signaling/DtmfCodes.h"
-#include "pages/signaling/FiveToneCodes.h"
-#include "pages/signaling/TwoToneCodes.h"
-#include "pages/signaling/UserTones.h"
+#include "image/DtmfCodes.h"
+#include "image/FiveToneCodes.h"
+#include "image/TwoToneCodes.h"
+#include "image/UserTones.h"
 #include "report/ConfigurationReport.h"
 
 #include <algorithm>

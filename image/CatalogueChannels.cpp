@@ -1,8 +1,10 @@
 // The header, the group table and the channel records in the catalogue.
 #include "CatalogueParts.h"
 #include "ChannelValues.h"
+#include "Firmware.h"
 #include "FiveToneFormats.h"
 #include "Models.h"
+#include "Printf.h"
 #include "RadioImage.h"
 #include "SettingKinds.h"
 #include "ToneTables.h"
@@ -20,13 +22,6 @@ constexpr std::uint8_t kRxInverted = 0x40;
 constexpr std::uint8_t kTxInverted = 0x20;
 constexpr std::uint8_t kNarrow = 0x08;     // byte 12
 
-std::string Printf(const char* format, int value)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, format, value);
-    return buf;
-}
-
 // --- header ------------------------------------------------------------------
 
 Setting Firmware()
@@ -35,7 +30,7 @@ Setting Firmware()
                        {{kFirmwareByte, 0xFF}});
     s.high = 4;
     s.read = [](const CRadioImage& image) -> std::optional<std::string> {
-        return Printf("1.%02x", image.ReadByte(kFirmwareByte));
+        return FirmwareText(image.ReadByte(kFirmwareByte));
     };
     s.write = [](CRadioImage& image, const std::string& text) -> std::string {
         const std::string reason = "\"" + text + "\" is not a firmware version such as 1.19";

@@ -2,6 +2,7 @@
 #include "CatalogueParts.h"
 #include "RadioImage.h"
 #include "SettingKinds.h"
+#include "SignalingCodes.h"
 #include "SignalingLayout.h"
 #include "ToneTables.h"
 
@@ -20,10 +21,8 @@ Names Dtmf(const std::string& key, const std::string& label)
 // The five actions of a received code: LED, Icon, Alert, Stun, Revive.
 void AddActions(const std::string& prefix, SettingArea area, int offset, std::vector<Setting>& out)
 {
-    const char* keys[] = {"led", "icon", "alert", "stun", "revive"};
-    const char* labels[] = {"LED", "Icon", "Alert", "Stun", "Revive"};
-    const std::uint8_t bits[] = {0x01, 0x02, 0x04, 0x10, 0x20};
-    for (int i = 0; i < 5; ++i) out.push_back(Flag({prefix + keys[i], labels[i], area}, offset, bits[i]));
+    for (int i = 0; i < kActionCount; ++i)
+        out.push_back(Flag({prefix + kActionKeys[i], kActionLabels[i], area}, offset, kActionBits[i]));
 }
 
 bool IsFiveToneDigit(char c)

@@ -1,6 +1,7 @@
 #include "KeySettings.h"
 
 #include "RadioImage.h"
+#include "SettingFields.h"
 
 namespace k900 {
 
@@ -24,27 +25,40 @@ std::uint8_t KeyFunctionCode(const std::string& name)
     return kKeyNone;
 }
 
+namespace {
+
+constexpr const char* kKeyNames[kProgrammableKeyCount] = {"p0", "p1", "p2", "p3", "up", "down"};
+
+std::string Press(int k, bool longPress)
+{
+    return std::string("keys.") + kKeyNames[k] + (longPress ? ".long" : ".short");
+}
+
+}  // namespace
+
 KeySettings DecodeKeySettings(const CRadioImage& image)
 {
     KeySettings keys;
-    const std::uint8_t general = image.ReadByte(kKeyGeneralByte);
-    keys.rotary = general & 0x03;
-    keys.keypad = (general >> 2) & 0x07;
-    keys.monitor = general & 0x20;
+    keys.rotary = ReadSettingField(image, "keys.rotary_selector");
+    keys.keypad = ReadSettingField(image, "keys.keypad");
+    keys.monitor = ReadSettingField(image, "keys.monitor");
     for (int k = 0; k < kProgrammableKeyCount; ++k) {
-        keys.shortCodes[k] = image.ReadByte(kKeyCodeBytes + 2 * k);
-        keys.longCodes[k] = image.ReadByte(kKeyCodeBytes + 2 * k + 1);
+        keys.shortCodes[k] = static_cast<std::uint8_t>(ReadSettingField(image, Press(k, false)));
+        keys.longCodes[k] = static_cast<std::uint8_t>(ReadSettingField(image, Press(k, true)));
     }
     return keys;
 }
 
 void EncodeKeySettings(const KeySettings& keys, CRadioImage& image)
 {
-    image.WriteByte(kKeyGeneralByte, static_cast<std::uint8_t>((keys.rotary & 0x03) | (keys.keypad & 0x07) << 2 |
-                                                               (keys.monitor ? 0x20 : 0)));
+    // The general byte holds these three alone: its other bits are cleared.
+    image.WriteByte(SettingOffset("keys.rotary_selector"), 0);
+    WriteSettingField(image, "keys.rotary_selector", keys.rotary);
+    WriteSettingField(image, "keys.keypad", keys.keypad);
+    WriteSettingField(image, "keys.monitor", keys.monitor);
     for (int k = 0; k < kProgrammableKeyCount; ++k) {
-        image.WriteByte(kKeyCodeBytes + 2 * k, keys.shortCodes[k]);
-        image.WriteByte(kKeyCodeBytes + 2 * k + 1, keys.longCodes[k]);
+        WriteSettingField(image, Press(k, false), keys.shortCodes[k]);
+        WriteSettingField(image, Press(k, true), keys.longCodes[k]);
     }
 }
 

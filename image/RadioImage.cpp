@@ -1,5 +1,6 @@
 #include "RadioImage.h"
 
+#include "SignalingLayout.h"
 #include "ToneTables.h"
 
 #include <algorithm>
@@ -193,7 +194,7 @@ std::string CRadioImage::ReadBcdWord(int offset) const
 
 std::string CRadioImage::ReadBitString(int codeNumber, int count) const
 {
-    const std::uint8_t b = ReadByte(7337 + 13 * (codeNumber - 1));
+    const std::uint8_t b = ReadByte(kFiveToneTxCodes + kFiveToneEntrySize * (codeNumber - 1) + kFiveToneLastByte);
     std::string out;
     for (int bit = 0; bit < count && bit < 8; ++bit) out.push_back((b >> bit) & 1 ? 'O' : 'X');
     return out;

@@ -1,4 +1,5 @@
 #include "Settings.h"
+#include "SettingFields.h"
 
 #include "CatalogueParts.h"
 #include "RadioImage.h"
@@ -114,6 +115,67 @@ std::string SettingChoice(const std::string& name, int index, int model)
     const std::vector<std::string> choices = SettingChoices(name, model);
     return index >= 0 && index < static_cast<int>(choices.size()) ? choices[static_cast<std::size_t>(index)]
                                                                     : std::string();
+}
+
+const std::vector<OwnedBits>& SettingBits(const std::string& name)
+{
+    // Kept per part of the catalogue, made once: the pages and the report
+    // ask for these on every load.
+    static std::mutex mutex;
+    static std::map<std::string, std::vector<OwnedBits>> kept;
+    static std::map<std::string, bool> partsMade;
+    static const std::vector<OwnedBits> none;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (const auto it = kept.find(name); it != kept.end()) return it->second;
+    const std::string key = SettingPartKey(name);
+    if (key == "channels" || partsMade[key]) return none;
+    partsMade[key] = true;
+    CRadioImage image;
+    image.MakeNew(kQV30DB);
+    std::vector<Setting> settings;
+    AddSettingsNamed(name, image, settings);
+    for (Setting& s : settings) kept.emplace(s.name, std::move(s.owned));
+    const auto it = kept.find(name);
+    return it == kept.end() ? none : it->second;
+}
+
+int SettingOffset(const std::string& name)
+{
+    const std::vector<OwnedBits>& bits = SettingBits(name);
+    return bits.empty() ? -1 : bits.front().offset;
+}
+
+int SettingWidth(const std::string& name)
+{
+    return static_cast<int>(SettingBits(name).size());
+}
+
+namespace {
+
+int LowestBit(std::uint8_t mask)
+{
+    int shift = 0;
+    while (shift < 8 && !((mask >> shift) & 1)) ++shift;
+    return shift;
+}
+
+}  // namespace
+
+int ReadSettingField(const CRadioImage& image, const std::string& name)
+{
+    const std::vector<OwnedBits>& bits = SettingBits(name);
+    if (bits.empty()) return 0;
+    const OwnedBits& b = bits.front();
+    return (image.ReadByte(b.offset) & b.mask) >> LowestBit(b.mask);
+}
+
+void WriteSettingField(CRadioImage& image, const std::string& name, int value)
+{
+    const std::vector<OwnedBits>& bits = SettingBits(name);
+    if (bits.empty()) return;
+    const OwnedBits& b = bits.front();
+    const int keep = image.ReadByte(b.offset) & ~b.mask;
+    image.WriteByte(b.offset, static_cast<std::uint8_t>(keep | ((value << LowestBit(b.mask)) & b.mask)));
 }
 
 SettingReader::SettingReader(const CRadioImage& image) : image_(image), scratch_(new CRadioImage)

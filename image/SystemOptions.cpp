@@ -1,36 +1,52 @@
 #include "SystemOptions.h"
 
+#include "Printf.h"
 #include "RadioImage.h"
+#include "SettingFields.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace k900 {
 
 namespace {
 
-std::uint8_t Field(int value, int shift, int mask)
+// Reading and storing a setting's number (a list index, a flag) by its name.
+int Get(const CRadioImage& image, const std::string& name)
 {
-    return static_cast<std::uint8_t>((value & mask) << shift);
+    return ReadSettingField(image, name);
 }
 
-int Bits(std::uint8_t byte, int shift, int mask)
+void Put(CRadioImage& image, const std::string& name, int value)
 {
-    return (byte >> shift) & mask;
+    WriteSettingField(image, name, value);
 }
 
-// Stores value in the bits of mask (mask given at bit 0) at shift, keeping
-// the other bits of the byte.
-void WriteField(CRadioImage& image, int offset, int value, int shift, int mask)
+// A byte that these settings fill alone: its other bits are cleared.
+void Clear(CRadioImage& image, const std::string& name)
 {
-    const std::uint8_t keep = image.ReadByte(offset) & static_cast<std::uint8_t>(~(mask << shift));
-    image.WriteByte(offset, keep | Field(value, shift, mask));
+    image.WriteByte(SettingOffset(name), 0);
 }
 
-std::uint8_t Index(int index)
+std::string Digits(const CRadioImage& image, const std::string& name)
 {
-    return static_cast<std::uint8_t>(index);
+    const std::vector<OwnedBits>& bits = SettingBits(name);
+    return image.ReadDtmfDigits(bits.front().offset, static_cast<int>(bits.size()));
 }
+
+void PutDigits(CRadioImage& image, const std::string& name, const std::string& digits)
+{
+    const std::vector<OwnedBits>& bits = SettingBits(name);
+    image.WriteDtmfDigits(bits.front().offset, digits, static_cast<int>(bits.size()));
+}
+
+std::string TextOf(const CRadioImage& image, const std::string& name)
+{
+    const std::vector<OwnedBits>& bits = SettingBits(name);
+    return image.ReadText(bits.front().offset, static_cast<int>(bits.size()));
+}
+
+constexpr const char* kUserSetItems[kUserSetItemCount] = {"beep",    "backlight", "vox",       "tot",
+                                                          "squelch", "mic_sense", "compander", "ptt_id"};
 
 }  // namespace
 
@@ -39,101 +55,105 @@ std::uint8_t Index(int index)
 Option1Settings DecodeOption1(const CRadioImage& image)
 {
     Option1Settings s;
-    const std::uint8_t b2 = image.ReadByte(kOptionByte2);
-    const std::uint8_t b3 = image.ReadByte(kOptionByte3);
-    const std::uint8_t b4 = image.ReadByte(kOptionByte4);
+    s.password = TextOf(image, "option1.password");
+    s.startLogo = TextOf(image, "option1.start_logo");
+    s.passwordOn = Get(image, "option1.password_on");
+    s.powerOnScan = Get(image, "option1.power_on_scan");
 
-    s.password = image.ReadText(kPasswordText, kPasswordWidth);
-    s.startLogo = image.ReadText(kStartLogoText, kStartLogoWidth);
-    s.passwordOn = b2 & 0x10;
-    s.powerOnScan = b2 & 0x08;
+    s.priorityGlobal = Get(image, "option1.priority_channel");
+    s.emergencyGlobal = Get(image, "option1.emergency_channel");
 
-    s.priorityGlobal = image.ReadByte(kPriorityChannelByte);
-    s.emergencyGlobal = image.ReadByte(kEmergencyChannelByte);
+    s.emergencyEffect = Get(image, "option1.emergency_effect");
+    s.emergencyType = Get(image, "option1.emergency_type");
+    s.alertBeeps = Get(image, "option1.alert_beeps");
+    s.cycle = Get(image, "option1.cycle");
+    s.rxTime = Get(image, "option1.rx_time");
+    s.txTime = Get(image, "option1.tx_time");
+    s.emergencyId = Digits(image, "option1.emergency_id");
+    s.loneWorkerId = Digits(image, "option1.lone_worker_id");
 
-    const std::uint8_t emergency = image.ReadByte(kEmergencyByte);
-    s.emergencyEffect = emergency & 0x01;
-    s.emergencyType = Bits(emergency, 1, 1);
-    s.alertBeeps = Bits(emergency, 2, 7);
-    s.cycle = image.ReadByte(kCycleByte);
-    const std::uint8_t times = image.ReadByte(kEmergencyTimesByte);
-    s.rxTime = Bits(times, 4, 0x0F);
-    s.txTime = Bits(times, 0, 0x0F);
-    s.emergencyId = image.ReadDtmfDigits(kEmergencyIdDigits, kIdDigitsWidth);
-    s.loneWorkerId = image.ReadDtmfDigits(kLoneWorkerIdDigits, kIdDigitsWidth);
+    s.beepOn = Get(image, "option1.beep");
+    s.backlight = Get(image, "option1.backlight");
+    s.vox = Get(image, "option1.vox");
+    s.totOn = Get(image, "option1.tot");
+    s.compander = Get(image, "option1.compander");
+    s.totWarning = Get(image, "option1.tot_warning");
+    s.penaltyTimer = Get(image, "option1.penalty_timer");
+    s.micSense = Get(image, "option1.mic_sense");
+    s.squelch = Get(image, "option1.squelch");
+    s.backlightDuration = Get(image, "option1.backlight_duration");
+    s.voxLevel = Get(image, "option1.vox_level");
+    s.voxDelay = Get(image, "option1.vox_delay");
+    s.totTime = Get(image, "option1.tot_time");
+    s.penaltyTime = Get(image, "option1.penalty_time");
+    // The bit is set while the PTT ID is off.
+    s.pttIdOn = !Get(image, "option1.ptt_id");
 
-    s.beepOn = b4 & 0x01;
-    s.backlight = Bits(b4, 1, 3);
-    s.vox = Bits(b4, 3, 3);
-    s.totOn = b4 & 0x20;
-    s.compander = b4 & 0x40;
-    s.totWarning = b3 & 0x01;
-    s.penaltyTimer = b3 & 0x02;
-    s.micSense = image.ReadByte(kMicSenseByte);
-    s.squelch = image.ReadByte(kSquelchByte);
-    s.backlightDuration = image.ReadByte(kBacklightDurationByte);
-    s.voxLevel = image.ReadByte(kVoxLevelByte);
-    s.voxDelay = image.ReadByte(kVoxDelayByte);
-    s.totTime = image.ReadByte(kTotTimeByte);
-    s.penaltyTime = image.ReadByte(kPenaltyTimeByte);
-    s.pttIdOn = !(image.ReadByte(kPttIdOffByte) & 0x02);
+    s.scanSpeed = Get(image, "option1.scan_speed");
+    s.scanDelay = Get(image, "option1.scan_delay");
+    s.lookback = Get(image, "option1.lookback_time");
+    s.scanRange = Get(image, "option1.scan_range");
+    s.txChannelP = Get(image, "option1.tx_channel_p");
+    s.txChannelN = Get(image, "option1.tx_channel_n");
+    s.channelScanNo = Get(image, "option1.channel_scan_no");
 
-    s.scanSpeed = image.ReadByte(kScanSpeedByte);
-    s.scanDelay = image.ReadByte(kScanDelayByte);
-    s.lookback = image.ReadByte(kLookbackByte);
-    const std::uint8_t scan = image.ReadByte(kScanByte);
-    s.scanRange = Bits(scan, 0, 1);
-    s.txChannelP = Bits(scan, 1, 1);
-    s.txChannelN = Bits(scan, 2, 1);
-    s.channelScanNo = Bits(image.ReadByte(kDtmfFlags), 3, 0x1F);
-
-    s.userSetItems = image.ReadByte(kUserSetModeByte);
+    for (int i = 0; i < kUserSetItemCount; ++i)
+        if (Get(image, std::string("option1.user_set_mode.") + kUserSetItems[i])) s.userSetItems |= 1 << i;
     return s;
 }
 
 void EncodeOption1(const Option1Settings& s, CRadioImage& image)
 {
-    image.WriteText(kStartLogoText, s.startLogo, kStartLogoWidth);
+    const std::vector<OwnedBits>& logo = SettingBits("option1.start_logo");
+    image.WriteText(logo.front().offset, s.startLogo, static_cast<int>(logo.size()));
     image.SetFlag(kOptionByte2, 0x20, !s.startLogo.empty());
     image.WriteHeaderText(s.password);
-    image.SetFlag(kOptionByte2, 0x10, s.passwordOn);
-    image.SetFlag(kOptionByte2, 0x08, s.powerOnScan);
+    Put(image, "option1.password_on", s.passwordOn);
+    Put(image, "option1.power_on_scan", s.powerOnScan);
 
-    image.SetFlag(kOptionByte4, 0x01, s.beepOn);
-    WriteField(image, kOptionByte4, s.vox, 3, 3);
-    image.SetFlag(kOptionByte4, 0x20, s.totOn);
-    WriteField(image, kOptionByte4, s.backlight, 1, 3);
-    image.SetFlag(kOptionByte4, 0x40, s.compander);
-    image.SetFlag(kOptionByte3, 0x02, s.penaltyTimer);
-    image.SetFlag(kOptionByte3, 0x01, s.totWarning);
+    Put(image, "option1.beep", s.beepOn);
+    Put(image, "option1.vox", s.vox);
+    Put(image, "option1.tot", s.totOn);
+    Put(image, "option1.backlight", s.backlight);
+    Put(image, "option1.compander", s.compander);
+    Put(image, "option1.penalty_timer", s.penaltyTimer);
+    Put(image, "option1.tot_warning", s.totWarning);
 
-    image.WriteByte(kVoxDelayByte, Index(s.voxDelay));
-    image.WriteByte(kVoxLevelByte, Index(s.voxLevel));
-    image.WriteByte(kTotTimeByte, Index(s.totTime));
-    image.WriteByte(kPenaltyTimeByte, Index(s.penaltyTime));
-    image.WriteByte(kBacklightDurationByte, Index(s.backlightDuration));
-    image.WriteByte(kSquelchByte, Index(s.squelch));
-    image.WriteByte(kMicSenseByte, Index(s.micSense));
-    image.SetFlag(kPttIdOffByte, 0x02, !s.pttIdOn);
+    Put(image, "option1.vox_delay", s.voxDelay);
+    Put(image, "option1.vox_level", s.voxLevel);
+    Put(image, "option1.tot_time", s.totTime);
+    Put(image, "option1.penalty_time", s.penaltyTime);
+    Put(image, "option1.backlight_duration", s.backlightDuration);
+    Put(image, "option1.squelch", s.squelch);
+    Put(image, "option1.mic_sense", s.micSense);
+    Put(image, "option1.ptt_id", !s.pttIdOn);
 
-    image.WriteByte(kEmergencyChannelByte, Index(s.emergencyGlobal));
-    image.WriteByte(kEmergencyByte, Field(s.emergencyEffect, 0, 1) | Field(s.emergencyType, 1, 1) |
-                                        Field(s.alertBeeps, 2, 7));
-    image.WriteByte(kCycleByte, Index(s.cycle));
-    image.WriteByte(kEmergencyTimesByte, Field(s.rxTime, 4, 0x0F) | Field(s.txTime, 0, 0x0F));
-    image.WriteDtmfDigits(kEmergencyIdDigits, s.emergencyId, kIdDigitsWidth);
-    image.WriteDtmfDigits(kLoneWorkerIdDigits, s.loneWorkerId, kIdDigitsWidth);
+    Put(image, "option1.emergency_channel", s.emergencyGlobal);
+    Clear(image, "option1.emergency_effect");
+    Put(image, "option1.emergency_effect", s.emergencyEffect);
+    Put(image, "option1.emergency_type", s.emergencyType);
+    Put(image, "option1.alert_beeps", s.alertBeeps);
+    Put(image, "option1.cycle", s.cycle);
+    Put(image, "option1.rx_time", s.rxTime);
+    Put(image, "option1.tx_time", s.txTime);
+    PutDigits(image, "option1.emergency_id", s.emergencyId);
+    PutDigits(image, "option1.lone_worker_id", s.loneWorkerId);
 
-    image.WriteByte(kPriorityChannelByte, Index(s.priorityGlobal));
-    image.WriteByte(kScanSpeedByte, Index(s.scanSpeed));
-    image.WriteByte(kScanDelayByte, Index(s.scanDelay));
-    image.WriteByte(kLookbackByte, Index(s.lookback));
-    image.WriteByte(kScanByte, Field(s.scanRange, 0, 1) | Field(s.txChannelP, 1, 1) | Field(s.txChannelN, 2, 1));
+    Put(image, "option1.priority_channel", s.priorityGlobal);
+    Put(image, "option1.scan_speed", s.scanSpeed);
+    Put(image, "option1.scan_delay", s.scanDelay);
+    Put(image, "option1.lookback_time", s.lookback);
+    // The scan byte is written whole: the priority-group bit is cleared.
+    Clear(image, "option1.scan_range");
+    Put(image, "option1.scan_range", s.scanRange);
+    Put(image, "option1.tx_channel_p", s.txChannelP);
+    Put(image, "option1.tx_channel_n", s.txChannelN);
 
-    image.WriteByte(kUserSetModeByte, s.userSetItems);
+    for (int i = 0; i < kUserSetItemCount; ++i)
+        Put(image, std::string("option1.user_set_mode.") + kUserSetItems[i], (s.userSetItems >> i) & 1);
     // Channel Scan No lives in the DTMF flags byte, beside the DTMF page's
     // own bits, which stay as they are.
-    WriteField(image, kDtmfFlags, s.channelScanNo, 3, 0x1F);
+    Put(image, "option1.channel_scan_no", s.channelScanNo);
 }
 
 // --- Option2 -----------------------------------------------------------------
@@ -155,9 +175,7 @@ bool IsFiveTonePttId(int code)
 
 std::string TurnOffFrequencyText(std::uint8_t high, std::uint8_t low)
 {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02x%02x", high, low);
-    std::string text = buf;
+    std::string text = Printf("%02x%02x", high, low);
     text.insert(text.size() - 1, ".");
     if (text[0] == '0') text.erase(0, 1);
     return text;
@@ -183,15 +201,29 @@ int CheckIntervalSeconds(int model, int index)
 namespace {
 
 // "134.4" as the four BCD digits 1344; "99.9" as 0999.
-void WriteTurnOffFrequency(CRadioImage& image, const std::string& text)
+void WriteTurnOffFrequency(CRadioImage& image, int at, const std::string& text)
 {
     std::string digits;
     for (char c : text)
         if (c != '.') digits.push_back(c);
     if (digits.size() == 3) digits.insert(0, "0");
     auto digit = [&](std::size_t i) { return i < digits.size() && digits[i] >= '0' && digits[i] <= '9' ? digits[i] - '0' : 0; };
-    image.WriteByte(kTurnOffFrequencyBytes, static_cast<std::uint8_t>(digit(0) << 4 | digit(1)));
-    image.WriteByte(kTurnOffFrequencyBytes + 1, static_cast<std::uint8_t>(digit(2) << 4 | digit(3)));
+    image.WriteByte(at, static_cast<std::uint8_t>(digit(0) << 4 | digit(1)));
+    image.WriteByte(at + 1, static_cast<std::uint8_t>(digit(2) << 4 | digit(3)));
+}
+
+constexpr const char* kBeeps[4] = {"option2.power_on_beep", "option2.key_event_beep", "option2.warning_beep",
+                                   "option2.error_beep"};
+
+std::string MemoryChannel(int row)
+{
+    return "option2.memory_channels[" + std::to_string(row) + "]";
+}
+
+// The turn-off code's two bits: byte 3 bit 4 "134.4 Hz", byte 10 bit 5 "User".
+const OwnedBits& TurnOffBit(bool user)
+{
+    return SettingBits("option2.turn_off_code")[user ? 1 : 0];
 }
 
 }  // namespace
@@ -199,65 +231,81 @@ void WriteTurnOffFrequency(CRadioImage& image, const std::string& text)
 Option2Settings DecodeOption2(const CRadioImage& image)
 {
     Option2Settings s;
-    const std::uint8_t b3 = image.ReadByte(kOptionByte3);
-    s.powerSave = image.ReadByte(kOptionByte2) & 0x04;
-    s.loneWorker = b3 & 0x04;
-    s.pttIdEot = b3 & 0x08;
-    s.txDelay = b3 & 0x20;
-    s.rogerBeep = b3 & 0x40;
-    s.clearToTalk = b3 & 0x80;
+    s.powerSave = Get(image, "option2.power_save");
+    s.loneWorker = Get(image, "option2.lone_worker");
+    s.pttIdEot = Get(image, "option2.ptt_id_position");
+    s.txDelay = Get(image, "option2.tx_delay");
+    s.rogerBeep = Get(image, "option2.roger_beep");
+    s.clearToTalk = Get(image, "option2.clear_to_talk");
 
-    const std::uint8_t display = image.ReadByte(kDisplayByte);
-    s.turnOffCode = (display & 0x20) ? kUserTone : Bits(b3, 4, 1);
-    s.turnOffFrequency = TurnOffFrequencyText(image.ReadByte(kTurnOffFrequencyBytes),
-                                              image.ReadByte(kTurnOffFrequencyBytes + 1));
-    s.channelDisplay = Bits(display, 0, 3);
-    s.groupNameLength = Bits(display, 2, 7);
+    const OwnedBits& tone = TurnOffBit(false);
+    const OwnedBits& user = TurnOffBit(true);
+    s.turnOffCode = (image.ReadByte(user.offset) & user.mask) ? kUserTone
+                    : (image.ReadByte(tone.offset) & tone.mask) ? kTone1344
+                                                                  : kNoTone;
+    const int frequency = SettingOffset("option2.turn_off_frequency");
+    s.turnOffFrequency = TurnOffFrequencyText(image.ReadByte(frequency), image.ReadByte(frequency + 1));
+    s.channelDisplay = Get(image, "option2.channel_display");
+    s.groupNameLength = Get(image, "option2.group_name_length");
 
-    s.pttIdCode = Bits(image.ReadByte(kPttIdCodeByte), 3, 0x1F);
-    s.pttIdDigits = IsFiveTonePttId(s.pttIdCode) ? image.ReadPackedDigits(kPttIdDigits, kIdDigitsWidth, false)
-                                                 : image.ReadDtmfDigits(kPttIdDigits, kIdDigitsWidth);
+    s.pttIdCode = Get(image, "option2.ptt_id_type");
+    const std::vector<OwnedBits>& id = SettingBits("option2.ptt_id");
+    const int width = static_cast<int>(id.size());
+    s.pttIdDigits = IsFiveTonePttId(s.pttIdCode) ? image.ReadPackedDigits(id.front().offset, width, false)
+                                                 : image.ReadDtmfDigits(id.front().offset, width);
 
-    s.beeps = image.ReadByte(kBeepControlByte) & 0x0F;
-    s.clearTime = image.ReadByte(kClearTimeByte);
-    s.checkInterval = image.ReadByte(kCheckIntervalByte);
-    s.warningDuration = image.ReadByte(kWarningDurationByte);
-    s.saveOn = image.ReadByte(kSaveOnByte);
-    s.saveOff = image.ReadByte(kSaveOffByte);
-    s.saveDelay = image.ReadByte(kSaveDelayByte);
-    for (int r = 0; r < kMemoryChannelCount; ++r) s.memoryGlobal[r] = image.ReadByte(kMemoryChannelBytes + r);
+    for (int i = 0; i < 4; ++i)
+        if (Get(image, kBeeps[i])) s.beeps |= 1 << i;
+    s.clearTime = Get(image, "option2.clear_time");
+    s.checkInterval = Get(image, "option2.check_interval");
+    s.warningDuration = Get(image, "option2.warning_duration");
+    s.saveOn = Get(image, "option2.save_on_time");
+    s.saveOff = Get(image, "option2.save_off_time");
+    s.saveDelay = Get(image, "option2.save_delay_time");
+    for (int r = 0; r < kMemoryChannelCount; ++r) s.memoryGlobal[r] = Get(image, MemoryChannel(r));
     return s;
 }
 
 void EncodeOption2(const Option2Settings& s, CRadioImage& image)
 {
-    image.SetFlag(kOptionByte2, 0x04, s.powerSave);
-    image.SetFlag(kOptionByte3, 0x04, s.loneWorker);
-    image.SetFlag(kOptionByte3, 0x80, s.clearToTalk);
-    image.SetFlag(kOptionByte3, 0x40, s.rogerBeep);
-    image.SetFlag(kOptionByte3, 0x20, s.txDelay);
-    image.SetFlag(kOptionByte3, 0x08, s.pttIdEot);
+    Put(image, "option2.power_save", s.powerSave);
+    Put(image, "option2.lone_worker", s.loneWorker);
+    Put(image, "option2.clear_to_talk", s.clearToTalk);
+    Put(image, "option2.roger_beep", s.rogerBeep);
+    Put(image, "option2.tx_delay", s.txDelay);
+    Put(image, "option2.ptt_id_position", s.pttIdEot);
+    const OwnedBits& tone = TurnOffBit(false);
     if (s.turnOffCode == kNoTone || s.turnOffCode == kTone1344)
-        image.SetFlag(kOptionByte3, 0x10, s.turnOffCode == kTone1344);
+        image.SetFlag(tone.offset, tone.mask, s.turnOffCode == kTone1344);
 
-    WriteTurnOffFrequency(image, s.turnOffFrequency);
-    image.WriteWord(kTurnOffPeriodBytes, TurnOffPeriod(s.turnOffFrequency));
+    // The frequency's two BCD bytes, then the two of its period.
+    const std::vector<OwnedBits>& frequency = SettingBits("option2.turn_off_frequency");
+    WriteTurnOffFrequency(image, frequency[0].offset, s.turnOffFrequency);
+    image.WriteWord(frequency[2].offset, TurnOffPeriod(s.turnOffFrequency));
 
-    WriteField(image, kPttIdCodeByte, s.pttIdCode, 3, 0x1F);
-    image.WriteByte(kBeepControlByte, s.beeps & 0x0F);
-    image.WriteByte(kDisplayByte, Field(s.channelDisplay, 0, 3) | Field(s.groupNameLength, 2, 7) |
-                                      (s.turnOffCode == kUserTone ? 0x20 : 0));
+    Put(image, "option2.ptt_id_type", s.pttIdCode);
+    // The beep byte holds the four beeps alone: its other bits are cleared.
+    Clear(image, kBeeps[0]);
+    for (int i = 0; i < 4; ++i) Put(image, kBeeps[i], (s.beeps >> i) & 1);
+    // The display byte is written whole, with the "User" turn-off bit.
+    Clear(image, "option2.channel_display");
+    Put(image, "option2.channel_display", s.channelDisplay);
+    Put(image, "option2.group_name_length", s.groupNameLength);
+    const OwnedBits& user = TurnOffBit(true);
+    image.SetFlag(user.offset, user.mask, s.turnOffCode == kUserTone);
 
-    if (IsFiveTonePttId(s.pttIdCode)) image.WritePackedDigits(kPttIdDigits, s.pttIdDigits, kIdDigitsWidth, false);
-    else image.WriteDtmfDigits(kPttIdDigits, s.pttIdDigits, kIdDigitsWidth);
+    const std::vector<OwnedBits>& id = SettingBits("option2.ptt_id");
+    const int width = static_cast<int>(id.size());
+    if (IsFiveTonePttId(s.pttIdCode)) image.WritePackedDigits(id.front().offset, s.pttIdDigits, width, false);
+    else image.WriteDtmfDigits(id.front().offset, s.pttIdDigits, width);
 
-    image.WriteByte(kClearTimeByte, Index(s.clearTime));
-    image.WriteByte(kSaveOnByte, Index(s.saveOn));
-    image.WriteByte(kSaveOffByte, Index(s.saveOff));
-    image.WriteByte(kSaveDelayByte, Index(s.saveDelay));
-    image.WriteByte(kCheckIntervalByte, Index(s.checkInterval));
-    image.WriteByte(kWarningDurationByte, Index(s.warningDuration));
-    for (int r = 0; r < kMemoryChannelCount; ++r) image.WriteByte(kMemoryChannelBytes + r, Index(s.memoryGlobal[r]));
+    Put(image, "option2.clear_time", s.clearTime);
+    Put(image, "option2.save_on_time", s.saveOn);
+    Put(image, "option2.save_off_time", s.saveOff);
+    Put(image, "option2.save_delay_time", s.saveDelay);
+    Put(image, "option2.check_interval", s.checkInterval);
+    Put(image, "option2.warning_duration", s.warningDuration);
+    for (int r = 0; r < kMemoryChannelCount; ++r) Put(image, MemoryChannel(r), s.memoryGlobal[r]);
 }
 
 }  // namespace k900

@@ -1,8 +1,8 @@
 #include "ToneTables.h"
 
+#include "Printf.h"
 #include "RadioImage.h"
 
-#include <cstdio>
 
 namespace k900 {
 
@@ -22,14 +22,6 @@ constexpr int kDcs[kDcsCodeCount] = {
     325, 331, 332, 343, 346, 351, 356, 364, 365, 371, 411, 412, 413, 423, 431, 432, 445, 446,
     452, 454, 455, 462, 464, 465, 466, 503, 506, 516, 523, 526, 532, 546, 565, 606, 612, 624,
     627, 631, 632, 654, 662, 664, 703, 712, 723, 731, 732, 734, 743, 754};
-
-template <typename... Args>
-std::string Format(const char* fmt, Args... args)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, args...);
-    return buf;
-}
 
 }  // namespace
 
@@ -69,7 +61,7 @@ int BcdToBinary(int bcd)
 std::string UserCtcssText(const CRadioImage& image, int slot)
 {
     const int offset = kUserCtcssTones + 2 * (slot - 1);
-    std::string digits = Format("%02x%02x", image.ReadByte(offset), image.ReadByte(offset + 1));
+    std::string digits = Printf("%02x%02x", image.ReadByte(offset), image.ReadByte(offset + 1));
     digits.insert(digits.size() - 1, ".");
     if (digits[0] == '0') digits.erase(0, 1);
     return digits;
@@ -89,15 +81,15 @@ void WriteUserDcs(CRadioImage& image, int slot, int code)
 std::string UserDcsText(const CRadioImage& image, int slot)
 {
     const int v = image.ReadWord(kUserDcsCodes + 2 * (slot - 1));
-    return Format("%d%d%d", (v >> 6) & 7, (v >> 3) & 7, v & 7);
+    return Printf("%d%d%d", (v >> 6) & 7, (v >> 3) & 7, v & 7);
 }
 
 std::string ToneCodeText(const CRadioImage& image, std::uint8_t code, bool inverted)
 {
     if (code == 0) return "OFF";
-    if (code <= kCtcssCodeCount) return Format("CTCSS: %3.1f", CtcssTone(code));
+    if (code <= kCtcssCodeCount) return Printf("CTCSS: %3.1f", CtcssTone(code));
     if (code < kFirstUserCtcssCode)
-        return Format(inverted ? "IDCS: %03d" : "DCS: %03d", DcsCode(code - kCtcssCodeCount));
+        return Printf(inverted ? "IDCS: %03d" : "DCS: %03d", DcsCode(code - kCtcssCodeCount));
     if (code < kFirstUserDcsCode) return "USER: " + UserCtcssText(image, code - kFirstUserCtcssCode + 1);
     if (code <= kLastToneCode) return "USER: " + UserDcsText(image, code - kFirstUserDcsCode + 1);
     return "Error";

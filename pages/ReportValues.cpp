@@ -3,8 +3,8 @@
 #include "image/KeySettings.h"
 #include "image/RadioImage.h"
 #include "image/SystemOptions.h"
-#include "pages/signaling/FiveToneCodes.h"
-#include "pages/signaling/TwoToneCodes.h"
+#include "image/FiveToneCodes.h"
+#include "image/TwoToneCodes.h"
 
 namespace k900 {
 

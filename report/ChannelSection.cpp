@@ -2,6 +2,7 @@
 
 #include "image/ChannelValues.h"
 #include "image/FiveToneFormats.h"
+#include "image/Printf.h"
 #include "image/RadioImage.h"
 #include "image/ToneTables.h"
 
@@ -53,16 +54,9 @@ struct Geometry {
     }
 };
 
-std::string Format(const char* fmt, double value)
-{
-    char buf[64];
-    std::snprintf(buf, sizeof buf, fmt, value);
-    return buf;
-}
-
 std::string FrequencyText(const std::string& stored)
 {
-    return stored.empty() ? std::string() : Format("%3.5lf", std::atof(stored.c_str()));
+    return stored.empty() ? std::string() : Printf("%3.5lf", std::atof(stored.c_str()));
 }
 
 const char* OnOff(bool on)

@@ -4,9 +4,9 @@
 
 #include "PageMetrics.h"
 #include "ReportCanvas.h"
+#include "image/Printf.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 namespace k900 {
@@ -38,14 +38,6 @@ struct SectionGeometry {
 inline std::string OnOffText(bool on)
 {
     return on ? "ON" : "OFF";
-}
-
-template <typename... Args>
-std::string Printf(const char* format, Args... args)
-{
-    char buf[160];
-    std::snprintf(buf, sizeof buf, format, args...);
-    return buf;
 }
 
 }  // namespace k900

@@ -4,12 +4,12 @@
 #include "Retention.h"
 #include "Sha256.h"
 #include "XdgFolders.h"
+#include "image/Firmware.h"
 #include "image/Models.h"
 #include "link/PrivateFolder.h"
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 
 namespace k900 {
 
@@ -108,11 +108,7 @@ void CSessionRecorder::Ledger(const SessionEvent& ended)
     LedgerEntry& e = m_entry;
     if (ended.model >= 0) e.model = ModelName(ended.model);
     if (e.model.empty() && ended.model >= 0) e.model = "unknown (" + std::to_string(ended.model) + ")";
-    if (ended.firmware >= 0) {
-        char firmware[8];
-        std::snprintf(firmware, sizeof firmware, "1.%02x", static_cast<std::uint8_t>(ended.firmware));
-        e.firmware = firmware;
-    }
+    if (ended.firmware >= 0) e.firmware = FirmwareText(ended.firmware);
     // A read's bytes; a write's were hashed as it began to send them.
     if (ended.bytes) e.sha256 = Sha256Hex(ended.bytes, static_cast<std::size_t>(ended.size));
     switch (ended.outcome) {

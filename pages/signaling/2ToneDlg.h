@@ -5,7 +5,7 @@
 #pragma once
 
 #include "SignalingPage.h"
-#include "TwoToneCodes.h"
+#include "image/TwoToneCodes.h"
 
 class QComboBox;
 class QLineEdit;

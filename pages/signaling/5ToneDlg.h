@@ -5,7 +5,7 @@
 // Setting dialog and Delete write at once.
 #pragma once
 
-#include "FiveToneCodes.h"
+#include "image/FiveToneCodes.h"
 #include "SignalingPage.h"
 
 class QComboBox;

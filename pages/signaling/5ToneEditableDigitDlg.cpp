@@ -1,6 +1,6 @@
 #include "5ToneEditableDigitDlg.h"
 
-#include "FiveToneCodes.h"
+#include "image/FiveToneCodes.h"
 #include "SignalingPage.h"
 #include "image/RadioImage.h"
 

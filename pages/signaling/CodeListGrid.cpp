@@ -1,6 +1,6 @@
 #include "CodeListGrid.h"
 
-#include "SignalingCodes.h"
+#include "image/SignalingCodes.h"
 #include "SignalingPage.h"
 #include "ui/GridEditor.h"
 #include "ui/MSFlexGrid.h"

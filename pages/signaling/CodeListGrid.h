@@ -8,7 +8,7 @@
 // edit with it. Delete empties the row.
 #pragma once
 
-#include "SignalingCodes.h"
+#include "image/SignalingCodes.h"
 
 #include <QObject>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // copy; the image changes only in SaveToImage.
 #pragma once
 
-#include "DtmfCodes.h"
+#include "image/DtmfCodes.h"
 #include "SignalingPage.h"
 
 class QCheckBox;

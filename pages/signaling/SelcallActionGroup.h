@@ -3,7 +3,7 @@
 // Operation "ANI" the lists are disabled; their values stay and are saved.
 #pragma once
 
-#include "DtmfCodes.h"
+#include "image/DtmfCodes.h"
 
 #include <QGroupBox>
 

@@ -4,7 +4,7 @@
 // 300 ~ 3000 Hz.
 #pragma once
 
-#include "UserTones.h"
+#include "image/UserTones.h"
 
 #include <QDialog>
 

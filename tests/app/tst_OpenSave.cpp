@@ -18,7 +18,7 @@
 #include "image/SystemOptions.h"
 #include "image/ToneTables.h"
 #include "pages/channels/ChannelDlg.h"
-#include "pages/signaling/TwoToneCodes.h"
+#include "image/TwoToneCodes.h"
 #include "report/ConfigurationReport.h"
 #include "tests/fixtures/MainFrameUnderTest.h"
 #include "tests/fixtures/RecordingCanvas.h"

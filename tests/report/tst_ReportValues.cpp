@@ -1,8 +1,8 @@
 // The report's page values read back from the image with the pages' codecs.
 #include "image/RadioImage.h"
 #include "pages/ReportValues.h"
-#include "pages/signaling/FiveToneCodes.h"
-#include "pages/signaling/TwoToneCodes.h"
+#include "image/FiveToneCodes.h"
+#include "image/TwoToneCodes.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 #include "UserTones.h"
 
 #include "SignalingCodes.h"
-#include "image/RadioImage.h"
-#include "image/Settings.h"
-#include "image/ToneTables.h"
+#include "RadioImage.h"
+#include "SettingFields.h"
+#include "ToneTables.h"
 
 #include <charconv>
 
@@ -40,27 +40,51 @@ int BoxNumber(const std::string& text)
     return static_cast<int>(value);
 }
 
+namespace {
+
+std::string ToneName(int t)
+{
+    return std::string("user_tones.five_tone.tone_") + "0123456789ABCDE"[t];
+}
+
+// A number of milliseconds kept as a high and a low byte apart, as the
+// catalogue row owns them: high first.
+int ReadSplitWord(const CRadioImage& image, const std::string& name)
+{
+    const std::vector<OwnedBits>& bits = SettingBits(name);
+    return image.ReadByte(bits[0].offset) * 256 + image.ReadByte(bits[1].offset);
+}
+
+void WriteSplitWord(CRadioImage& image, const std::string& name, int value)
+{
+    const std::vector<OwnedBits>& bits = SettingBits(name);
+    image.WriteByte(bits[0].offset, static_cast<std::uint8_t>(value >> 8));
+    image.WriteByte(bits[1].offset, static_cast<std::uint8_t>(value));
+}
+
+}  // namespace
+
 UserToneFormat ReadUserToneFormat(const CRadioImage& image)
 {
     UserToneFormat f;
-    for (int t = 0; t < kFiveToneDigitCount; ++t) f.tones[t] = image.ReadBcdWord(kUserToneFrequencies + 2 * t);
-    f.tonePeriod = image.ReadByte(kUserTonePeriodHigh) * 256 + image.ReadByte(kUserTonePeriodLow);
-    f.betweenSeq = image.ReadByte(kUserBetweenSeqHigh) * 256 + image.ReadByte(kUserBetweenSeqLow);
-    f.tolerance = image.ReadByte(kUserTolerance);
+    for (int t = 0; t < kFiveToneDigitCount; ++t) f.tones[t] = image.ReadBcdWord(SettingOffset(ToneName(t)));
+    f.tonePeriod = ReadSplitWord(image, "user_tones.five_tone.tone_period");
+    f.betweenSeq = ReadSplitWord(image, "user_tones.five_tone.between_seq");
+    f.tolerance = ReadSettingField(image, "user_tones.five_tone.tolerance");
     return f;
 }
 
 void WriteUserToneFormat(CRadioImage& image, const UserToneFormat& f)
 {
     for (int t = 0; t < kFiveToneDigitCount; ++t) {
-        image.WritePackedDigits(kUserToneFrequencies + 2 * t, f.tones[t], kToneBoxDigits, true);
-        image.WriteWord(kUserTonePeriods + 2 * t, TonePeriod(BoxNumber(f.tones[t])));
+        // The tone owns its two BCD bytes and then its tone period.
+        const std::vector<OwnedBits>& bits = SettingBits(ToneName(t));
+        image.WritePackedDigits(bits.front().offset, f.tones[t], kToneBoxDigits, true);
+        image.WriteWord(bits.back().offset - 1, TonePeriod(BoxNumber(f.tones[t])));
     }
-    image.WriteByte(kUserTonePeriodHigh, static_cast<std::uint8_t>(f.tonePeriod >> 8));
-    image.WriteByte(kUserTonePeriodLow, static_cast<std::uint8_t>(f.tonePeriod));
-    image.WriteByte(kUserBetweenSeqHigh, static_cast<std::uint8_t>(f.betweenSeq >> 8));
-    image.WriteByte(kUserBetweenSeqLow, static_cast<std::uint8_t>(f.betweenSeq));
-    image.WriteByte(kUserTolerance, static_cast<std::uint8_t>(f.tolerance));
+    WriteSplitWord(image, "user_tones.five_tone.tone_period", f.tonePeriod);
+    WriteSplitWord(image, "user_tones.five_tone.between_seq", f.betweenSeq);
+    WriteSettingField(image, "user_tones.five_tone.tolerance", f.tolerance);
 }
 
 std::optional<ToneCorrection> FirstToneOutOfRange(const std::array<std::string, kFiveToneDigitCount>& tones)

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "SignalingCodes.h"
-#include "image/SignalingLayout.h"
+#include "SignalingLayout.h"
 
 #include <cstdint>
 #include <string>
@@ -25,6 +25,10 @@ struct SelcallAction {
     std::uint8_t ToByte() const;
     friend bool operator==(const SelcallAction&, const SelcallAction&) = default;
 };
+
+// The action byte of a page ("dtmf", "five_tone") by its four settings.
+SelcallAction ReadSelcallAction(const CRadioImage& image, const std::string& page);
+void WriteSelcallAction(CRadioImage& image, const std::string& page, const SelcallAction& action);
 
 struct DtmfSettings {
     bool sideTone = false;

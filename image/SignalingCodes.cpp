@@ -1,7 +1,8 @@
 #include "SignalingCodes.h"
 
-#include "image/SettingKinds.h"
-#include "image/Settings.h"
+#include "RadioImage.h"
+#include "SettingKinds.h"
+#include "SettingFields.h"
 
 #include <charconv>
 #include <cmath>
@@ -22,16 +23,10 @@ std::string Fixed(double value, int decimals)
 
 }  // namespace
 
-namespace {
-
-constexpr std::uint8_t kFlagBits[kFlagCount] = {0x01, 0x02, 0x04, 0x10, 0x20};
-
-}  // namespace
-
 FlagCells FlagTexts(std::uint8_t actions)
 {
     FlagCells flags;
-    for (int i = 0; i < kFlagCount; ++i) flags[i] = OnOffText(actions & kFlagBits[i]);
+    for (int i = 0; i < kFlagCount; ++i) flags[i] = OnOffText(actions & kActionBits[i]);
     return flags;
 }
 
@@ -39,8 +34,20 @@ std::uint8_t ActionsByte(const FlagCells& flags)
 {
     std::uint8_t b = 0;
     for (int i = 0; i < kFlagCount; ++i)
-        if (flags[i] == "ON") b |= kFlagBits[i];
+        if (flags[i] == "ON") b |= kActionBits[i];
     return b;
+}
+
+FlagCells ReadFlagCells(const CRadioImage& image, const std::string& entry)
+{
+    FlagCells flags;
+    for (int i = 0; i < kFlagCount; ++i) flags[i] = OnOffText(ReadSettingField(image, entry + kActionKeys[i]) != 0);
+    return flags;
+}
+
+void WriteFlagCells(CRadioImage& image, const std::string& entry, const FlagCells& flags)
+{
+    image.WriteByte(SettingOffset(entry + kActionKeys[0]), ActionsByte(flags));
 }
 
 FlagCells FlagsOff()

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "SignalingCodes.h"
-#include "image/SignalingLayout.h"
+#include "SignalingLayout.h"
 
 #include <array>
 #include <optional>

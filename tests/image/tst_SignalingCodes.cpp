@@ -2,10 +2,10 @@
 // layouts that the pages and the report share.
 #include "image/FiveToneFormats.h"
 #include "image/RadioImage.h"
-#include "pages/signaling/DtmfCodes.h"
-#include "pages/signaling/FiveToneCodes.h"
-#include "pages/signaling/TwoToneCodes.h"
-#include "pages/signaling/UserTones.h"
+#include "image/DtmfCodes.h"
+#include "image/FiveToneCodes.h"
+#include "image/TwoToneCodes.h"
+#include "image/UserTones.h"
 #include "tests/fixtures/ImageBytes.h"
 
 #include <QtTest>

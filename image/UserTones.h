@@ -2,7 +2,7 @@
 // only, and the user format kept in the image.
 #pragma once
 
-#include "image/SignalingLayout.h"
+#include "SignalingLayout.h"
 
 #include <array>
 #include <optional>

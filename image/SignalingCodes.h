@@ -10,10 +10,20 @@
 
 namespace k900 {
 
+class CRadioImage;
+
+// The actions of a received code (DTMF, 2-tone and 5-tone RX lists): the
+// settings' keys and labels and the bits of the Actions byte (3, 6 and 7 are
+// unused). The catalogue's rows are made from these.
+constexpr int kActionCount = 5;
+constexpr const char* kActionKeys[kActionCount] = {"led", "icon", "alert", "stun", "revive"};
+constexpr const char* kActionLabels[kActionCount] = {"LED", "Icon", "Alert", "Stun", "Revive"};
+constexpr std::uint8_t kActionBits[kActionCount] = {0x01, 0x02, 0x04, 0x10, 0x20};
+
 // The five flag cells of a received code (DTMF, 2-tone and 5-tone RX lists):
 // LED, Icon, Alert, Stun, Revive, each "ON", "OFF", or empty while the row
 // holds no code. In the image they are the bits of the Actions byte.
-constexpr int kFlagCount = 5;
+constexpr int kFlagCount = kActionCount;
 using FlagCells = std::array<std::string, kFlagCount>;
 enum FlagColumn { kFlagLed, kFlagIcon, kFlagAlert, kFlagStun, kFlagRevive };
 
@@ -21,6 +31,10 @@ enum FlagColumn { kFlagLed, kFlagIcon, kFlagAlert, kFlagStun, kFlagRevive };
 FlagCells FlagTexts(std::uint8_t actions);
 // The Actions byte: a bit for each cell that reads "ON"; bits 3, 6, 7 are 0.
 std::uint8_t ActionsByte(const FlagCells& flags);
+// The cells of the code whose settings start with entry ("dtmf.rx_codes[2].").
+FlagCells ReadFlagCells(const CRadioImage& image, const std::string& entry);
+// Writes the whole Actions byte of the code, as ActionsByte makes it.
+void WriteFlagCells(CRadioImage& image, const std::string& entry, const FlagCells& flags);
 // All five "OFF".
 FlagCells FlagsOff();
 // Toggles one cell between "OFF" and "ON"; an empty cell stays empty. Stun

@@ -1,16 +1,18 @@
 #include "TwoToneCodes.h"
 
-#include "image/RadioImage.h"
-#include "image/Settings.h"
-#include "image/ToneTables.h"
+#include "RadioImage.h"
+#include "SettingFields.h"
+#include "ToneTables.h"
 
 namespace k900 {
 
 namespace {
 
-int TxEntry(int index) { return kTwoToneTxCodes + kTwoToneTxEntrySize * index; }
-int RxEntry(int index) { return kTwoToneRxCodes + kTwoToneRxEntrySize * index; }
-std::uint8_t SingleToneBit(int rxIndex) { return static_cast<std::uint8_t>(0x04 >> rxIndex); }
+constexpr const char* kRxKeys[kTwoToneRxCount] = {"s", "g", "i"};
+
+std::string TxEntry(int index) { return "two_tone.tx_codes[" + std::to_string(index) + "]."; }
+std::string RxEntry(int index) { return std::string("two_tone.rx_codes.") + kRxKeys[index] + "."; }
+int At(const std::string& name) { return SettingOffset(name); }
 
 // Durations are stored in tenths minus one, the gap in tenths.
 std::string DurationText(int byte) { return OneDecimal((byte + 1) * 0.1); }
@@ -26,14 +28,13 @@ std::uint8_t GapByte(const std::string& cell)
 }
 
 // Frequencies and durations common to both lists.
-void ReadTones(const CRadioImage& image, int at, int freq1, int freq2, int dur1, int dur2, int gap,
-               TwoToneCode& c)
+void ReadTones(const CRadioImage& image, const std::string& entry, TwoToneCode& c)
 {
-    c.freq1 = ReadTwoToneFrequency(image, at + freq1);
-    if (!c.freq1.empty()) c.dur1 = DurationText(image.ReadByte(at + dur1));
-    c.freq2 = ReadTwoToneFrequency(image, at + freq2);
-    if (!c.freq2.empty()) c.dur2 = DurationText(image.ReadByte(at + dur2));
-    if (!c.freq1.empty() && !c.freq2.empty()) c.gap = GapText(image.ReadByte(at + gap));
+    c.freq1 = ReadTwoToneFrequency(image, At(entry + "freq1"));
+    if (!c.freq1.empty()) c.dur1 = DurationText(ReadSettingField(image, entry + "dur1"));
+    c.freq2 = ReadTwoToneFrequency(image, At(entry + "freq2"));
+    if (!c.freq2.empty()) c.dur2 = DurationText(ReadSettingField(image, entry + "dur2"));
+    if (!c.freq1.empty() && !c.freq2.empty()) c.gap = GapText(ReadSettingField(image, entry + "gap"));
 }
 
 }  // namespace
@@ -41,19 +42,19 @@ void ReadTones(const CRadioImage& image, int at, int freq1, int freq2, int dur1,
 TwoToneSettings ReadTwoToneSettings(const CRadioImage& image)
 {
     TwoToneSettings s;
-    s.codeSquelch = image.TestFlag(kTwoToneSquelchByte, kTwoToneSquelchBit);
-    s.firstToneDelay = image.ReadByte(kTwoToneFirstToneDelay);
-    s.autoReset = image.ReadByte(kTwoToneAutoReset);
-    s.remind = image.ReadByte(kTwoToneRemind);
+    s.codeSquelch = ReadSettingField(image, "two_tone.code_squelch");
+    s.firstToneDelay = ReadSettingField(image, "two_tone.first_tone_delay");
+    s.autoReset = ReadSettingField(image, "two_tone.auto_reset_time");
+    s.remind = ReadSettingField(image, "two_tone.remind_time");
     return s;
 }
 
 void WriteTwoToneSettings(CRadioImage& image, const TwoToneSettings& s)
 {
-    image.SetFlag(kTwoToneSquelchByte, kTwoToneSquelchBit, s.codeSquelch);
-    image.WriteByte(kTwoToneFirstToneDelay, static_cast<std::uint8_t>(s.firstToneDelay));
-    image.WriteByte(kTwoToneAutoReset, static_cast<std::uint8_t>(s.autoReset));
-    image.WriteByte(kTwoToneRemind, static_cast<std::uint8_t>(s.remind));
+    WriteSettingField(image, "two_tone.code_squelch", s.codeSquelch);
+    WriteSettingField(image, "two_tone.first_tone_delay", s.firstToneDelay);
+    WriteSettingField(image, "two_tone.auto_reset_time", s.autoReset);
+    WriteSettingField(image, "two_tone.remind_time", s.remind);
 }
 
 std::string TwoToneCode::Cell(int column) const
@@ -106,35 +107,36 @@ void WriteTwoToneFrequency(CRadioImage& image, int offset, const std::string& te
 
 TwoToneCode ReadTwoToneTx(const CRadioImage& image, int index)
 {
-    const int at = TxEntry(index);
+    const std::string entry = TxEntry(index);
     TwoToneCode c;
-    c.text = image.ReadText(at + kTwoTxText, kTwoToneTextWidth);
+    c.text = image.ReadText(At(entry + "text"), SettingWidth(entry + "text"));
     if (c.text.empty()) return c;
-    ReadTones(image, at, kTwoTxFreq1, kTwoTxFreq2, kTwoTxDur1, kTwoTxDur2, kTwoTxGap, c);
+    ReadTones(image, entry, c);
     return c;
 }
 
 void WriteTwoToneTx(CRadioImage& image, int index, const TwoToneCode& c)
 {
-    const int at = TxEntry(index);
-    WriteTwoToneFrequency(image, at + kTwoTxFreq1, c.freq1);
-    WriteTwoToneFrequency(image, at + kTwoTxFreq2, c.freq2);
-    image.WriteByte(at + kTwoTxDur1, DurationByte(c.dur1));
-    image.WriteByte(at + kTwoTxDur2, DurationByte(c.dur2));
-    image.WriteByte(at + kTwoTxGap, GapByte(c.gap));
-    image.WriteText(at + kTwoTxText, c.text, kTwoToneTextWidth);
+    const std::string entry = TxEntry(index);
+    WriteTwoToneFrequency(image, At(entry + "freq1"), c.freq1);
+    WriteTwoToneFrequency(image, At(entry + "freq2"), c.freq2);
+    WriteSettingField(image, entry + "dur1", DurationByte(c.dur1));
+    WriteSettingField(image, entry + "dur2", DurationByte(c.dur2));
+    WriteSettingField(image, entry + "gap", GapByte(c.gap));
+    image.WriteText(At(entry + "text"), c.text, SettingWidth(entry + "text"));
 }
 
 TwoToneCode ReadTwoToneRx(const CRadioImage& image, int index)
 {
-    const int at = RxEntry(index);
+    const std::string entry = RxEntry(index);
     TwoToneCode c;
-    c.text = image.ReadText(at + kTwoRxText, kTwoToneTextWidth);
+    c.text = image.ReadText(At(entry + "text"), SettingWidth(entry + "text"));
     if (c.text.empty()) return c;
-    ReadTones(image, at, kTwoRxFreq1, kTwoRxFreq2, kTwoRxDur1, kTwoRxDur2, kTwoRxGap, c);
-    if (image.TestFlag(kTwoToneSingleFlags, SingleToneBit(index))) {
+    ReadTones(image, entry, c);
+    if (ReadSettingField(image, entry + "single_tone")) {
         if (!c.dur1.empty()) {
-            const int sum = (image.ReadByte(at + kTwoRxDur1) + image.ReadByte(at + kTwoRxDur2) + 1) % 256;
+            const int sum =
+                (ReadSettingField(image, entry + "dur1") + ReadSettingField(image, entry + "dur2") + 1) % 256;
             c.dur1 = DurationText(sum);
         }
         c.freq2.clear();
@@ -142,40 +144,46 @@ TwoToneCode ReadTwoToneRx(const CRadioImage& image, int index)
         c.gap.clear();
     }
     // 0 is no tolerance at all: show nothing rather than what the cell held before.
-    const int tolerance = image.ReadByte(at + kTwoRxTolerance);
+    const int tolerance = ReadSettingField(image, entry + "tolerance");
     if (tolerance != 0) c.tolerance = OneDecimal(tolerance * 0.5);
-    c.flags = FlagTexts(image.ReadByte(at + kTwoRxActions));
+    c.flags = ReadFlagCells(image, entry);
     return c;
 }
 
 void WriteTwoToneRxList(CRadioImage& image, const std::array<TwoToneCode, kTwoToneRxCount>& rows)
 {
-    std::uint8_t single = 0;
+    // The single-tone byte holds the three flags alone: its other bits are cleared.
+    image.WriteByte(At(RxEntry(0) + "single_tone"), 0);
     for (int k = 0; k < kTwoToneRxCount; ++k) {
         const TwoToneCode& c = rows[k];
-        const int at = RxEntry(k);
+        const std::string entry = RxEntry(k);
         const std::string& f2 = c.freq2.empty() ? c.freq1 : c.freq2;
-        WriteTwoToneFrequency(image, at + kTwoRxFreq1, c.freq1);
-        image.WriteWord(at + kTwoRxPeriod1, TonePeriod(CellNumber(c.freq1)));
-        WriteTwoToneFrequency(image, at + kTwoRxFreq2, f2);
-        image.WriteWord(at + kTwoRxPeriod2, TonePeriod(CellNumber(f2)));
+        // Each frequency owns its three digit bytes and then its tone period.
+        const std::vector<OwnedBits>& freq1 = SettingBits(entry + "freq1");
+        const std::vector<OwnedBits>& freq2 = SettingBits(entry + "freq2");
+        WriteTwoToneFrequency(image, freq1.front().offset, c.freq1);
+        image.WriteWord(freq1.back().offset - 1, TonePeriod(CellNumber(c.freq1)));
+        WriteTwoToneFrequency(image, freq2.front().offset, f2);
+        image.WriteWord(freq2.back().offset - 1, TonePeriod(CellNumber(f2)));
 
         std::uint8_t dur1 = DurationByte(c.dur1);
         std::uint8_t dur2 = DurationByte(c.dur2);
+        bool single = false;
         if (!c.dur1.empty() && c.dur2.empty()) {
             const DurationSplit split = SplitDuration(CellNumber(c.dur1));
             dur1 = static_cast<std::uint8_t>(split.first - 1);
             dur2 = static_cast<std::uint8_t>(split.second - 1);
-            single |= SingleToneBit(k);
+            single = true;
         }
-        image.WriteByte(at + kTwoRxDur1, dur1);
-        image.WriteByte(at + kTwoRxDur2, dur2);
-        image.WriteByte(at + kTwoRxGap, GapByte(c.gap));
-        image.WriteByte(at + kTwoRxTolerance, static_cast<std::uint8_t>(static_cast<int>(CellNumber(c.tolerance) * 10 / 5)));
-        image.WriteText(at + kTwoRxText, c.text, kTwoToneTextWidth);
-        image.WriteByte(at + kTwoRxActions, ActionsByte(c.flags));
+        WriteSettingField(image, entry + "single_tone", single);
+        WriteSettingField(image, entry + "dur1", dur1);
+        WriteSettingField(image, entry + "dur2", dur2);
+        WriteSettingField(image, entry + "gap", GapByte(c.gap));
+        WriteSettingField(image, entry + "tolerance",
+                          static_cast<std::uint8_t>(static_cast<int>(CellNumber(c.tolerance) * 10 / 5)));
+        image.WriteText(At(entry + "text"), c.text, SettingWidth(entry + "text"));
+        WriteFlagCells(image, entry, c.flags);
     }
-    image.WriteByte(kTwoToneSingleFlags, single);
 }
 
 DurationSplit SplitDuration(double seconds)

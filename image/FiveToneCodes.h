@@ -4,7 +4,7 @@
 
 #include "DtmfCodes.h"
 #include "SignalingCodes.h"
-#include "image/SignalingLayout.h"
+#include "SignalingLayout.h"
 
 #include <cstdint>
 #include <string>
