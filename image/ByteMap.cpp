@@ -54,11 +54,15 @@ std::string PlaceText(const std::vector<OwnedBits>& owned, int base, const char*
         std::size_t j = i;
         if (owned[i].mask == 0xFF)
             while (j + 1 < owned.size() && owned[j + 1].mask == 0xFF && owned[j + 1].offset == owned[j].offset + 1) ++j;
-        const int first = owned[i].offset - (base >= 0 ? base : 0);
-        const int last = owned[j].offset - (base >= 0 ? base : 0);
+        // A channel's bit outside its record (the scan list) is given as it
+        // is for the first slot.
+        const bool inRecord = base >= 0 && owned[i].offset >= base && owned[i].offset < base + kChannelRecordSize;
+        const int first = owned[i].offset - (inRecord ? base : 0);
+        const int last = owned[j].offset - (inRecord ? base : 0);
         if (!out.empty()) out += ", ";
-        out += base >= 0 ? std::string(prefix) : std::string();
+        out += inRecord ? std::string(prefix) : std::string();
         out += j > i ? Printf("%d..%d", first, last) : std::to_string(first) + BitsText(owned[i].mask);
+        if (base >= 0 && !inRecord) out += " (first slot's bit)";
         i = j + 1;
     }
     return out;
