@@ -147,7 +147,7 @@ void CQV30DAView::RefreshHeader()
     const std::uint8_t types = image.ReadByte(kSignalingTypesByte);
     for (int type = 0; type < 3; ++type) m_signalingBoxes[type]->setChecked(types & (1 << type));
 
-    m_firmwareEdit->setText(QString::fromStdString(FirmwareText(image.ReadByte(kFirmwareByte))));
+    m_firmwareEdit->setText(QString::fromStdString(k900::FirmwareText(image.ReadByte(kFirmwareByte))));
     image.SetFlag(kOptionByte4, kHeaderRefreshBit, false);
 }
 
