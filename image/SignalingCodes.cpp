@@ -66,7 +66,7 @@ void ToggleFlag(FlagCells& flags, int which)
     if (cell == "ON" && which == kFlagRevive) flags[kFlagStun] = "OFF";
 }
 
-const char* OnOffText(bool on)
+std::string OnOffText(bool on)
 {
     return on ? "ON" : "OFF";
 }

@@ -41,7 +41,7 @@ FlagCells FlagsOff();
 // and Revive exclude each other.
 void ToggleFlag(FlagCells& flags, int which);
 
-const char* OnOffText(bool on);
+std::string OnOffText(bool on);
 
 // The lists of the signaling pages, as the settings catalogue has them.
 std::vector<std::string> OffOnList();                // "OFF", "ON"

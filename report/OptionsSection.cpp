@@ -1,19 +1,14 @@
 #include "OptionsSection.h"
 
 #include "SectionGeometry.h"
+#include "SettingValues.h"
 #include "image/RadioImage.h"
 #include "image/Settings.h"
+#include "image/SystemOptions.h"
 
 namespace k900 {
 
 namespace {
-
-struct Bits {
-    const CRadioImage& image;
-    bool operator()(int offset, int bit) const { return (image.ReadByte(offset) >> bit) & 1; }
-    int Field(int offset, int shift, int mask) const { return (image.ReadByte(offset) >> shift) & mask; }
-    int Byte(int offset) const { return image.ReadByte(offset); }
-};
 
 // The key table's columns, in line units from its left edge: "Key Name" in
 // the medium font takes more than seven, and keeps clear of the frame.
@@ -25,140 +20,165 @@ std::string GroupChannel(const char* label, int group, int channel)
     return group == 0 ? std::string(label) + ": None" : Printf("%s: %d / %d", label, group, channel);
 }
 
-void DrawScan(CReportCanvas& c, const SectionGeometry& g, const Bits& bit, const ReportInputs& in)
+// The page's list text of a list setting.
+std::string Choice(const SettingValues& v, const std::string& name)
+{
+    return SettingChoice(name, v(name));
+}
+
+void DrawScan(CReportCanvas& c, const SectionGeometry& g, const SettingValues& v, const ReportInputs& in)
 {
     const int left = g.x0 + g.u / 2, right = g.x1 / 2 - g.u / 2;
     auto line = [&](double a, double b, const std::string& text) {
         c.DrawText(text, g.RowsFromYb(left, right, a, b), TextStyle::Wrap);
     };
     line(5, 6, GroupChannel("Priority Group/Channel", in.priorityGroup, in.priorityChannel));
-    line(7, 8, Printf("Scan Speed Time: %0.2f sec", (bit.Byte(51) + 1) * 0.05));
-    line(9, 10, Printf("Scan Delay Time: %0.2f sec", (bit.Byte(52) + 1) * 0.5));
-    line(11, 12, Printf("Lookback Time: %0.1f sec", (bit.Byte(53) + 1) * 0.5));
-    line(13, 14, "TX Channel(P): " + SettingChoice("option1.tx_channel_p", bit(50, 1)) +
-                     "          TX Channel(N): " + SettingChoice("option1.tx_channel_n", bit(50, 2)));
-    line(15, 16, "Scan Range: " + SettingChoice("option1.scan_range", bit(50, 0)));
-    line(17, 20, "Power-ON Scan: " + OnOffText(bit(2, 3)));
+    line(7, 8, "Scan Speed Time: " + v.Listed("option1.scan_speed", "%0.2f", (v("option1.scan_speed") + 1) * 0.05) + " sec");
+    // Two decimals, where the page shows one.
+    line(9, 10, Printf("Scan Delay Time: %0.2f sec", (v("option1.scan_delay") + 1) * 0.5));
+    line(11, 12, "Lookback Time: " + v.Listed("option1.lookback_time", "%0.1f", (v("option1.lookback_time") + 1) * 0.5) + " sec");
+    line(13, 14, "TX Channel(P): " + Choice(v, "option1.tx_channel_p") + "          TX Channel(N): " +
+                     Choice(v, "option1.tx_channel_n"));
+    line(15, 16, "Scan Range: " + Choice(v, "option1.scan_range"));
+    line(17, 20, "Power-ON Scan: " + OnOffText(v.On("option1.power_on_scan")));
 }
 
-void DrawEmergency(CReportCanvas& c, const SectionGeometry& g, const CRadioImage& image, const Bits& bit,
-                   const ReportInputs& in)
+void DrawEmergency(CReportCanvas& c, const SectionGeometry& g, const SettingValues& v, const ReportInputs& in)
 {
     const int left = g.xm + g.u / 2, right = g.x1 - g.u / 2;
     auto line = [&](double a, double b, const std::string& text) {
         c.DrawText(text, g.RowsFromYb(left, right, a, b), TextStyle::Wrap);
     };
-    line(5, 6, "Emergency Channel Type: " + SettingChoice("option1.emergency_type", bit(30, 1)));
+    line(5, 6, "Emergency Channel Type: " + Choice(v, "option1.emergency_type"));
     line(6.5, 7.5, GroupChannel("Emergency Group/Channel", in.emergencyGroup, in.emergencyChannel));
-    line(8, 9, Printf("Cycle: %d", bit.Byte(31) + 1));
-    line(9.5, 10.5, Printf("RX Time: %d sec", bit.Field(32, 4, 0x0F) * 5 + 5));
-    line(11, 12, Printf("TX Time: %d sec", bit.Field(32, 0, 0x0F) * 5 + 5));
-    line(12.5, 13.5, "Emergency ID: " + image.ReadDtmfDigits(33, 16));
-    line(14, 15, "LoneWoker ID: " + image.ReadDtmfDigits(7910, 16));
-    line(15.5, 16.5, bit(30, 0) ? "Emergency Effect: ON" : "Emergency Effect: OFF");
+    line(8, 9, "Cycle: " + v.Listed("option1.cycle", "%d", v("option1.cycle") + 1));
+    line(9.5, 10.5, "RX Time: " + v.Listed("option1.rx_time", "%d", v("option1.rx_time") * 5 + 5) + " sec");
+    line(11, 12, "TX Time: " + v.Listed("option1.tx_time", "%d", v("option1.tx_time") * 5 + 5) + " sec");
+    line(12.5, 13.5, "Emergency ID: " + v.Text("option1.emergency_id"));
+    line(14, 15, "LoneWoker ID: " + v.Text("option1.lone_worker_id"));
+    line(15.5, 16.5, "Emergency Effect: " + OnOffText(v.On("option1.emergency_effect")));
 }
 
-void DrawUserSetMode(CReportCanvas& c, const SectionGeometry& g, const Bits& bit)
+void DrawUserSetMode(CReportCanvas& c, const SectionGeometry& g, const SettingValues& v)
 {
     const int left = g.xm + g.u, right = g.x1 - g.u / 2;
-    auto item = [&](int itemBit) { return bit(145, itemBit) ? std::string("* ") : std::string("   "); };
+    // A star marks the items the user may change on the radio.
+    auto item = [&](const char* key) {
+        return v.On(std::string("option1.user_set_mode.") + key) ? std::string("* ") : std::string("   ");
+    };
     auto line = [&](double a, double b, TextStyle style, const std::string& text) {
         c.DrawText(text, g.Rows(left, right, a, b), style);
     };
-    line(26, 27, TextStyle::Wrap, item(0) + "Beep: " + OnOffText(bit(4, 0)));
-    line(28, 29, TextStyle::Wrap, item(1) + "Backlight: " + SettingChoice("option1.backlight", bit.Field(4, 1, 3)));
-    line(29, 30, TextStyle::Left, Printf("     - Duration: %d sec", bit.Byte(7) + 1));
-    line(31, 32, TextStyle::Wrap, item(2) + "VOX: " + SettingChoice("option1.vox", bit.Field(4, 3, 3)));
+    auto number = [&](const char* name, int first, int step) {
+        return v.Listed(name, "%d", v(name) * step + first);
+    };
+    line(26, 27, TextStyle::Wrap, item("beep") + "Beep: " + OnOffText(v.On("option1.beep")));
+    line(28, 29, TextStyle::Wrap, item("backlight") + "Backlight: " + Choice(v, "option1.backlight"));
+    line(29, 30, TextStyle::Left, "     - Duration: " + number("option1.backlight_duration", 1, 1) + " sec");
+    line(31, 32, TextStyle::Wrap, item("vox") + "VOX: " + Choice(v, "option1.vox"));
     line(32, 33, TextStyle::Left,
-         Printf("     - Sensitivity Level: %d      Delay Time: %d sec", bit.Byte(8) + 1, bit.Byte(9) + 1));
-    line(34, 35, TextStyle::Wrap, item(3) + "TOT: " + OnOffText(bit(4, 5)));
+         "     - Sensitivity Level: " + number("option1.vox_level", 1, 1) +
+             "      Delay Time: " + number("option1.vox_delay", 1, 1) + " sec");
+    line(34, 35, TextStyle::Wrap, item("tot") + "TOT: " + OnOffText(v.On("option1.tot")));
     line(35, 36, TextStyle::Left,
-         Printf("     - TOT Time: %d sec      TOT Warning: ", bit.Byte(26) * 5 + 5) + OnOffText(bit(3, 0)));
+         "     - TOT Time: " + number("option1.tot_time", 5, 5) + " sec      TOT Warning: " +
+             OnOffText(v.On("option1.tot_warning")));
     line(36, 37, TextStyle::Left,
-         Printf(bit(3, 1) ? "     - Penalty Timer: ON      Penalty Time: %d sec"
-                          : "     - Penalty Timer: OFF      Penalty Time: %d sec",
-                bit.Byte(27) * 5 + 5));
-    line(38, 39, TextStyle::Wrap, item(4) + Printf("Squelch Level: %d", bit.Byte(6) + 1));
-    line(40, 41, TextStyle::Wrap, item(5) + Printf("MIC Sense: %d", bit.Byte(5) + 1));
-    line(42, 43, TextStyle::Wrap, item(6) + "Compander: " + OnOffText(bit(4, 6)));
+         "     - Penalty Timer: " + OnOffText(v.On("option1.penalty_timer")) +
+             "      Penalty Time: " + number("option1.penalty_time", 5, 5) + " sec");
+    line(38, 39, TextStyle::Wrap, item("squelch") + "Squelch Level: " + number("option1.squelch", 1, 1));
+    line(40, 41, TextStyle::Wrap, item("mic_sense") + "MIC Sense: " + number("option1.mic_sense", 1, 1));
+    line(42, 43, TextStyle::Wrap, item("compander") + "Compander: " + OnOffText(v.On("option1.compander")));
 }
 
-std::string PttIdText(const CRadioImage& image, const Bits& bit)
+// The digits as the type stores them: DTMF one a byte, 5-tone packed two a
+// byte; any other type prints none.
+std::string PttIdText(const SettingValues& v)
 {
-    const int code = bit.Field(147, 3, 0x1F);
+    const std::string type = v.Text("option2.ptt_id_type");
+    const int at = SettingOffset("option2.ptt_id"), width = SettingWidth("option2.ptt_id");
     std::string text;
-    if (code == 1) text = "PTT ID: DTMF, " + image.ReadDtmfDigits(106, 16);
-    else if (code >= 3 && code <= 14) text = "PTT ID: 5-Tone, " + image.ReadPackedDigits(106, 16, false);
-    return text + (bit(3, 3) ? " (EOT)" : " (BOT)");
+    if (type == "DTMF") text = "PTT ID: DTMF, " + v.Image().ReadDtmfDigits(at, width);
+    else if (!type.empty()) text = "PTT ID: 5-Tone, " + v.Image().ReadPackedDigits(at, width, false);
+    return text + " (" + Choice(v, "option2.ptt_id_position") + ")";
 }
 
-void DrawCommonOptions(CReportCanvas& c, const SectionGeometry& g, const CRadioImage& image, const Bits& bit)
+void DrawCommonOptions(CReportCanvas& c, const SectionGeometry& g, const SettingValues& v)
 {
     const int left = g.x0 + g.u / 2, right = g.x1 / 2 - g.u / 2;
     auto line = [&](double a, double b, const std::string& text) {
         c.DrawText(text, g.Rows(left, right, a, b), TextStyle::Wrap);
     };
-    static const char* const kDisplay[] = {
-        "Channel Display Option: Group/Channel No.", "Channel Display Option: Group/Channel Name",
-        "Channel Display Option: Ch. Name", "Channel Display Option: Ch. No."};
-    line(26, 27, kDisplay[bit.Field(10, 0, 3)]);
-    line(28, 29, Printf("The Length of Group Name: %d", bit.Field(10, 2, 7) + 1));
-    line(30, 31, bit(3, 6) ? "Roger Beep: ON" : "Roger Beep: OFF");
-    line(32, 33, Printf(bit(3, 7) ? "Clear to Talk: ON      Clear Time: %0.1f sec"
-                                  : "Clear to Talk: OFF      Clear Time: %0.1f sec",
-                        (bit.Byte(28) + 1) * 0.1));
-    line(34, 35, std::string(bit(3, 5) ? "TX Delay: ON      Turn Off Code: " : "TX Delay: OFF      Turn Off Code: ") +
-                     SettingChoice("option2.turn_off_code", bit(3, 4)));
-    line(36, 37, PttIdText(image, bit));
+    // The report spells out the page's short list texts ("Group/Ch. No").
+    static const char* const kDisplay[] = {"Group/Channel No.", "Group/Channel Name", "Ch. Name", "Ch. No."};
+    line(26, 27, std::string("Channel Display Option: ") + kDisplay[v("option2.channel_display")]);
+    line(28, 29, "The Length of Group Name: " +
+                     v.Listed("option2.group_name_length", "%d", v("option2.group_name_length") + 1));
+    line(30, 31, "Roger Beep: " + OnOffText(v.On("option2.roger_beep")));
+    line(32, 33, "Clear to Talk: " + OnOffText(v.On("option2.clear_to_talk")) + "      Clear Time: " +
+                     v.Listed("option2.clear_time", "%0.1f", (v("option2.clear_time") + 1) * 0.1) + " sec");
+    // The code bit alone: a User code (QV30NA, QU30NA) prints as No Tone or
+    // 134.4 Hz, as the report has always printed it.
+    line(34, 35, "TX Delay: " + OnOffText(v.On("option2.tx_delay")) +
+                     "      Turn Off Code: " + Choice(v, "option2.turn_off_code"));
+    line(36, 37, PttIdText(v));
 }
 
-void DrawEtc(CReportCanvas& c, const SectionGeometry& g, const CRadioImage& image, const Bits& bit)
+void DrawEtc(CReportCanvas& c, const SectionGeometry& g, const SettingValues& v)
 {
     const int left = g.x0 + g.u / 2, right = g.x1 / 2 - g.u / 2;
     auto line = [&](double a, double b, TextStyle style, const std::string& text) {
         c.DrawText(text, g.Rows(left, right, a, b), style);
     };
-    const int model = image.ReadByte(kModelByte);
-    const int interval = model == kQV30DB || model == kQU30DB ? bit.Byte(54) * 30 + 30 : bit.Byte(54) * 5 + 5;
-    line(50, 51, TextStyle::Wrap, bit(2, 2) ? "Power Save: ON" : "Power Save: OFF");
-    line(51, 52, TextStyle::Left, Printf(" - Power Save On Time: %0.2f sec", bit.Byte(23) * 0.01 + 0.05));
-    line(52, 53, TextStyle::Left, Printf(" - Power Save Off Time: %0.2f sec", bit.Byte(24) * 0.01 + 0.05));
-    line(53, 54, TextStyle::Left, Printf(" - Power Save Delay Time: %0.1f sec", (bit.Byte(25) + 1) * 0.1));
-    line(55, 56, TextStyle::Wrap, bit(3, 2) ? "Lone Worker: ON" : "Lone Worker: OFF");
-    line(56, 57, TextStyle::Left, Printf(" - Check Interval: %d sec", interval));
-    line(57, 58, TextStyle::Left, Printf(" - Warning Duration: %d sec", bit.Byte(55) + 1));
+    const int interval = v("option2.check_interval");
+    const int seconds = HasLongCheckInterval(v("model")) ? interval * 30 + 30 : interval * 5 + 5;
+    line(50, 51, TextStyle::Wrap, "Power Save: " + OnOffText(v.On("option2.power_save")));
+    line(51, 52, TextStyle::Left,
+         " - Power Save On Time: " + v.Listed("option2.save_on_time", "%0.2f", v("option2.save_on_time") * 0.01 + 0.05) + " sec");
+    line(52, 53, TextStyle::Left,
+         " - Power Save Off Time: " + v.Listed("option2.save_off_time", "%0.2f", v("option2.save_off_time") * 0.01 + 0.05) + " sec");
+    line(53, 54, TextStyle::Left,
+         " - Power Save Delay Time: " + v.Listed("option2.save_delay_time", "%0.1f", (v("option2.save_delay_time") + 1) * 0.1) + " sec");
+    line(55, 56, TextStyle::Wrap, "Lone Worker: " + OnOffText(v.On("option2.lone_worker")));
+    line(56, 57, TextStyle::Left, " - Check Interval: " + v.Listed("option2.check_interval", "%d", seconds) + " sec");
+    line(57, 58, TextStyle::Left,
+         " - Warning Duration: " + v.Listed("option2.warning_duration", "%d", v("option2.warning_duration") + 1) + " sec");
     line(59, 60, TextStyle::Wrap, "Beep Control");
-    line(60, 61, TextStyle::Left, bit(146, 0) ? " - Power-ON Beep: ON" : " - Power-ON Beep: OFF");
-    line(61, 62, TextStyle::Left, bit(146, 1) ? " - Key Event Beep: ON" : " - Key Event Beep: OFF");
-    line(62, 63, TextStyle::Left, bit(146, 2) ? " - Warning Beep: ON" : " - Warning Beep: OFF");
-    line(63, 64, TextStyle::Left, bit(146, 3) ? " - Error Beep: ON" : " - Error Beep: OFF");
+    line(60, 61, TextStyle::Left, " - Power-ON Beep: " + OnOffText(v.On("option2.power_on_beep")));
+    line(61, 62, TextStyle::Left, " - Key Event Beep: " + OnOffText(v.On("option2.key_event_beep")));
+    line(62, 63, TextStyle::Left, " - Warning Beep: " + OnOffText(v.On("option2.warning_beep")));
+    line(63, 64, TextStyle::Left, " - Error Beep: " + OnOffText(v.On("option2.error_beep")));
 }
 
-void DrawGeneralOperation(CReportCanvas& c, const SectionGeometry& g, const Bits& bit)
+void DrawGeneralOperation(CReportCanvas& c, const SectionGeometry& g, const SettingValues& v)
 {
     const int left = g.x0 + g.u / 2, right = g.x1 / 2 - g.u / 2;
     auto line = [&](double a, double b, const std::string& text) {
         if (!text.empty()) c.DrawText(text, g.Rows(left, right, a, b), TextStyle::Wrap);
     };
+    // The report names the first four keypad modes only, in its own words
+    // (the closing brackets left off); the memory modes print no line.
     static const char* const kKeypad[] = {"Keypad: None", "Keypad: DTMF(Keypad Auto TX", "Keypad: DTMF(Store & Send",
                                           "Keypad: Direct Channel", "", "", "", ""};
-    const std::string rotary = SettingChoice("keys.rotary_selector", bit.Field(122, 0, 3));
+    const std::string rotary = Choice(v, "keys.rotary_selector");
     line(72, 73, rotary.empty() ? rotary : "Rotary Selector: " + rotary);
-    line(74, 75, kKeypad[bit.Field(122, 2, 7)]);
-    line(76, 77, bit(122, 5) ? "Monitor: ON" : "Monitor: OFF");
+    line(74, 75, kKeypad[v("keys.keypad")]);
+    line(76, 77, "Monitor: " + OnOffText(v.On("keys.monitor")));
 }
 
-void DrawKeyTable(CReportCanvas& c, const SectionGeometry& g, const Bits& bit, const ReportInputs& in)
+void DrawKeyTable(CReportCanvas& c, const SectionGeometry& g, const SettingValues& v, const ReportInputs& in)
 {
     static const char* const kKeys[] = {"P0", "P1", "P2", "P3", "UP", "DOWN"};
+    static const char* const kKeyNames[] = {"p0", "p1", "p2", "p3", "up", "down"};
     const int columns[] = {g.xm, g.xm + kKeyNameWidth * g.u, g.xm + kLongKeyFrom * g.u, g.x1};
     for (int k = 0; k < 6; ++k) {
         const int top = g.y0 + (2 * k + 71) * g.u;
         const int bottom = g.yb + (2 * k + 72) * g.u;
+        const std::string key = std::string("keys.") + kKeyNames[k];
         c.DrawText(kKeys[k], {columns[0], top, columns[1], bottom}, TextStyle::Center);
-        c.DrawText(in.keyFunctionNames[bit.Byte(123 + 2 * k)], {columns[1], top, columns[2], bottom}, TextStyle::Center);
+        c.DrawText(in.keyFunctionNames[v(key + ".short")], {columns[1], top, columns[2], bottom}, TextStyle::Center);
         // Clear of the frame: "Lookback Channel Setting" fills the column.
-        c.DrawText(in.keyFunctionNames[bit.Byte(124 + 2 * k)], {columns[2], top, columns[3] - g.u / 2, bottom},
+        c.DrawText(in.keyFunctionNames[v(key + ".long")], {columns[2], top, columns[3] - g.u / 2, bottom},
                    TextStyle::Center);
     }
 }
@@ -169,13 +189,13 @@ void DrawOptionsSection(CReportCanvas& c, const CRadioImage& image, const Report
 {
     // The key table's box is the lowest: 82 line units below yb.
     const SectionGeometry g(m, m.h12, 82);
-    const Bits bit{image};
+    const SettingValues v(image);
     const int u = g.u;
     const ReportFont previous = c.SelectFont(ReportFont::Medium);
 
-    c.DrawText("Start Logo: " + image.ReadText(15, 8) + "          Password: " + (bit(2, 4) ? "ON, " + image.ReadText(11, 4) : std::string("OFF")),
+    c.DrawText("Start Logo: " + v.Text("option1.start_logo") + "          Password: " +
+                   (v.On("option1.password_on") ? "ON, " + v.Text("option1.password") : std::string("OFF")),
                {g.x0, g.y0, g.x1, g.yb}, TextStyle::Left);
-
     struct Frame {
         Box rect;
         const char* title;
@@ -202,13 +222,13 @@ void DrawOptionsSection(CReportCanvas& c, const CRadioImage& image, const Report
     c.DrawText("Long Key", {g.xm + kLongKeyFrom * u, headTop, g.x1, headBottom}, TextStyle::Center);
 
     c.SelectFont(ReportFont::Thin);
-    DrawScan(c, g, bit, in);
-    DrawEmergency(c, g, image, bit, in);
-    DrawUserSetMode(c, g, bit);
-    DrawCommonOptions(c, g, image, bit);
-    DrawEtc(c, g, image, bit);
-    DrawGeneralOperation(c, g, bit);
-    DrawKeyTable(c, g, bit, in);
+    DrawScan(c, g, v, in);
+    DrawEmergency(c, g, v, in);
+    DrawUserSetMode(c, g, v);
+    DrawCommonOptions(c, g, v);
+    DrawEtc(c, g, v);
+    DrawGeneralOperation(c, g, v);
+    DrawKeyTable(c, g, v, in);
     c.SelectFont(previous);
 }
 

@@ -35,9 +35,4 @@ struct SectionGeometry {
     Box RowsFromYb(int a, int b, double c, double d) const { return {a, yb + U(c), b, yb + U(d)}; }
 };
 
-inline std::string OnOffText(bool on)
-{
-    return on ? "ON" : "OFF";
-}
-
 }  // namespace k900

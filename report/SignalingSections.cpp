@@ -2,6 +2,7 @@
 
 #include "SectionGeometry.h"
 #include "image/RadioImage.h"
+#include "SettingValues.h"
 #include "image/SignalingLayout.h"
 
 #include <vector>
@@ -10,9 +11,21 @@ namespace k900 {
 
 namespace {
 
-std::string TimeOrOff(const char* label, const char* format, int raw, double value)
+// The times that the DTMF, 2-tone and 5-tone pages share, as "OFF" or a
+// value of their lists.
+std::string FirstToneDelay(const SettingValues& v, const std::string& name)
 {
-    return raw == 0 ? std::string(label) + ": OFF" : Printf(format, value);
+    return OffOr("First Tone Delay Time", v.Listed(name, "%0.2f", v(name) * 0.05), "sec");
+}
+
+std::string AutoReset(const SettingValues& v, const std::string& name)
+{
+    return OffOr("Auto Reset Time", v.Listed(name, "%d", v(name)), "sec");
+}
+
+std::string Remind(const SettingValues& v, const std::string& name)
+{
+    return OffOr("Remind Time", v.Listed(name, "%d", v(name)), "sec");
 }
 
 // A table: its rectangle, the heads in the first two rows, and the cells of
@@ -43,7 +56,7 @@ struct Table {
     }
 };
 
-void Title(CReportCanvas& c, const SectionGeometry& g, int left, int right, double a, double b, const char* text)
+void Title(CReportCanvas& c, const SectionGeometry& g, int left, int right, double a, double b, const std::string& text)
 {
     c.DrawText(text, g.Rows(left, right, a, b), TextStyle::Left);
 }
@@ -53,12 +66,11 @@ void Title(CReportCanvas& c, const SectionGeometry& g, int left, int right, doub
 void PrintDtmfSection(CReportCanvas& c, const CRadioImage& image, const PageMetrics& m)
 {
     const SectionGeometry g(m, m.h12);
+    const SettingValues v(image);
     const int u = g.u;
-    auto bit = [&](int offset, int b) { return (image.ReadByte(offset) >> b) & 1; };
     const ReportFont previous = c.SelectFont(ReportFont::Medium);
 
-    Title(c, g, g.x0, g.x1, 0, 0,
-          bit(6711, 2) ? "DTMF Signaling Operation: Selcall" : "DTMF Signaling Operation: ANI");
+    Title(c, g, g.x0, g.x1, 0, 0, "DTMF Signaling Operation: " + SettingChoice("dtmf.signaling_operation", v("dtmf.signaling_operation")));
     c.DrawRect(g.Rows(g.x0, g.x1 / 2, 3, 20));
     Title(c, g, g.x0 + u / 2, g.x1 / 2, 3, 4, "Selcall Action");
     c.DrawRect(g.Rows(g.xm, g.x1, 3, 20));
@@ -70,36 +82,32 @@ void PrintDtmfSection(CReportCanvas& c, const CRadioImage& image, const PageMetr
     auto left = [&](double a, double b, const std::string& text) {
         c.DrawText(text, g.Rows(g.x0 + u / 2, g.x1 / 2, a, b), TextStyle::TopLeft);
     };
-    left(6, 7, "LED Blink: " + OnOffText(bit(6712, 0)));
-    left(8, 9, "ICON Blink: " + OnOffText(bit(6712, 1)));
-    left(10, 11, "Alert Tone: " + OnOffText(bit(6712, 2)));
-    left(12, 13, "Squelch: " + OnOffText(bit(6712, 3)));
-    left(14, 15, "Transponder: " + OnOffText(bit(6711, 1)));
+    left(6, 7, "LED Blink: " + OnOffText(v.On("dtmf.led_blinking")));
+    left(8, 9, "ICON Blink: " + OnOffText(v.On("dtmf.icon_blinking")));
+    left(10, 11, "Alert Tone: " + OnOffText(v.On("dtmf.alert_tone")));
+    left(12, 13, "Squelch: " + OnOffText(v.On("dtmf.code_squelch")));
+    left(14, 15, "Transponder: " + OnOffText(v.On("dtmf.transponder")));
 
     auto right = [&](double a, double b, const std::string& text, int from, int to) {
         c.DrawText(text, g.Rows(from, to, a, b), TextStyle::TopLeft);
     };
     const int r0 = g.xm + u / 2, r1 = g.x1;
-    const int b6713 = image.ReadByte(6713), b6714 = image.ReadByte(6714);
-    const int b6718 = image.ReadByte(6718), b6719 = image.ReadByte(6719);
-    right(6, 7, TimeOrOff("First Tone Delay Time", "First Tone Delay Time: %0.2f sec", b6713, b6713 * 0.05), r0, r1);
-    right(8, 9, TimeOrOff("First Tone Time", "First Tone Time: %0.2f sec", b6714, b6714 * 0.05), r0, r1);
-    right(10, 11, Printf("TX Hold Time: %0.2f sec", 0.5 + image.ReadByte(6715) * 0.1), r0, r1);
-    right(12, 13, Printf("Mark Time: %0.2f sec", 0.05 + image.ReadByte(6716) * 0.01), r0, r1);
-    right(14, 15, Printf("Space Time: %0.2f sec", 0.05 + image.ReadByte(6717) * 0.01), r0, r1);
-    right(16, 17, b6718 == 0 ? std::string("Auto Reset Time: OFF") : Printf("Auto Reset Time: %d sec", b6718), r0,
-          3 * g.x1 / 4);
-    right(16, 17, b6719 == 0 ? std::string("Remind Time: OFF") : Printf("Remind Time: %d sec", b6719), 3 * g.x1 / 4,
-          r1);
-    right(18, 19, "Side Tone: " + OnOffText(bit(6711, 0)), r0, r1);
+    right(6, 7, FirstToneDelay(v, "dtmf.first_tone_delay"), r0, r1);
+    right(8, 9, OffOr("First Tone Time", v.Listed("dtmf.first_tone_time", "%0.2f", v("dtmf.first_tone_time") * 0.05), "sec"), r0, r1);
+    // Two decimals, where the page shows one.
+    right(10, 11, Printf("TX Hold Time: %0.2f sec", 0.5 + v("dtmf.tx_hold_time") * 0.1), r0, r1);
+    right(12, 13, "Mark Time: " + v.Listed("dtmf.mark_time", "%0.2f", 0.05 + v("dtmf.mark_time") * 0.01) + " sec", r0, r1);
+    right(14, 15, "Space Time: " + v.Listed("dtmf.space_time", "%0.2f", 0.05 + v("dtmf.space_time") * 0.01) + " sec", r0, r1);
+    right(16, 17, AutoReset(v, "dtmf.auto_reset_time"), r0, 3 * g.x1 / 4);
+    right(16, 17, Remind(v, "dtmf.remind_time"), 3 * g.x1 / 4, r1);
+    right(18, 19, "Side Tone: " + OnOffText(v.On("dtmf.side_tone")), r0, r1);
 
     const Table tx{g, {g.x0, g.x0 + 4 * u, g.x0 + 20 * u, g.x1 / 2}, 26, 43};
     tx.DrawFrame(c, {"NO", "CODE", "TEXT"});
-    for (int k = 0; k < 8; ++k) {
-        const int entry = 6720 + 24 * k;
-        const std::string code = image.ReadDtmfDigits(entry, 16);
-        tx.DrawRow(c, 2 * k + 28, 2 * k + 29,
-                   {std::to_string(k + 1), code, code.empty() ? std::string() : image.ReadText(entry + 16, 8)});
+    for (int k = 0; k < kDtmfCodeCount; ++k) {
+        const std::string entry = "dtmf.tx_codes[" + std::to_string(k) + "].";
+        const std::string code = v.Text(entry + "code");
+        tx.DrawRow(c, 2 * k + 28, 2 * k + 29, {std::to_string(k + 1), code, code.empty() ? std::string() : v.Text(entry + "text")});
     }
     tx.DrawColumnRules(c);
 
@@ -107,13 +115,13 @@ void PrintDtmfSection(CReportCanvas& c, const CRadioImage& image, const PageMetr
     const Table rx{g, {g.x0, g.x0 + 4 * u, g.x0 + 20 * u, h, h + 5 * u, h + 10 * u, h + 15 * u, h + 20 * u, h + 25 * u},
                    49, 66};
     rx.DrawFrame(c, {"NO", "CODE", "TEXT", "LED", "ICON", "ALERT", "STUN", "REVIVE"});
-    for (int k = 0; k < 8; ++k) {
-        const int entry = 6912 + 25 * k;
-        const std::string code = image.ReadDtmfDigits(entry, 16);
+    for (int k = 0; k < kDtmfCodeCount; ++k) {
+        const std::string entry = "dtmf.rx_codes[" + std::to_string(k) + "].";
+        const std::string code = v.Text(entry + "code");
         std::vector<std::string> cells = {std::to_string(k + 1), code};
         if (!code.empty()) {
-            cells.push_back(image.ReadText(entry + 16, 8));
-            for (int b : {0, 1, 2, 4, 5}) cells.push_back(OnOffText(bit(entry + 24, b)));
+            cells.push_back(v.Text(entry + "text"));
+            for (const char* action : kActionKeys) cells.push_back(OnOffText(v.On(entry + action)));
         }
         rx.DrawRow(c, 2 * k + 51, 2 * k + 52, cells);
     }
@@ -136,11 +144,11 @@ void Print2ToneSection(CReportCanvas& c, const CRadioImage& image, const ReportI
     auto option = [&](double a, double b, const std::string& text) {
         c.DrawText(text, g.Rows(g.x0 + u / 2, g.x1 / 2, a, b), TextStyle::TopLeft);
     };
-    const int b7112 = image.ReadByte(7112), b7113 = image.ReadByte(7113), b7114 = image.ReadByte(7114);
-    option(6, 7, "2-Tone Code Squelch Option: " + OnOffText((image.ReadByte(89) >> 7) & 1));
-    option(8, 9, TimeOrOff("First Tone Delay Time", "First Tone Delay Time: %0.2f sec", b7112, b7112 * 0.05));
-    option(10, 11, b7113 == 0 ? std::string("Auto Reset Time: OFF") : Printf("Auto Reset Time: %d sec", b7113));
-    option(12, 13, b7114 == 0 ? std::string("Remind Time: OFF") : Printf("Remind Time: %d sec", b7114));
+    const SettingValues v(image);
+    option(6, 7, "2-Tone Code Squelch Option: " + OnOffText(v.On("two_tone.code_squelch")));
+    option(8, 9, FirstToneDelay(v, "two_tone.first_tone_delay"));
+    option(10, 11, AutoReset(v, "two_tone.auto_reset_time"));
+    option(12, 13, Remind(v, "two_tone.remind_time"));
 
     const int x0 = g.x0;
     const std::vector<const char*> heads = {"NO", "FREQUENCY 1", "FREQUENCY 2", "DURATION 1",
@@ -259,10 +267,10 @@ void Print5ToneSection(CReportCanvas& c, const CRadioImage& image, const ReportI
     text(r0, r1, 8, 9, "ICON Blink: " + OnOffText(in.fiveToneIconBlink));
     text(r0, r1, 10, 11, "Alert Tone: " + OnOffText(in.fiveToneAlertTone));
     text(r0, r1, 12, 13, "Squelch: " + OnOffText(in.fiveToneSquelch));
-    const int b7322 = image.ReadByte(7322), b7323 = image.ReadByte(7323), b7324 = image.ReadByte(7324);
-    text(r0, r1, 19, 20, TimeOrOff("First Tone Delay Time", "First Tone Delay Time: %0.2f sec", b7322, b7322 * 0.05));
-    text(r0, r1, 21, 22, b7323 == 0 ? std::string("Auto Reset Time: OFF") : Printf("Auto Reset Time: %d sec", b7323));
-    text(r0, r1, 23, 24, b7324 == 0 ? std::string("Remind Time: OFF") : Printf("Remind Time: %d sec", b7324));
+    const SettingValues v(image);
+    text(r0, r1, 19, 20, FirstToneDelay(v, "five_tone.first_tone_delay"));
+    text(r0, r1, 21, 22, AutoReset(v, "five_tone.auto_reset_time"));
+    text(r0, r1, 23, 24, Remind(v, "five_tone.remind_time"));
 
     for (int k = 0; k < kFiveToneTxCount; ++k) {
         const FiveToneReportRow& r = in.fiveToneTx[k];

@@ -1,6 +1,7 @@
 // The report's layout, recorded on a canvas: which text in which box, which
 // lines and rectangles.
 #include "image/RadioImage.h"
+#include "image/Settings.h"
 #include "report/ConfigurationReport.h"
 #include "tests/fixtures/RecordingCanvas.h"
 
@@ -42,6 +43,26 @@ std::map<int, std::vector<int>> SlotsDrawn(const CConfigurationReport& report)
         }
     }
     return drawn;
+}
+
+// Stores a value through the setting's catalogue row, as an import does.
+void Store(CRadioImage& image, const std::string& name, const std::string& value)
+{
+    for (const Setting& s : SettingsOfPart(image, name))
+        if (s.name == name) QCOMPARE(s.write(image, value), std::string());
+}
+
+// Whether a drawn text holds needle as a whole: at the text's end or before a
+// space or a bracket, so "Cycle: 1" is not found in "Cycle: 12".
+bool Shows(const CRecordingCanvas& canvas, const std::string& needle)
+{
+    for (const DrawnText& t : canvas.texts) {
+        const std::size_t at = t.text.find(needle);
+        if (at == std::string::npos) continue;
+        const std::size_t end = at + needle.size();
+        if (end == t.text.size() || t.text[end] == ' ' || t.text[end] == ')') return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -357,6 +378,100 @@ private slots:
         QCOMPARE(canvas.Row(canvas.Find("12")->box),
                  (std::vector<std::string>{"3", "12", "BASE", "ON", "OFF", "OFF", "ON", "OFF"}));
         for (int k = 1; k <= 8; ++k) QCOMPARE(canvas.Count(std::to_string(k)), 2);  // both tables numbered
+    }
+
+    // Every value of the listed settings, stored through the catalogue, is
+    // printed in the catalogue's words: the report reads them by name.
+    void printsTheCatalogueValues_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("unit");
+        const auto row = [](const char* name, int page, const char* before, const char* unit = "") {
+            QTest::newRow(name) << QString(name) << page << QString(before) << QString(unit);
+        };
+        row("option1.scan_speed", 2, "Scan Speed Time: ", " sec");
+        row("option1.lookback_time", 2, "Lookback Time: ", " sec");
+        row("option1.tx_channel_p", 2, "TX Channel(P): ");
+        row("option1.tx_channel_n", 2, "TX Channel(N): ");
+        row("option1.scan_range", 2, "Scan Range: ");
+        row("option1.power_on_scan", 2, "Power-ON Scan: ");
+        row("option1.emergency_type", 2, "Emergency Channel Type: ");
+        row("option1.cycle", 2, "Cycle: ");
+        row("option1.rx_time", 2, "RX Time: ", " sec");
+        row("option1.tx_time", 2, "TX Time: ", " sec");
+        row("option1.emergency_effect", 2, "Emergency Effect: ");
+        row("option1.beep", 2, "* Beep: ");
+        row("option1.backlight", 2, "Backlight: ");
+        row("option1.backlight_duration", 2, "     - Duration: ", " sec");
+        row("option1.vox", 2, "VOX: ");
+        row("option1.vox_level", 2, "Sensitivity Level: ");
+        row("option1.vox_delay", 2, "      Delay Time: ", " sec");
+        row("option1.tot", 2, "* TOT: ");
+        row("option1.tot_time", 2, "TOT Time: ", " sec");
+        row("option1.tot_warning", 2, "TOT Warning: ");
+        row("option1.penalty_timer", 2, "Penalty Timer: ");
+        row("option1.penalty_time", 2, "Penalty Time: ", " sec");
+        row("option1.squelch", 2, "Squelch Level: ");
+        row("option1.mic_sense", 2, "MIC Sense: ");
+        row("option1.compander", 2, "Compander: ");
+        row("option2.group_name_length", 2, "The Length of Group Name: ");
+        row("option2.roger_beep", 2, "Roger Beep: ");
+        row("option2.clear_to_talk", 2, "Clear to Talk: ");
+        row("option2.clear_time", 2, "Clear Time: ", " sec");
+        row("option2.tx_delay", 2, "TX Delay: ");
+        row("option2.ptt_id_position", 2, "(");
+        row("option2.power_save", 2, "Power Save: ");
+        row("option2.save_on_time", 2, "Power Save On Time: ", " sec");
+        row("option2.save_off_time", 2, "Power Save Off Time: ", " sec");
+        row("option2.save_delay_time", 2, "Power Save Delay Time: ", " sec");
+        row("option2.lone_worker", 2, "Lone Worker: ");
+        row("option2.check_interval", 2, "Check Interval: ", " sec");
+        row("option2.warning_duration", 2, "Warning Duration: ", " sec");
+        row("option2.error_beep", 2, "Error Beep: ");
+        row("keys.rotary_selector", 2, "Rotary Selector: ");
+        row("keys.monitor", 2, "Monitor: ");
+        row("dtmf.signaling_operation", 3, "DTMF Signaling Operation: ");
+        row("dtmf.led_blinking", 3, "LED Blink: ");
+        row("dtmf.code_squelch", 3, "Squelch: ");
+        row("dtmf.side_tone", 3, "Side Tone: ");
+        row("dtmf.first_tone_delay", 3, "First Tone Delay Time: ", " sec");
+        row("dtmf.first_tone_time", 3, "First Tone Time: ", " sec");
+        row("dtmf.mark_time", 3, "Mark Time: ", " sec");
+        row("dtmf.space_time", 3, "Space Time: ", " sec");
+        row("dtmf.auto_reset_time", 3, "Auto Reset Time: ", " sec");
+        row("dtmf.remind_time", 3, "Remind Time: ", " sec");
+        row("two_tone.code_squelch", 4, "2-Tone Code Squelch Option: ");
+        row("two_tone.first_tone_delay", 4, "First Tone Delay Time: ", " sec");
+        row("two_tone.remind_time", 4, "Remind Time: ", " sec");
+        row("five_tone.auto_reset_time", 5, "Auto Reset Time: ", " sec");
+    }
+
+    void printsTheCatalogueValues()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, page);
+        QFETCH(QString, before);
+        QFETCH(QString, unit);
+        // The check interval's list is the model's.
+        const std::vector<int> models = name == "option2.check_interval" ? std::vector<int>{kQV30DB, kQV30DA}
+                                                                         : std::vector<int>{kQV30DB};
+        for (int model : models) {
+            CRadioImage image;
+            MakeNewConfiguration(image, model);
+            const std::vector<std::string> values = SettingChoices(name.toStdString(), model);
+            QVERIFY(!values.empty());
+            for (const std::string& value : values) {
+                Store(image, name.toStdString(), value);
+                const ReportInputs in = Inputs();
+                const CConfigurationReport report(image, in, kA4);
+                CRecordingCanvas canvas;
+                report.DrawPage(canvas, page);
+                const std::string shown = before.toStdString() + value + (value == "OFF" ? "" : unit.toStdString());
+                QVERIFY2(Shows(canvas, shown), shown.c_str());
+            }
+        }
     }
 
     void twoAndFiveToneSections()
