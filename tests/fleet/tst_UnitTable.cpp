@@ -1,9 +1,17 @@
 // The units table: its CSV, the check of every row before a radio is
 // touched, and the values it gives each radio.
 #include "fleet/UnitTable.h"
+#include "image/ConfigText.h"
+#include "image/Models.h"
 #include "image/Settings.h"
+#include "tests/fixtures/RandomConfiguration.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
+
+#include <map>
 
 using namespace k900;
 
@@ -19,6 +27,37 @@ std::string Value(const CRadioImage& image, const std::string& name)
 void MakeReference(CRadioImage& image)
 {
     MakeNewConfiguration(image, kQV30DB);
+}
+
+// The JSON node at the setting's path replaced by value.
+QJsonValue Replaced(const QJsonValue& node, const std::vector<PathStep>& path, std::size_t step, const QJsonValue& value)
+{
+    if (step == path.size()) return value;
+    if (path[step].key.empty()) {
+        QJsonArray array = node.toArray();
+        array[path[step].index] = Replaced(array[path[step].index], path, step + 1, value);
+        return array;
+    }
+    QJsonObject object = node.toObject();
+    const QString key = QString::fromStdString(path[step].key);
+    object[key] = Replaced(object[key], path, step + 1, value);
+    return object;
+}
+
+std::string CsvCell(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+std::string FirstDifference(const CRadioImage& a, const CRadioImage& b)
+{
+    for (int i = 0; i < kImageSize; ++i)
+        if (a.ReadByte(i) != b.ReadByte(i))
+            return "byte " + std::to_string(i) + ": " + std::to_string(a.ReadByte(i)) + " against " +
+                   std::to_string(b.ReadByte(i));
+    return {};
 }
 
 }  // namespace
@@ -154,6 +193,60 @@ private slots:
         QCOMPARE(Value(unit, "groups[0].name"), std::string("CREW 7"));
         QCOMPARE(Value(unit, "groups[0].channels[3].rx"), std::string("147.00000"));
         QCOMPARE(Value(unit, "groups[0].channels[3].name"), std::string("UNIT7"));
+    }
+    // For every setting of every model that a unit may have, a value stored
+    // through its catalogue row (as a page stores it), through a JSON import
+    // and through a units row gives the same bytes. The values are those of
+    // a random configuration, stored in catalogue order onto a new one; a
+    // value the new configuration refuses (a channel it lacks) is left out
+    // of all three.
+    void oneValueThreeWays()
+    {
+        std::mt19937 rng(26);
+        for (int model = 0; model < kModelCount; ++model) {
+            CRadioImage reference, random;
+            MakeNewConfiguration(reference, model);
+            test::RandomSettings(random, model, rng);
+            std::map<std::string, std::optional<std::string>> wanted;
+            for (const Setting& s : SettingsOf(random))
+                if (s.area != SettingArea::Header && s.area != SettingArea::Groups && s.area != SettingArea::Channels)
+                    wanted[s.name] = ValueOf(s, random);
+
+            CRadioImage viaRows;
+            viaRows.CopyIn(reference.ImageData(), 0, 0, kImageSize);
+            std::vector<const DerivedBytes*> held;
+            for (const DerivedBytes& d : Derived())
+                if (DerivedHolds(d, reference)) held.push_back(&d);
+            QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(ExportJson(reference))).object();
+            std::string header, row;
+            int stored = 0;
+            for (const Setting& s : SettingsOf(reference)) {
+                const auto it = wanted.find(s.name);
+                if (it == wanted.end() || !it->second || !s.write(viaRows, *it->second).empty()) continue;
+                const std::string& value = *it->second;
+                json = Replaced(json, SplitName(s.name), 0,
+                                s.kind == SettingKind::Number ? QJsonValue(std::stoi(value))
+                                                              : QJsonValue(QString::fromStdString(value)))
+                           .toObject();
+                header += (header.empty() ? "" : ",") + s.name;
+                row += (row.empty() ? "" : ",") + CsvCell(value);
+                ++stored;
+            }
+            for (const DerivedBytes* d : held) d->compute(viaRows);
+            QVERIFY(stored > 300);
+
+            CRadioImage viaJson;
+            const auto problems = ImportJson(QJsonDocument(json).toJson().toStdString(), viaJson);
+            QVERIFY2(problems.empty(), problems.empty() ? "" : (problems[0].path + ": " + problems[0].reason).c_str());
+            QVERIFY2(FirstDifference(viaRows, viaJson).empty(), FirstDifference(viaRows, viaJson).c_str());
+
+            CUnitTable table;
+            std::string error;
+            QVERIFY2(table.Parse(header + "\n" + row + "\n", error), error.c_str());
+            CRadioImage viaUnits;
+            QVERIFY2(table.Apply(reference, 0, viaUnits, error), error.c_str());
+            QVERIFY2(FirstDifference(viaRows, viaUnits).empty(), FirstDifference(viaRows, viaUnits).c_str());
+        }
     }
 };
 
