@@ -5,6 +5,7 @@
 #include "CommandSyntax.h"
 
 #include "link/RadioFiles.h"
+#include "link/Utf8Path.h"
 #include "store/AtomicFile.h"
 
 #include <algorithm>
@@ -88,15 +89,15 @@ int CheckCommandLine(const Command& command, const Args& args)
     for (std::size_t o = 0; o < outputs.size(); ++o) {
         const auto& [option, path] = outputs[o];
         // A device such as /dev/null may take several outputs.
-        if (CheckRegularFile(path).empty() || !std::filesystem::exists(path)) {
+        if (CheckRegularFile(Utf8Path(path)).empty() || !std::filesystem::exists(Utf8Path(path))) {
             for (const std::string& input : inputs) {
-                if (input.empty() || !SameFile(path, input)) continue;
+                if (input.empty() || !SameFile(Utf8Path(path), Utf8Path(input))) continue;
                 PrintError(option + " " + (path) + " is the input " + (input) +
                            ": it would be overwritten; choose another name");
                 return kExitUsage;
             }
             for (std::size_t other = o + 1; other < outputs.size(); ++other) {
-                if (!SameFile(path, outputs[other].second)) continue;
+                if (!SameFile(Utf8Path(path), Utf8Path(outputs[other].second))) continue;
                 PrintError(option + " and " + outputs[other].first + " name the same file " + (path));
                 return kExitUsage;
             }
@@ -108,8 +109,8 @@ int CheckCommandLine(const Command& command, const Args& args)
 int SaveOutput(const std::string& path, const void* bytes, std::size_t size)
 {
     if (IsStandardOutput(path)) return WriteStandardOutput(bytes, size);
-    std::string error = CheckWritable(path);
-    if (error.empty()) error = WriteFileAtomically(path, bytes, size, FileMode::AsBefore);
+    std::string error = CheckWritable(Utf8Path(path));
+    if (error.empty()) error = WriteFileAtomically(Utf8Path(path), bytes, size, FileMode::AsBefore);
     if (error.empty()) return kExitOk;
     PrintError("Fail to save! " + error);
     return kExitFailed;
@@ -159,8 +160,8 @@ int CheckUnitsFile(const Args& args)
     const std::string path = args.Value("--units");
     // A FIFO or device would hang the reading, a folder reads as nothing.
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return kExitOk;   // said when it is read
-    if (const std::string error = CheckRegularFile(path); !error.empty()) {
+    if (!std::filesystem::exists(Utf8Path(path), ec)) return kExitOk;   // said when it is read
+    if (const std::string error = CheckRegularFile(Utf8Path(path)); !error.empty()) {
         PrintError("--units takes a units file: " + error);
         return kExitUsage;
     }

@@ -1,74 +1,21 @@
 // k900 write on many ports or radio after radio: the fleet job.
 #include "Commands.h"
+#include "Console.h"
 #include "FleetConsole.h"
 
 #include "fleet/FleetJob.h"
 #include "fleet/UnitTable.h"
 #include "link/PortList.h"
+#include "link/Utf8Path.h"
 
 #include <algorithm>
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <thread>
-#include <unistd.h>
 
 namespace k900::cli {
 
 namespace {
-
-// Ctrl+C and SIGTERM stop the job (each radio being written gets its end
-// frame) instead of killing the tool. The signals are blocked in every
-// thread of the job and taken by one watcher, which may lock and wait as a
-// signal handler may not.
-class CSignalsStopJob {
-public:
-    explicit CSignalsStopJob(CFleetJob& job, CFleetConsole& console) : m_job(job), m_console(console)
-    {
-        sigemptyset(&m_signals);
-        sigaddset(&m_signals, SIGINT);
-        sigaddset(&m_signals, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &m_signals, &m_previous);
-    }
-    // After the job's threads exist (they keep the signals blocked).
-    void Watch()
-    {
-        m_watcher = std::thread([this] {
-            const timespec poll{0, 100'000'000};
-            while (!m_done.load()) {
-                siginfo_t info{};
-                if (sigtimedwait(&m_signals, &info, &poll) > 0 && !m_job.StopRequested()) {
-                    m_console.Message("stopping: the radios being written get their end frame");
-                    m_job.Stop();
-                    m_stopped = true;
-                }
-            }
-        });
-    }
-    ~CSignalsStopJob()
-    {
-        m_done = true;
-        if (m_watcher.joinable()) m_watcher.join();
-        // A signal that came after the watcher ended is dropped, not
-        // delivered with its default action once unblocked.
-        const timespec none{0, 0};
-        siginfo_t info{};
-        while (sigtimedwait(&m_signals, &info, &none) > 0) m_stopped = true;
-        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
-    }
-    bool Stopped() const { return m_stopped.load(); }
-
-private:
-    CFleetJob& m_job;
-    CFleetConsole& m_console;
-    sigset_t m_signals{};
-    sigset_t m_previous{};
-    std::thread m_watcher;
-    std::atomic<bool> m_done{false};
-    std::atomic<bool> m_stopped{false};
-};
 
 bool ParseCount(const std::string& text, int& count)
 {
@@ -151,7 +98,7 @@ int RunFleetWrite(const Args& args)
     if (args.Has("--units")) {
         std::string error;
         bool unreadable = false;
-        if (!units.Load(args.Value("--units"), error, &unreadable)) {
+        if (!units.Load(Utf8Path(args.Value("--units")), error, &unreadable)) {
             PrintError(error);
             return unreadable ? kExitFailed : kExitDataError;
         }
@@ -168,7 +115,7 @@ int RunFleetWrite(const Args& args)
         PrintError(problem);
         return kExitUsage;
     }
-    CFleetConsole console(options.ports, options.repeat, ::isatty(STDERR_FILENO) != 0);
+    CFleetConsole console(options.ports, options.repeat, ErrorIsTerminal());
     job.onStatus = [&console](std::size_t slot, const PortStatus& status) { console.OnStatus(slot, status); };
     job.onResult = [&console](const RadioResult& result) { console.OnResult(result); };
     job.onProblem = [&console, &options](std::size_t slot, const std::string& text) {
@@ -176,9 +123,13 @@ int RunFleetWrite(const Args& args)
     };
     bool stopped = false;
     {
-        CSignalsStopJob signals(job, console);
+        // Ctrl+C and SIGTERM stop the job (each radio being written gets its
+        // end frame) instead of killing the tool.
+        CConsoleSignals signals([&job, &console] {
+            console.Message("stopping: the radios being written get their end frame");
+            job.Stop();
+        });
         job.Start();
-        signals.Watch();
         job.Wait();
         stopped = signals.Stopped();
     }

@@ -1,8 +1,8 @@
 #include "FleetConsole.h"
 
+#include "Console.h"
+
 #include <algorithm>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace k900::cli {
 
@@ -41,8 +41,7 @@ CFleetConsole::CFleetConsole(std::vector<std::string> ports, bool repeat, bool t
       m_repeat(repeat), m_terminal(terminal), m_out(out)
 {
     for (const std::string& p : m_ports) m_width = std::max(m_width, p.size());
-    winsize size{};
-    if (m_terminal && ::ioctl(::fileno(m_out), TIOCGWINSZ, &size) == 0 && size.ws_col > 1) m_columns = size.ws_col - 1;
+    if (const int columns = m_terminal ? ErrorTerminalColumns() : 0; columns > 1) m_columns = columns - 1;
 }
 
 std::string CFleetConsole::Line(std::size_t slot) const

@@ -1,6 +1,7 @@
 // k900 ledger: the record of every radio operation, as a table.
 #include "Commands.h"
 
+#include "link/Utf8Path.h"
 #include "store/Ledger.h"
 
 #include <algorithm>
@@ -30,7 +31,7 @@ int RunLedger(const Args& args)
         return kExitFailed;
     }
     if (skipped > 0)
-        PrintError(path.string() + ": " + std::to_string(skipped) +
+        PrintError(Utf8Name(path) + ": " + std::to_string(skipped) +
                    (skipped == 1 ? " line is no ledger entry (damaged?) and is left out"
                                  : " lines are no ledger entries (damaged?) and are left out"));
     std::size_t portWidth = 4;

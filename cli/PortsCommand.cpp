@@ -17,9 +17,9 @@ int RunPorts(const Args& args)
     // Said, not fatal: the machine's own ports are listed all the same.
     if (const std::string problem = VirtualPortProblem(); !problem.empty()) PrintError(problem);
     for (const std::string& port : ListSerialPorts()) {
-        const std::string byId = ByIdName(port);
-        if (byId.empty()) std::printf("%s\n", port.c_str());
-        else std::printf("%s\t/dev/serial/by-id/%s\n", port.c_str(), byId.c_str());
+        const std::string cable = CableName(port);
+        if (cable.empty()) std::printf("%s\n", port.c_str());
+        else std::printf("%s\t%s\n", port.c_str(), cable.c_str());
     }
     return kExitOk;
 }

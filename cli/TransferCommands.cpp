@@ -2,6 +2,7 @@
 // the same session machine as the windows; the log and a progress indicator
 // go to standard error.
 #include "Commands.h"
+#include "Console.h"
 
 #include "fleet/UnitTable.h"
 #include "fleet/Verification.h"
@@ -10,17 +11,15 @@
 #include "link/PortAccess.h"
 #include "link/RadioFiles.h"
 #include "link/SessionRunner.h"
+#include "link/Utf8Path.h"
 #include "link/WriteCheck.h"
 #include "store/AtomicFile.h"
 #include "store/SessionRecorder.h"
 
-#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <set>
-#include <unistd.h>
 
 namespace k900::cli {
 
@@ -34,41 +33,6 @@ std::string TerminalText(std::string text)
         if (c != '\r') out += c;
     return out;
 }
-
-// The session that Ctrl+C (or a plain kill) ends, while one runs.
-std::atomic<CSessionRunner*> g_running{nullptr};
-
-extern "C" void OnInterrupt(int)
-{
-    if (CSessionRunner* runner = g_running.load()) runner->RequestCancel();
-}
-
-// Ctrl+C and SIGTERM end the session the way the window's Close does (the
-// radio gets its end frame, nothing is saved) instead of killing the tool.
-class CInterruptCancels {
-public:
-    explicit CInterruptCancels(CSessionRunner& runner)
-    {
-        g_running.store(&runner);
-        struct sigaction action {};
-        action.sa_handler = OnInterrupt;
-        sigemptyset(&action.sa_mask);
-        ::sigaction(SIGINT, &action, &m_int);
-        ::sigaction(SIGTERM, &action, &m_term);
-    }
-    ~CInterruptCancels()
-    {
-        ::sigaction(SIGINT, &m_int, nullptr);
-        ::sigaction(SIGTERM, &m_term, nullptr);
-        g_running.store(nullptr);
-    }
-    CInterruptCancels(const CInterruptCancels&) = delete;
-    CInterruptCancels& operator=(const CInterruptCancels&) = delete;
-
-private:
-    struct sigaction m_int {};
-    struct sigaction m_term {};
-};
 
 class CConsoleSession {
 public:
@@ -104,7 +68,10 @@ public:
     {
         CSessionRunner::Result result;
         {
-            CInterruptCancels interrupt(m_runner);
+            // Ctrl+C and SIGTERM end the session the way the window's Close
+            // does (the radio gets its end frame, nothing is saved) instead
+            // of killing the tool.
+            CConsoleSignals interrupt([this] { m_runner.RequestCancel(); });
             result = m_runner.Run(kind, readInto);
         }
         EndProgressLine();
@@ -133,7 +100,7 @@ private:
 
     CSessionRunner m_runner;
     std::string m_port;
-    bool m_tty = ::isatty(STDERR_FILENO) != 0;
+    bool m_tty = ErrorIsTerminal();
     bool m_lineOpen = false;
     bool m_progressShown = false;
 };
@@ -145,7 +112,7 @@ CSessionRecorder Recorder(const Args& args, const std::string& port)
 {
     RecorderOptions options;
     options.backups = !args.Has("--no-backup");
-    options.tracePath = args.Value("--trace");
+    options.tracePath = Utf8Path(args.Value("--trace"));
     options.port = port;
     CSessionRecorder recorder(options);
     recorder.onProblem = [](const std::string& text) { PrintError(text); };
@@ -193,7 +160,7 @@ int NeedOutput(const Args& args, const char* kind, std::string& output)
         return kExitUsage;
     }
     if (IsStandardOutput(output)) return kExitOk;
-    if (const std::string error = CheckWritable(output); !error.empty()) {
+    if (const std::string error = CheckWritable(Utf8Path(output)); !error.empty()) {
         PrintError("Fail to save! " + error);
         return kExitFailed;
     }
@@ -301,7 +268,7 @@ int RunAudit(const Args& args)
         CUnitTable units;
         std::string error;
         bool unreadable = false;
-        if (!units.Load(args.Value("--units"), error, &unreadable)) {
+        if (!units.Load(Utf8Path(args.Value("--units")), error, &unreadable)) {
             PrintError(error);
             return unreadable ? kExitFailed : kExitDataError;
         }

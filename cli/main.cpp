@@ -1,6 +1,7 @@
 // k900: the programmer on the command line, and the virtual radio.
 #include "Commands.h"
 #include "CommandSyntax.h"
+#include "Console.h"
 
 #include "image/ByteMap.h"
 #include "link/RadioFiles.h"
@@ -139,6 +140,9 @@ int OpenDataFile(const std::string& path, CRadioImage& image)
 int main(int argc, char** argv)
 {
     using namespace k900::cli;
+    CCommandLine commandLine(argc, argv);
+    argc = commandLine.Count();
+    argv = commandLine.Values();
     // "k900 --no-backup COMMAND ..." is "k900 COMMAND --no-backup ...".
     std::vector<char*> arguments(argv, argv + argc);
     if (argc >= 3 && !std::strcmp(argv[1], "--no-backup")) {

@@ -1,5 +1,12 @@
 # Build rules shared by every target of the project.
 
+# Which file of each platform seam is built (SerialLinkPosix.cpp, ...Win32.cpp).
+if(WIN32)
+  set(K900_PLATFORM Win32)
+else()
+  set(K900_PLATFORM Posix)
+endif()
+
 if(K900_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined
                       -fno-omit-frame-pointer -g -O1)

@@ -1,6 +1,7 @@
 #include "UnitTable.h"
 
 #include "image/Settings.h"
+#include "link/Utf8Path.h"
 
 #include <cerrno>
 #include <cstring>
@@ -142,17 +143,17 @@ bool CUnitTable::Load(const std::filesystem::path& path, std::string& error, boo
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     std::ifstream in(path, std::ios::binary);
     if (ec || !in) {
-        error = path.string() + ": " + (ec ? ec.message() : std::strerror(errno));
+        error = Utf8Name(path) + ": " + (ec ? ec.message() : std::strerror(errno));
         if (unreadable) *unreadable = true;
         return false;
     }
     if (size > kLargestUnitsFile) {
-        error = path.string() + ": too large for a units file";
+        error = Utf8Name(path) + ": too large for a units file";
         return false;
     }
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!Parse(text, error)) {
-        error = path.string() + ": " + error;
+        error = Utf8Name(path) + ": " + error;
         return false;
     }
     return true;

@@ -20,7 +20,9 @@ struct PortOwner {
 PortOwner ReadPortOwner(const std::string& port);
 
 // The text below "Failed to open COM port." for error (an errno); empty
-// unless the port was refused for lack of permission (EACCES, EPERM).
+// unless the port was refused for lack of permission (EACCES, EPERM). On
+// Windows (PortAccessWin32.cpp) error is GetLastError's, and the text says
+// that another program holds the port.
 std::string PortAccessHint(int error, const std::string& port);
 std::string PortAccessHint(int error, const std::string& port, const PortOwner& owner);
 

@@ -3,8 +3,10 @@
 // thread that feeds every received byte to the receive queue and then calls
 // the notification callback.
 //
-// POSIX termios. The port is opened exclusively: flock(LOCK_EX | LOCK_NB) on
-// the descriptor (which also stops root) and TIOCEXCL.
+// One file per platform: SerialLinkPosix.cpp (termios; the port is opened
+// exclusively with flock(LOCK_EX | LOCK_NB), which also stops root, and
+// TIOCEXCL) and SerialLinkWin32.cpp (a COM port opened without sharing, with
+// overlapped reads).
 #pragma once
 
 #include "CommQueue.h"
@@ -13,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -45,22 +48,27 @@ public:
     // Stops and joins the receive thread, then closes the port.
     void Close();
 
-    bool IsOpen() const { return m_fd >= 0; }
+    bool IsOpen() const;
     bool ThreadRunning() const { return m_thread.joinable(); }
     CCommQueue& Queue() { return m_queue; }
     const std::string& PortName() const { return m_portName; }
-    // errno of the last failed Open.
+    // The system's error number of the last failed Open (errno, or
+    // GetLastError on Windows).
     int LastError() const { return m_lastError; }
 
 private:
     void ReceiveLoop();
     void CloseDescriptors();
+    // Received bytes into the queue; then, after every wake-up of the
+    // receive thread, the notification.
+    void Deliver(const std::uint8_t* bytes, int count);
+    void NotifyReceived();
 
-    int m_fd = -1;
+    // The platform's port, and what releases the receive thread's wait.
+    struct Device;
+    std::unique_ptr<Device> m_device;
     std::string m_portName;
     std::atomic<int> m_running{0};
-    int m_wakeRead = -1;      // a pipe that releases the thread's wait
-    int m_wakeWrite = -1;
     std::thread m_thread;
     std::uint16_t m_notifyId = 0;
     CCommQueue m_queue;

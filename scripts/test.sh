@@ -2,7 +2,8 @@
 # Installs what is needed, builds everything with AddressSanitizer and
 # UndefinedBehaviorSanitizer, runs every test (one of them builds the Debian
 # package without sanitizers and checks it: tests/package), then the tests of
-# the threads with ThreadSanitizer, then each fuzz target from its corpus and
+# the threads with ThreadSanitizer, then k900.exe for Windows under Wine
+# (scripts/windows.sh), then each fuzz target from its corpus and
 # for a short while with a fixed seed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,6 +21,9 @@ cmake --build build-test
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK900_TSAN=ON "${LAUNCHER[@]}"
 cmake --build build-tsan --target thread_tests
 (cd build-tsan && ctest --output-on-failure -j "$(nproc)" -L threads)
+# k900.exe for Windows, cross-built with MinGW-w64 and tested under Wine
+# against this build's virtual radios (a few minutes: see the README).
+bash scripts/windows.sh build-test/cli/k900
 # A fixed seed: the fuzz run here goes over what a longer run with the same
 # seed went over before landing, so faults are found by scripts/fuzz.sh runs,
 # not by the luck of this one.

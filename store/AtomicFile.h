@@ -1,6 +1,8 @@
 // Files written whole or not at all: the bytes go to a new file beside the
 // target, which then replaces it, so a full disk or a crash never leaves a
-// half-written backup, trace or ledger behind.
+// half-written backup, trace or ledger behind. One file per platform:
+// AtomicFilePosix.cpp, AtomicFileWin32.cpp (MoveFileExW with replace and
+// write-through; ledger lines under LockFileEx).
 #pragma once
 
 #include <filesystem>
@@ -41,5 +43,13 @@ std::string CheckRegularFile(const std::filesystem::path& path);
 // that cannot be written whole is taken back. Lines appended at the same time
 // (threads, programs) never mix.
 std::string AppendLine(const std::filesystem::path& path, const std::string& line);
+// Makes path as a new, empty file: 0, EEXIST when a file has that name, or
+// why not (an errno value).
+int CreateNewFile(const std::filesystem::path& path);
+
+// "PATH: why" for an errno value.
+std::string FileProblem(const std::filesystem::path& path, int error);
+// Makes the folders above path; empty on success, else why not.
+std::string MakeParentFolder(const std::filesystem::path& path);
 
 }  // namespace k900

@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "XdgFolders.h"
+#include "link/Utf8Path.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,31 @@ namespace k900 {
 
 using Json = nlohmann::ordered_json;
 
+namespace {
+
+// Seconds since the epoch of a time given in UTC fields, as timegm counts
+// them (fields beyond their range carry over).
+std::time_t UtcSeconds(const std::tm& t)
+{
+    long long year = t.tm_year + 1900LL + t.tm_mon / 12;
+    int month = t.tm_mon % 12;
+    if (month < 0) {
+        month += 12;
+        --year;
+    }
+    // Days from 1970-01-01 to the first of the month (proleptic Gregorian).
+    const long long y = month < 2 ? year - 1 : year;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yearOfEra = y - era * 400;
+    const long long m = month + 1;
+    const long long dayOfYear = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5;
+    const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const long long days = era * 146097 + dayOfEra - 719468 + (t.tm_mday - 1);
+    return static_cast<std::time_t>(days * 86400 + t.tm_hour * 3600LL + t.tm_min * 60LL + t.tm_sec);
+}
+
+}  // namespace
+
 std::filesystem::path LedgerPath()
 {
     return DataFolder() / "ledger.jsonl";
@@ -25,7 +51,8 @@ std::string LedgerTime(std::time_t when)
     localtime_r(&when, &local);
     char text[40];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
-    const long offset = local.tm_gmtoff;
+    // The local time's distance from UTC.
+    const long offset = static_cast<long>(UtcSeconds(local) - when);
     const int minutes = static_cast<int>((offset < 0 ? -offset : offset) / 60 % (24 * 60));
     char zone[16];
     std::snprintf(zone, sizeof zone, "%c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
@@ -91,7 +118,7 @@ bool ParseLedgerTime(const std::string& text, std::time_t& when)
         if (h > 23 || m > 59) return false;
         offset = (zone[0] == '-' ? -1 : 1) * (h * 3600L + m * 60L);
     }
-    when = timegm(&t) - offset;
+    when = UtcSeconds(t) - offset;
     return true;
 }
 
@@ -175,7 +202,7 @@ bool ReadLedger(const std::filesystem::path& path, const LedgerFilter& filter, s
     }
     std::ifstream in(path);
     if (!in) {
-        error = path.string() + ": " + std::strerror(errno);
+        error = Utf8Name(path) + ": " + std::strerror(errno);
         return false;
     }
     std::string text;

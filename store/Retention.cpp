@@ -1,12 +1,12 @@
 #include "Retention.h"
 
+#include "AtomicFile.h"
 #include "image/Models.h"
+#include "link/Utf8Path.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
 #include <initializer_list>
 #include <vector>
 
@@ -102,7 +102,7 @@ void Prune(const std::filesystem::path& folder, RecordKind kind, int keep, int m
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         std::string stamp;
         if (entry.is_symlink(ec) || !entry.is_regular_file(ec) ||
-            !IsRecordName(kind, entry.path().filename().string(), &stamp))
+            !IsRecordName(kind, Utf8Name(entry.path().filename()), &stamp))
             continue;
         files.push_back({entry.path(), stamp});
     }
@@ -121,13 +121,10 @@ std::filesystem::path FreshName(const std::filesystem::path& folder, const std::
     // programs) that store in the same second must never pick the same one.
     std::filesystem::path path = folder / (stem + tail);
     for (int n = 2;; ++n) {
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-            return path;
-        }
+        const int error = CreateNewFile(path);
+        if (error == 0) return path;
         // A folder that cannot take files: the write says why.
-        if (errno != EEXIST) return path;
+        if (error != EEXIST) return path;
         path = folder / (stem + "-" + std::to_string(n) + tail);
     }
 }

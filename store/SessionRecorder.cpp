@@ -7,6 +7,7 @@
 #include "image/Firmware.h"
 #include "image/Models.h"
 #include "link/PrivateFolder.h"
+#include "link/Utf8Path.h"
 
 #include <chrono>
 #include <cstdint>
@@ -145,7 +146,7 @@ std::optional<LedgerEntry> CSessionRecorder::TakeHeldEntry()
 void CSessionRecorder::AddToLedger(const LedgerEntry& entry)
 {
     if (!m_options.ledger) return;
-    if (const std::string refusal = MakePrivateFolder(m_options.ledgerPath.parent_path().string()); !refusal.empty()) {
+    if (const std::string refusal = MakePrivateFolder(Utf8Name(m_options.ledgerPath.parent_path())); !refusal.empty()) {
         Problem("The ledger line was not saved: " + refusal);
         return;
     }
@@ -160,7 +161,7 @@ void CSessionRecorder::Backup(int model, const char* kind, const char* extension
     if (name.empty()) name = "UNKNOWN";
     const std::time_t now = m_wallClock();
     // The backup holds the power-on password: only into a folder of the user's alone.
-    if (const std::string refusal = MakePrivateFolder(m_options.backupsFolder.string()); !refusal.empty()) {
+    if (const std::string refusal = MakePrivateFolder(Utf8Name(m_options.backupsFolder)); !refusal.empty()) {
         Problem("The backup was not saved: " + refusal);
         return;
     }
@@ -182,7 +183,7 @@ void CSessionRecorder::SaveTrace()
     const bool named = !m_options.tracePath.empty();
     const bool fresh = m_traceFile.empty();
     if (fresh && !named) {
-        if (const std::string refusal = MakePrivateFolder(m_options.tracesFolder.string()); !refusal.empty()) {
+        if (const std::string refusal = MakePrivateFolder(Utf8Name(m_options.tracesFolder)); !refusal.empty()) {
             Problem("The trace was not saved: " + refusal);
             return;
         }

@@ -3,7 +3,9 @@
 // state (traces) under $XDG_STATE_HOME, default ~/.local/state. Each in a
 // folder named k900. What records them makes these folders 0700 and refuses
 // one that is not the user's alone (link/PrivateFolder.h): they hold whole
-// configurations, power-on passwords included.
+// configurations, power-on passwords included. On Windows
+// (XdgFoldersWin32.cpp) all of them are in the user's local application
+// data, %LOCALAPPDATA%\k900.
 #pragma once
 
 #include <filesystem>

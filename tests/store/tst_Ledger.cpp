@@ -88,6 +88,8 @@ private slots:
         QTest::newRow("with offset") << "2026-12-13T06:40:00+01:00" << true << qint64(1797140400);
         QTest::newRow("negative offset") << "2026-12-13T00:40:00-05:00" << true << qint64(1797140400);
         QTest::newRow("utc") << "2026-12-13T05:40:00Z" << true << qint64(1797140400);
+        QTest::newRow("leap day") << "2024-02-29T12:00:00Z" << true << qint64(1709208000);
+        QTest::newRow("after a century's missing leap day") << "2100-03-01T00:00:00Z" << true << qint64(4107542400);
         QTest::newRow("date") << "2026-12-13" << true << qint64(-1);
         QTest::newRow("minutes") << "2026-12-13 06:40" << true << qint64(-1);
         QTest::newRow("month 13") << "2026-13-01" << false << qint64(0);
