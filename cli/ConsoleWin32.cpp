@@ -16,7 +16,9 @@ namespace {
 
 void SetUpConsole()
 {
-    // The same bytes as on POSIX, in a file, a pipe or a console.
+    // The same bytes as on POSIX, in a file, a pipe or a console; and
+    // standard error unbuffered, as there, so that the log shows as it comes.
+    std::setvbuf(stderr, nullptr, _IONBF, 0);
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);

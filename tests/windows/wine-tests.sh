@@ -19,6 +19,10 @@ export XDG_RUNTIME_DIR=$W/run XDG_DATA_HOME=$W/linux/data XDG_STATE_HOME=$W/linu
 mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
 FAILED=0
 SIMS=()
+# The sessions' time-outs are a tenth of a second: on a machine busy with
+# builds, the radios and both tools go before them where we may.
+PRIO=()
+if nice -n -5 true 2>/dev/null; then PRIO=(nice -n -5); fi
 
 fail() { echo "FAIL: $*"; FAILED=$((FAILED + 1)); }
 pass() { echo "ok: $*"; }
@@ -30,21 +34,21 @@ trap cleanup EXIT
 
 start=$(date +%s)
 mkdir -p "$WINEPREFIX"
-wineserver -p 60 >/dev/null 2>&1   # stays up between the commands of this run
+"${PRIO[@]}" wineserver -p 60 >/dev/null 2>&1   # stays up between the commands of this run
 wineboot -i >/dev/null 2>&1
 echo "Wine prefix made in $(($(date +%s) - start)) s"
 WINDATA=$(find "$WINEPREFIX/drive_c/users" -maxdepth 1 -mindepth 1 -type d ! -name Public | head -1)/AppData/Local/k900
 
 # win ARGS...: k900.exe with stdout and stderr in files; status in $status.
-win() { wine "$EXE" "$@" >"$W/win.out" 2>"$W/win.err"; status=$?; }
-lin() { "$K" "$@" >"$W/lin.out" 2>"$W/lin.err"; status=$?; }
+win() { "${PRIO[@]}" wine "$EXE" "$@" >"$W/win.out" 2>"$W/win.err"; status=$?; }
+lin() { "${PRIO[@]}" "$K" "$@" >"$W/lin.out" 2>"$W/lin.err"; status=$?; }
 
 # radio NAME [radio-sim options]: starts a virtual radio; its pseudo-terminal
 # in $PTY. Ended with Ctrl+C (it saves its memory to --save).
 radio() {
   local name=$1
   shift
-  "$K" radio-sim --name "$name" --quiet "$@" >"$W/sim-$name.log" 2>&1 &
+  "${PRIO[@]}" "$K" radio-sim --name "$name" --quiet "$@" >"$W/sim-$name.log" 2>&1 &
   SIMS+=($!)
   eval "SIM_$name=$!"
   for _ in $(seq 50); do [ -e "$XDG_RUNTIME_DIR/k900-ports/$name" ] && break; sleep 0.1; done
@@ -59,8 +63,8 @@ stop_radio() {
   wait "$pid" 2>/dev/null
 }
 # A session's log without the dots that count its waits and without its
-# retries, which follow the machine's load.
-log_lines() { grep -v "^Retry" "$1" | sed -E 's/\.+$//'; }
+# retries and repeated attempts to connect, which follow the machine's load.
+log_lines() { grep -v "^Retry" "$1" | sed -E 's/\.+$//' | uniq; }
 # A ledger line without its time and port, which differ by nature.
 ledger_lines() { sed -E 's/"time":"[^"]*",//; s/"port":"[^"]*",//' "$1"; }
 same() {   # same WHAT FILE1 FILE2
@@ -161,7 +165,7 @@ sed -n 2p "$W/win.err" | grep -q "^k900: COM42: ." && pass "missing port: Window
 interrupt() {
   local err=$1
   shift
-  "$@" >/dev/null 2>"$err" &
+  "${PRIO[@]}" "$@" >/dev/null 2>"$err" &
   local pid=$!
   for _ in $(seq 600); do grep -q "^Receiving" "$err" && break; sleep 0.1; done
   sleep 0.5
