@@ -22,7 +22,7 @@ wineboot -i >/dev/null 2>&1
 
 "$K" radio-sim --name paced --pace --quiet >/dev/null 2>&1 &
 SIM=$!
-for _ in $(seq 50); do [ -e "$XDG_RUNTIME_DIR/k900-ports/paced" ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ -e "$XDG_RUNTIME_DIR/k900-ports/paced" ] && break; sleep 0.1; done
 PTY=$(readlink -f "$XDG_RUNTIME_DIR/k900-ports/paced")
 ln -sfn "$PTY" "$WINEPREFIX/dosdevices/com5"
 

@@ -51,7 +51,7 @@ radio() {
   "${PRIO[@]}" "$K" radio-sim --name "$name" --quiet "$@" >"$W/sim-$name.log" 2>&1 &
   SIMS+=($!)
   eval "SIM_$name=$!"
-  for _ in $(seq 50); do [ -e "$XDG_RUNTIME_DIR/k900-ports/$name" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do [ -e "$XDG_RUNTIME_DIR/k900-ports/$name" ] && break; sleep 0.1; done
   PTY=$(readlink -f "$XDG_RUNTIME_DIR/k900-ports/$name")
 }
 # comport N: COMN is the last radio started.
