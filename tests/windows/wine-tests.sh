@@ -67,8 +67,13 @@ stop_radio() {
 log_lines() { grep -v "^Retry" "$1" | sed -E 's/\.+$//' | uniq; }
 # A ledger line without its time and port, which differ by nature.
 ledger_lines() { sed -E 's/"time":"[^"]*",//; s/"port":"[^"]*",//' "$1"; }
-same() {   # same WHAT FILE1 FILE2
-  if cmp -s "$2" "$3"; then pass "$1"; else fail "$1"; diff <(od -c "$2" | head -20) <(od -c "$3" | head -20) | head -20; fi
+same() {   # same WHAT FILE1 FILE2 (files or pipes: kept, so that a difference can be shown)
+  cat "$2" >"$W/same.1" 2>/dev/null
+  cat "$3" >"$W/same.2" 2>/dev/null
+  if [ -e "$2" ] && [ -e "$3" ] && cmp -s "$W/same.1" "$W/same.2"; then pass "$1"; else
+    fail "$1"
+    diff <(od -c "$W/same.1" | head -20) <(od -c "$W/same.2" | head -20) | head -20
+  fi
 }
 status_is() {   # status_is WHAT EXPECTED
   if [ "$status" -eq "$2" ]; then pass "$1 (status $2)"; else fail "$1: status $status, not $2"; cat "$W/win.err"; fi
