@@ -218,7 +218,7 @@ bool ReadLedger(const std::filesystem::path& path, const LedgerFilter& filter, s
         entries.push_back(std::move(entry));
     }
     if (in.bad()) {
-        error = path.string() + ": " + std::strerror(errno ? errno : EIO);
+        error = Utf8Name(path) + ": " + std::strerror(errno ? errno : EIO);
         return false;
     }
     return true;

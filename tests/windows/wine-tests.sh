@@ -48,7 +48,9 @@ lin() { "${PRIO[@]}" "$K" "$@" >"$W/lin.out" 2>"$W/lin.err"; status=$?; }
 radio() {
   local name=$1
   shift
-  "${PRIO[@]}" "$K" radio-sim --name "$name" --quiet "$@" >"$W/sim-$name.log" 2>&1 &
+  local quiet=(--quiet)
+  if [ -n "${LOUD:-}" ]; then quiet=(); fi   # LOUD=1: it says when a session ends
+  "${PRIO[@]}" "$K" radio-sim --name "$name" "${quiet[@]}" "$@" >"$W/sim-$name.log" 2>&1 &
   SIMS+=($!)
   eval "SIM_$name=$!"
   for _ in $(seq 300); do [ -e "$XDG_RUNTIME_DIR/k900-ports/$name" ] && break; sleep 0.1; done
@@ -172,19 +174,28 @@ interrupt() {
   shift
   "${PRIO[@]}" "$@" >/dev/null 2>"$err" &
   local pid=$!
+  # The paced radio takes seconds to send its memory: any moment after
+  # "Receiving" is in the middle of the read.
   for _ in $(seq 600); do grep -q "^Receiving" "$err" && break; sleep 0.1; done
-  sleep 0.5
   kill -INT "$pid"
   wait "$pid"
   status=$?
 }
-radio lpaced --pace
+# ended NAME: whether the radio got the end frame of a session (waited for).
+ended() {
+  for _ in $(seq 100); do grep -q "^session ended" "$W/sim-$1.log" && return 0; sleep 0.1; done
+  return 1
+}
+LOUD=1 radio lpaced --pace
 interrupt "$W/lin.err" "$K" read --port "$PTY" --output "$W/int.qvd" --no-backup
 lstatus=$status
-radio wpaced --pace
+ended lpaced || fail "Ctrl+C: the Linux tool's radio got no end frame"
+LOUD=1 radio wpaced --pace
 comport 10
 interrupt "$W/win.err" wine "$EXE" read --port COM10 --output 'C:\int.qvd' --no-backup
-status_is "Ctrl+C" "$lstatus"
+[ "$lstatus" -eq 130 ] || fail "Ctrl+C: the Linux tool gave status $lstatus, not 130"
+status_is "Ctrl+C" 130
+ended wpaced && pass "Ctrl+C: the radio got its end frame" || fail "Ctrl+C: the radio got no end frame"
 same "Ctrl+C: the same messages" <(log_lines "$W/lin.err" | tail -2) <(log_lines "$W/win.err" | tail -2)
 [ -e "$WINEPREFIX/drive_c/int.qvd" ] && fail "Ctrl+C: a file was saved" || pass "Ctrl+C: nothing saved"
 stop_radio lpaced
