@@ -6,15 +6,15 @@ namespace k900::cli {
 
 int RunReport(const Args&)
 {
-    PrintError("report is not in this Windows build (it needs Qt): print or export the report with the "
-               "programmer, or run k900 report on Linux");
+    PrintError("report is not in the Windows build of k900: it needs Qt. Make the report with k900 report on "
+               "Linux.");
     return kExitUsage;
 }
 
 int RunRadioSim(const Args&)
 {
-    PrintError("radio-sim is not in this Windows build (it serves a Linux pseudo-terminal): run the virtual "
-               "radio on Linux");
+    PrintError("radio-sim is not in the Windows build of k900: it needs a Linux pseudo-terminal. Run the virtual "
+               "radio with k900 radio-sim on Linux.");
     return kExitUsage;
 }
 

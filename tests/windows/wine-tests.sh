@@ -240,6 +240,7 @@ cp "$W/changed.json" "$W/$U/changed ü.json"
 text_check "info" info "@radio ü.qvd"
 text_check "export" export "@radio ü.qvd"
 text_check "channels" channels "@radio ü.qvd"
+text_check "channels --format chirp" channels --format chirp "@radio ü.qvd"
 text_check "diff" diff "@radio ü.qvd" "@changed ü.json"
 text_check "diff --json" diff --json "@radio ü.qvd" "@changed ü.json"
 text_check "import" import "@changed ü.json" --output "@imported ü.qvd"
@@ -251,8 +252,10 @@ text_check "a file that is no configuration" info "@plan ü.csv"
 
 win report "C:\\$U\\radio ü.qvd" --output 'C:\r.pdf'
 status_is "report says it needs Qt" 64
+grep -q "^k900: report is not in the Windows build" "$W/win.err" || fail "report: $(cat "$W/win.err")"
 win radio-sim
 status_is "radio-sim says it needs Linux" 64
+grep -q "^k900: radio-sim is not in the Windows build" "$W/win.err" || fail "radio-sim: $(cat "$W/win.err")"
 
 echo "Wine tests: $FAILED failed, in $(($(date +%s) - start)) s"
 [ "$FAILED" -eq 0 ]
