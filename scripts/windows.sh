@@ -31,7 +31,9 @@ cmake --build build-windows --target k900
 LINUX_K900=${1:-}
 if [ -z "$LINUX_K900" ]; then
   bash scripts/install-deps.sh
-  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release "${LAUNCHER[@]}"
+  # -O2: GCC 12 gives a false -Wrestrict alarm in libstdc++ at -O3.
+  cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" \
+    "${LAUNCHER[@]}"
   cmake --build build-release --target k900
   LINUX_K900=build-release/cli/k900
 fi
