@@ -110,7 +110,7 @@ CommandSyntax ReadSyntax(const Command& command)
 
 void PrintCompletionTable(std::FILE* to, std::span<const Command> commands)
 {
-    std::fprintf(to, "global\t--help\nglobal\t--version\n");
+    std::fprintf(to, "global\t--help\nglobal\t--version\nglobal\t--byte-map\n");
     for (const ExitStatusMeaning& status : kExitStatuses) std::fprintf(to, "status\t%d\t%s\n", status.code, status.meaning);
     for (const Command& c : commands) {
         const CommandSyntax s = ReadSyntax(c);

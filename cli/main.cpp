@@ -165,7 +165,7 @@ int main(int argc, char** argv)
     // For the maintainer's guide (doc/DEVELOPING.md): the byte map from the catalogue.
     if (!std::strcmp(argv[1], "--byte-map")) {
         std::fputs(k900::ByteMapTable().c_str(), stdout);
-        return kExitOk;
+        return FinishStandardOutput(kExitOk);
     }
     for (const Command& c : kCommands) {
         if (std::strcmp(argv[1], c.name) != 0) continue;
