@@ -44,6 +44,10 @@ constexpr int kExitDiffError = 2;    // diff could not compare, as diff(1)
 constexpr int kExitVerifyFailed = 3; // the radio read back does not hold what was written
 constexpr int kExitUsage = 64;       // the command line is wrong (EX_USAGE)
 constexpr int kExitDataError = 65;   // the input data is wrong (EX_DATAERR)
+constexpr int kExitUnknownRadio = 67;      // EX_NOUSER: a units row names a radio the shared store does not know
+constexpr int kExitStoreUnreachable = 69;  // EX_UNAVAILABLE: no shared store at the address
+constexpr int kExitPasswordRefused = 77;   // EX_NOPERM: the store refused the password (or found none)
+constexpr int kExitStoreSchema = 78;       // EX_CONFIG: the store's schema is missing, older or newer
 constexpr int kExitCancelled = 130;  // as a shell reports a Ctrl+C
 
 // Every exit status and what it tells the user, for the manual page.
@@ -58,6 +62,10 @@ inline constexpr ExitStatusMeaning kExitStatuses[] = {
     {kExitVerifyFailed, "write --verify: a radio read back holds other values than were written"},
     {kExitUsage, "the command line was wrong"},
     {kExitDataError, "the input data is wrong"},
+    {kExitUnknownRadio, "a units row names a radio the shared store does not know"},
+    {kExitStoreUnreachable, "the shared store cannot be reached"},
+    {kExitPasswordRefused, "the shared store refused the password, or none was found"},
+    {kExitStoreSchema, "the shared store's tables are missing, older (k900 store init) or of a newer program"},
     {kExitCancelled, "interrupted (Ctrl+C or a kill): the radio got its end frame and nothing was saved"},
 };
 

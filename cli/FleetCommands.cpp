@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "Console.h"
 #include "FleetConsole.h"
+#include "SharedStore.h"
 
 #include "fleet/FleetJob.h"
 #include "fleet/UnitTable.h"
@@ -69,6 +70,9 @@ int RunFleetWrite(const Args& args)
     options.repeat = args.Has("--repeat");
     options.verify = args.Has("--verify");
     options.recording.backups = !args.Has("--no-backup");
+    options.recording.store = SessionStore();
+    options.recording.bench = HostName();
+    options.recording.operatorName = OperatorName();
     if (args.positional.size() != 1) {
         PrintError("give one FILE.qvd to write");
         return kExitUsage;

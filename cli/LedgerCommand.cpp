@@ -1,5 +1,8 @@
 // k900 ledger: the record of every radio operation, as a table.
 #include "Commands.h"
+#include "SharedStore.h"
+
+#include "store/RecordStore.h"
 
 #include "link/Utf8Path.h"
 #include "store/Ledger.h"
@@ -25,13 +28,15 @@ int RunLedger(const Args& args)
     std::vector<LedgerEntry> entries;
     int skipped = 0;
     std::string error;
-    const auto path = LedgerPath();
-    if (!ReadLedger(path, filter, entries, skipped, error)) {
+    // The shared store's ledger when one is chosen, else this PC's file.
+    const std::shared_ptr<IRecordStore> store = SessionStore() ? SessionStore() : MakeLocalStore();
+    const std::string path = SessionStore() ? store->Name() : Utf8Name(LedgerPath());
+    if (!store->ReadLedger(filter, entries, skipped, error)) {
         PrintError("cannot read the ledger: " + error);
         return kExitFailed;
     }
     if (skipped > 0)
-        PrintError(Utf8Name(path) + ": " + std::to_string(skipped) +
+        PrintError(path + ": " + std::to_string(skipped) +
                    (skipped == 1 ? " line is no ledger entry (damaged?) and is left out"
                                  : " lines are no ledger entries (damaged?) and are left out"));
     std::size_t portWidth = 4;

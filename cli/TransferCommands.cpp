@@ -3,6 +3,7 @@
 // go to standard error.
 #include "Commands.h"
 #include "Console.h"
+#include "SharedStore.h"
 
 #include "fleet/UnitTable.h"
 #include "fleet/Verification.h"
@@ -114,6 +115,9 @@ CSessionRecorder Recorder(const Args& args, const std::string& port)
     options.backups = !args.Has("--no-backup");
     options.tracePath = Utf8Path(args.Value("--trace"));
     options.port = port;
+    options.store = SessionStore();
+    options.bench = HostName();
+    options.operatorName = OperatorName();
     CSessionRecorder recorder(options);
     recorder.onProblem = [](const std::string& text) { PrintError(text); };
     return recorder;

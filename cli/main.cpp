@@ -2,6 +2,7 @@
 #include "Commands.h"
 #include "CommandSyntax.h"
 #include "Console.h"
+#include "SharedStore.h"
 
 #include "image/ByteMap.h"
 #include "link/RadioFiles.h"
@@ -22,22 +23,22 @@ const Command kCommands[] = {
      {"--model", "--firmware", "--load", "--save", "--name", "--drop", "--corrupt", "--late", "--store-wrong",
       "--unplug-after", "--replay"},
      {"--pace", "--quiet"}, RunRadioSim},
-    {"read", "--port PATH --output FILE.qvd [--trace FILE] [--no-backup]", "read a radio's configuration into a data file",
-     {"--port", "--output", "--trace"}, {"--no-backup"}, RunRead},
+    {"read", "--port PATH --output FILE.qvd [--trace FILE] [--no-backup] [--store URL]", "read a radio's configuration into a data file",
+     {"--port", "--output", "--trace", "--store"}, {"--no-backup"}, RunRead},
     {"write", "--port PATH FILE.qvd [--verify] [--trace FILE] [--no-backup]\n"
               "          --port PATH --port PATH ... | --all-ports | --port PATH --repeat [--count N]\n"
-              "          [--units UNITS.csv]",
+              "          [--units UNITS.csv] [--store URL]",
      "write a data file to a radio (and read it back to check it), or to many at once or one after another",
-     {"--port", "--trace", "--units", "--count"}, {"--no-backup", "--verify", "--all-ports", "--repeat"}, RunWrite},
-    {"align-read", "--port PATH --output FILE.qva [--trace FILE] [--no-backup]",
-     "read a radio's alignment block into an alignment file", {"--port", "--output", "--trace"}, {"--no-backup"},
+     {"--port", "--trace", "--units", "--count", "--store"}, {"--no-backup", "--verify", "--all-ports", "--repeat"}, RunWrite},
+    {"align-read", "--port PATH --output FILE.qva [--trace FILE] [--no-backup] [--store URL]",
+     "read a radio's alignment block into an alignment file", {"--port", "--output", "--trace", "--store"}, {"--no-backup"},
      RunAlignRead},
-    {"align-write", "--port PATH FILE.qva [--trace FILE] [--no-backup]", "write an alignment file to a radio",
-     {"--port", "--trace"}, {"--no-backup"}, RunAlignWrite},
-    {"audit", "--port PATH REFERENCE.qvd [--ignore SETTING]... [--units UNITS.csv] [--trace FILE] [--no-backup]",
+    {"align-write", "--port PATH FILE.qva [--trace FILE] [--no-backup] [--store URL]", "write an alignment file to a radio",
+     {"--port", "--trace", "--store"}, {"--no-backup"}, RunAlignWrite},
+    {"audit", "--port PATH REFERENCE.qvd [--ignore SETTING]... [--units UNITS.csv] [--trace FILE] [--no-backup]\n          [--store URL]",
      "read a radio and list the settings in which it differs from a reference",
-     {"--port", "--ignore", "--units", "--trace"}, {"--no-backup"}, RunAudit},
-    {"ledger", "[--since TIME] [--port PATH]", "list the radio operations of the ledger", {"--since", "--port"}, {},
+     {"--port", "--ignore", "--units", "--trace", "--store"}, {"--no-backup"}, RunAudit},
+    {"ledger", "[--since TIME] [--port PATH] [--store URL]", "list the radio operations of the ledger", {"--since", "--port", "--store"}, {},
      RunLedger},
     {"report", "FILE.qvd --output FILE.pdf", "write the configuration report of a data file as PDF", {"--output"}, {},
      RunReport},
@@ -55,7 +56,29 @@ const Command kCommands[] = {
      "of a CSV plan or a CHIRP list",
      {"--output", "--import", "--format", "--group"}, {"--skip-unfit"}, RunChannels},
     {"ports", "", "list the serial ports, with the /dev/serial/by-id names of their cables", {}, {}, RunPorts},
+    {"store", "init|import [--store URL]",
+     "make or update the tables of a shared store (init), or copy this PC's backups and ledger into it (import)",
+     {"--store"}, {}, RunStore},
+    {"job", "add REFERENCE.qvd|NAME [--units UNITS.csv] [--bench NAME] [--store URL]\n"
+            "          list [--store URL]",
+     "add jobs for the benches of a shared store (a units row's radio column names a radio), or list them",
+     {"--units", "--bench", "--store"}, {}, RunJob},
+    {"radio", "list [--store URL]\n          history UNIT [--store URL]\n"
+              "          restore UNIT --version N [--bench NAME] [--store URL]",
+     "the radios of a shared store, one radio's history, or a job that writes an earlier configuration back",
+     {"--version", "--bench", "--store"}, {}, RunRadio},
+    {"bench", "--name NAME --port PATH... | --all-ports [--lease SECONDS] [--no-backup] [--store URL]",
+     "take the shared store's jobs for the radios that are connected to this bench's ports, one after another",
+     {"--name", "--port", "--lease", "--store"}, {"--all-ports", "--no-backup"}, RunBench},
 };
+
+// The commands that record radio sessions, in the chosen store.
+bool Records(const Command& command)
+{
+    static const char* const recording[] = {"read", "write", "align-read", "align-write", "audit", "ledger"};
+    return std::any_of(std::begin(recording), std::end(recording),
+                       [&command](const char* name) { return !std::strcmp(name, command.name); });
+}
 
 void PrintUsage(std::FILE* to)
 {
@@ -184,6 +207,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "usage: k900 %s %s\n", c.name, c.usage);
             return status;
         }
+        if (Records(c))
+            if (const int status = PrepareSessionStore(args); status != kExitOk) return FinishStandardOutput(status);
         return FinishStandardOutput(c.run(args));
     }
     PrintError(std::string("unknown command ") + argv[1]);

@@ -9,7 +9,9 @@ PACKAGES=(cmake ninja-build ccache g++ qt6-base-dev libgl-dev fonts-dejavu-core 
   # its check: the desktop's validators and the shells it completes for
   lintian desktop-file-utils appstream libxml2-utils man-db shared-mime-info bash-completion fish zsh
   # a Turkish locale, where "I" is no upper-case "i": the CSV keywords test
-  locales)
+  locales
+  # the shared store: libpq to build, a server for its tests
+  libpq-dev postgresql)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -15,6 +15,17 @@ if command -v ccache >/dev/null; then LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=cc
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DK900_SANITIZE=ON -DK900_PACKAGE_TEST=ON "${LAUNCHER[@]}"
 cmake --build build-test
+# A private PostgreSQL server for the tests of the shared store, stopped at
+# the end; the tests make a database each.
+PG_DIR=$(mktemp -d /tmp/k900-test-pg.XXXXXX)
+chmod 0755 "$PG_DIR"
+stop_pg() { bash scripts/pg-server.sh stop "$PG_DIR/server" || true; rm -rf "$PG_DIR"; }
+trap stop_pg EXIT
+if K900_TEST_PG=$(bash scripts/pg-server.sh start "$PG_DIR/server"); then
+  export K900_TEST_PG K900_TEST_PG_DIR="$PG_DIR/server"
+else
+  echo "test.sh: no PostgreSQL server could start; the tests of the shared store will try their own" >&2
+fi
 (cd build-test && ctest --output-on-failure -j "$(nproc)")
 # The tests of the threads (receive assembler, sessions, serial link, virtual
 # radio) once more, built with ThreadSanitizer.

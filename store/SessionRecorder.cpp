@@ -9,6 +9,7 @@
 #include "link/PrivateFolder.h"
 #include "link/Utf8Path.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -73,11 +74,13 @@ void CSessionRecorder::OnSessionEvent(const SessionEvent& event)
         m_entry.port = m_options.port;
         m_entry.operation = OpName(event.op);
         m_reachedRadio = false;
+        m_bytes.clear();
     }
     if (event.type == Type::Received) m_reachedRadio = true;
     m_trace.OnSessionEvent(event);
     if (event.type == Type::Sending) {
         m_entry.sha256 = Sha256Hex(event.bytes, static_cast<std::size_t>(event.size));
+        if (m_options.store && event.bytes) m_bytes.assign(event.bytes, event.bytes + event.size);
         if (m_trace.Op() == SessionOp::AlignmentWrite) Backup(event.model, "align-write", ".qva", event.bytes, event.size);
         else Backup(event.model, "write", ".qvd", event.bytes, event.size);
     } else if (event.type == Type::Ended) {
@@ -112,6 +115,7 @@ void CSessionRecorder::Ledger(const SessionEvent& ended)
     if (ended.firmware >= 0) e.firmware = FirmwareText(ended.firmware);
     // A read's bytes; a write's were hashed as it began to send them.
     if (ended.bytes) e.sha256 = Sha256Hex(ended.bytes, static_cast<std::size_t>(ended.size));
+    if (ended.bytes && m_options.store) m_bytes.assign(ended.bytes, ended.bytes + ended.size);
     switch (ended.outcome) {
     case SessionOutcome::Written:
     case SessionOutcome::ReadDone:
@@ -124,8 +128,9 @@ void CSessionRecorder::Ledger(const SessionEvent& ended)
         if (ended.reasons) e.details.insert(e.details.end(), ended.reasons->begin(), ended.reasons->end());
         break;
     }
-    e.unitLine = m_unitLine;
-    e.unit = m_unitLine > 0 ? m_unit : decltype(m_unit){};
+    // A line below 0: unit values that came from no units file (a store's job).
+    e.unitLine = std::max(m_unitLine, 0);
+    e.unit = m_unitLine != 0 ? m_unit : decltype(m_unit){};
     m_last = e;
     if (m_holdNext) {
         m_holdNext = false;
@@ -143,9 +148,34 @@ std::optional<LedgerEntry> CSessionRecorder::TakeHeldEntry()
     return held;
 }
 
+void CSessionRecorder::SetJob(std::int64_t job, std::string take, std::int64_t radio)
+{
+    m_job = job;
+    m_take = std::move(take);
+    m_radio = radio;
+}
+
 void CSessionRecorder::AddToLedger(const LedgerEntry& entry)
 {
     if (!m_options.ledger) return;
+    if (m_options.store) {
+        SessionRecord record;
+        record.id = NewSessionId();
+        record.bench = m_options.bench;
+        record.operatorName = m_options.operatorName;
+        record.jobId = m_job;
+        record.jobTake = m_take;
+        record.radioId = m_radio;
+        if (m_job && entry.operation == "verify" && (entry.result == "ok" || entry.result == "differs"))
+            record.jobState = entry.result == "ok" ? "done" : "failed";
+        record.entry = entry;
+        // The bytes of the session that made this line (a read, or what a write sent).
+        if (!entry.sha256.empty() && !m_bytes.empty() && Sha256Hex(m_bytes.data(), m_bytes.size()) == entry.sha256)
+            record.bytes = m_bytes;
+        if (const std::string error = m_options.store->Record(record); !error.empty())
+            Problem("The session was not recorded in the store: " + error);
+        return;
+    }
     if (const std::string refusal = MakePrivateFolder(Utf8Name(m_options.ledgerPath.parent_path())); !refusal.empty()) {
         Problem("The ledger line was not saved: " + refusal);
         return;

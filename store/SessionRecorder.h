@@ -10,11 +10,13 @@
 #pragma once
 
 #include "Ledger.h"
+#include "RecordStore.h"
 #include "link/SessionTrace.h"
 
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +31,11 @@ struct RecorderOptions {
     std::string port;
     bool ledger = true;
     std::filesystem::path ledgerPath;      // empty: LedgerPath()
+    // A shared store takes the ledger lines (and the bytes that moved)
+    // instead of the ledger file; backups and traces stay local.
+    std::shared_ptr<IRecordStore> store;
+    std::string bench;
+    std::string operatorName;
 };
 
 constexpr int kBackupsAlwaysKept = 100;
@@ -52,6 +59,9 @@ public:
 
     // The unit values the next sessions' ledger lines name (line 0: none).
     void SetUnit(int line, std::vector<std::pair<std::string, std::string>> values);
+    // The store's job (and radio) the next sessions work on; a verify's
+    // line then ends the job: done when it found the radio as written.
+    void SetJob(std::int64_t job, std::string take, std::int64_t radio);
     // The ledger line of the next session is held back instead of written:
     // a verify or an audit knows its result only after comparing what the
     // read brought in. TakeHeldEntry gives it (nothing when no session
@@ -89,6 +99,10 @@ private:
     bool m_holdNext = false;
     std::optional<LedgerEntry> m_held;
     std::optional<LedgerEntry> m_last;
+    std::vector<std::uint8_t> m_bytes;   // what the session running moved
+    std::int64_t m_job = 0;
+    std::string m_take;
+    std::int64_t m_radio = 0;
 };
 
 }  // namespace k900

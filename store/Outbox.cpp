@@ -1,0 +1,160 @@
+#include "Outbox.h"
+
+#include "XdgFolders.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace k900 {
+
+namespace {
+
+// The folder is ours alone (records carry configurations): made 0700, and
+// one that is another user's, or no folder, is refused.
+std::string PrivateFolder(const std::filesystem::path& folder)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(folder.parent_path(), ec);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return folder.string() + ": " + std::strerror(errno);
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0) return folder.string() + ": " + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return folder.string() + " is not a folder of this user's; remove it";
+    if ((st.st_mode & 0777) != 0700 && ::chmod(folder.c_str(), 0700) != 0)
+        return folder.string() + ": " + std::strerror(errno);
+    return {};
+}
+
+std::string WritePrivateFile(const std::filesystem::path& path, const std::string& text)
+{
+    const std::filesystem::path temporary = path.string() + ".part";
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return temporary.string() + ": " + std::strerror(errno);
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return path.string() + ": " + std::strerror(written ? errno : error);
+    }
+    return {};
+}
+
+bool SafeId(const std::string& id)
+{
+    return !id.empty() && id.size() <= 80 &&
+           std::all_of(id.begin(), id.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; });
+}
+
+}  // namespace
+
+std::filesystem::path OutboxFolder() { return StateFolder() / "k900" / "outbox"; }
+
+std::string OutboxText(const SessionRecord& record)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (std::uint8_t b : record.bytes) {
+        hex += digits[b >> 4];
+        hex += digits[b & 15];
+    }
+    nlohmann::json json = {{"id", record.id},       {"bench", record.bench},   {"operator", record.operatorName},
+                           {"job", record.jobId},   {"radio", record.radioId}, {"take", record.jobTake},
+                           {"state", record.jobState}, {"entry", LedgerLine(record.entry)}, {"bytes", hex}};
+    return json.dump();
+}
+
+bool ParseOutboxText(const std::string& text, SessionRecord& record)
+{
+    const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object()) return false;
+    try {
+        record.id = json.at("id").get<std::string>();
+        record.bench = json.at("bench").get<std::string>();
+        record.operatorName = json.at("operator").get<std::string>();
+        record.jobId = json.at("job").get<std::int64_t>();
+        record.radioId = json.at("radio").get<std::int64_t>();
+        record.jobTake = json.at("take").get<std::string>();
+        record.jobState = json.at("state").get<std::string>();
+        const std::string hex = json.at("bytes").get<std::string>();
+        if (hex.size() % 2) return false;
+        record.bytes.clear();
+        for (std::size_t i = 0; i < hex.size(); i += 2)
+            record.bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+        return SafeId(record.id) && ParseLedgerLine(json.at("entry").get<std::string>(), record.entry);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+CBufferedStore::CBufferedStore(std::shared_ptr<IRecordStore> store, std::filesystem::path folder)
+    : m_store(std::move(store)), m_folder(folder.empty() ? OutboxFolder() : std::move(folder))
+{
+}
+
+std::string CBufferedStore::Record(const SessionRecord& record)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!SafeId(record.id)) return "a record without a session id";
+        if (std::string error = PrivateFolder(m_folder); !error.empty()) return error;
+        if (std::string error = WritePrivateFile(m_folder / (record.id + ".json"), OutboxText(record)); !error.empty())
+            return error;
+    }
+    // While the store is away the bench's own loop retries; a session does not wait for it.
+    if (!m_failing) Flush();
+    return {};
+}
+
+int CBufferedStore::Flush()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::filesystem::path> waiting;
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(m_folder, ec))
+        if (item.path().extension() == ".json" && item.is_regular_file(ec)) waiting.push_back(item.path());
+    if (ec) return -1;
+    // Oldest first, so that a job's write reaches the store before its verify.
+    std::sort(waiting.begin(), waiting.end(), [](const auto& a, const auto& b) {
+        std::error_code e1, e2;
+        return std::filesystem::last_write_time(a, e1) < std::filesystem::last_write_time(b, e2);
+    });
+    int left = static_cast<int>(waiting.size());
+    for (const auto& path : waiting) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        SessionRecord record;
+        if (!ParseOutboxText(text, record)) {
+            // Not ours to send; left for a person to look at.
+            std::filesystem::rename(path, path.string() + ".bad", ec);
+            --left;
+            continue;
+        }
+        if (const std::string error = m_store->Record(record); !error.empty()) {
+            if (!m_failing && onNews) onNews("the store is away (" + error + "); records wait in " + m_folder.string());
+            m_failing = true;
+            return left;
+        }
+        std::filesystem::remove(path, ec);
+        --left;
+    }
+    if (m_failing && onNews) onNews("the store is back; the waiting records reached it");
+    m_failing = false;
+    return left;
+}
+
+bool CBufferedStore::ReadLedger(const LedgerFilter& filter, std::vector<LedgerEntry>& entries, int& skipped,
+                                std::string& error)
+{
+    return m_store->ReadLedger(filter, entries, skipped, error);
+}
+
+}  // namespace k900
