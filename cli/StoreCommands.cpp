@@ -48,7 +48,7 @@ int ResolveReference(CPgStore& store, const std::string& given, ReferenceInfo& i
     std::vector<std::uint8_t> bytes;
     const bool isFile = given.size() > 4 && given.compare(given.size() - 4, 4, ".qvd") == 0;
     if (isFile) {
-        if (!OpenDataFile(given, image)) return kExitFailed;
+        if (const int status = OpenDataFile(given, image); status != kExitOk) return status;
         info = {};
         info.name = std::filesystem::path(given).stem().string();
         info.model = ModelName(image.ImageData()[kModelByte]);
@@ -147,6 +147,7 @@ int JobAdd(const Args& args, CPgStore& store)
     CRadioImage image;
     UnitRows units;
     // Everything is checked before anything is added.
+    if (const int status = CheckUnitsFile(args); status != kExitOk) return status;
     if (args.Has("--units"))
         if (const int status = LoadUnits(args.Value("--units"), units); status != kExitOk) return status;
     if (const int status = ResolveReference(store, args.positional[1], reference, image); status != kExitOk)

@@ -67,7 +67,7 @@ const Command kCommands[] = {
               "          restore UNIT --version N [--bench NAME] [--store URL]",
      "the radios of a shared store, one radio's history, or a job that writes an earlier configuration back",
      {"--version", "--bench", "--store"}, {}, RunRadio},
-    {"bench", "--name NAME --port PATH... | --all-ports [--lease SECONDS] [--no-backup] [--store URL]",
+    {"bench", "--name NAME --port PATH ... | --all-ports [--lease SECONDS] [--no-backup] [--store URL]",
      "take the shared store's jobs for the radios that are connected to this bench's ports, one after another",
      {"--name", "--port", "--lease", "--store"}, {"--all-ports", "--no-backup"}, RunBench},
 };
