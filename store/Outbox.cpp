@@ -1,52 +1,18 @@
 #include "Outbox.h"
 
+#include "AtomicFile.h"
 #include "XdgFolders.h"
+#include "link/PrivateFolder.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <fstream>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace k900 {
 
 namespace {
-
-// The folder is ours alone (records carry configurations): made 0700, and
-// one that is another user's, or no folder, is refused.
-std::string PrivateFolder(const std::filesystem::path& folder)
-{
-    std::error_code ec;
-    std::filesystem::create_directories(folder.parent_path(), ec);
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return folder.string() + ": " + std::strerror(errno);
-    struct stat st {};
-    if (::lstat(folder.c_str(), &st) != 0) return folder.string() + ": " + std::strerror(errno);
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        return folder.string() + " is not a folder of this user's; remove it";
-    if ((st.st_mode & 0777) != 0700 && ::chmod(folder.c_str(), 0700) != 0)
-        return folder.string() + ": " + std::strerror(errno);
-    return {};
-}
-
-std::string WritePrivateFile(const std::filesystem::path& path, const std::string& text)
-{
-    const std::filesystem::path temporary = path.string() + ".part";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return temporary.string() + ": " + std::strerror(errno);
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-    const int error = errno;
-    ::close(fd);
-    if (!written || ::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return path.string() + ": " + std::strerror(written ? errno : error);
-    }
-    return {};
-}
 
 bool SafeId(const std::string& id)
 {
@@ -105,8 +71,11 @@ std::string CBufferedStore::Record(const SessionRecord& record)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!SafeId(record.id)) return "a record without a session id";
-        if (std::string error = PrivateFolder(m_folder); !error.empty()) return error;
-        if (std::string error = WritePrivateFile(m_folder / (record.id + ".json"), OutboxText(record)); !error.empty())
+        // The folder is ours alone (records carry configurations), each file 0600.
+        if (std::string error = MakePrivateFolder(m_folder.string()); !error.empty()) return error;
+        const std::string text = OutboxText(record);
+        if (std::string error = WriteFileAtomically(m_folder / (record.id + ".json"), text.data(), text.size());
+            !error.empty())
             return error;
     }
     // While the store is away the bench's own loop retries; a session does not wait for it.

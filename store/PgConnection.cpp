@@ -26,7 +26,9 @@ bool HoldsPassword(const std::string& address, std::string& error)
     char* parseError = nullptr;
     PQconninfoOption* options = PQconninfoParse(address.c_str(), &parseError);
     if (!options) {
-        error = parseError ? OneLine(parseError) : "not a store address";
+        // libpq's reason may quote the address, and with it a password.
+        const bool secret = address.find('@') != std::string::npos || address.find("password") != std::string::npos;
+        error = "not a store address" + (parseError && !secret ? ": " + OneLine(parseError) : std::string());
         PQfreemem(parseError);
         return false;
     }

@@ -37,11 +37,22 @@ void Plug(CVirtualRadio& radio, bool in)
     radio.SetFaults(faults);
 }
 
+// A radio of its own k900 radio-sim process, under a name in the ports
+// folder: taken off by ending the process, plugged in again (a new radio)
+// by starting another under the same name.
+struct SimRadio {
+    QString name;
+    QString port;   // the link in the ports folder
+    std::unique_ptr<QProcess> process;
+    int starts = 0;
+};
+
 // A bench process and the radios on its ports.
 struct Bench {
     QString name;
     std::unique_ptr<QProcess> process;
     std::vector<std::unique_ptr<CVirtualRadio>> radios;
+    std::vector<std::unique_ptr<SimRadio>> sims;
     QString pending;   // stderr not yet a whole line
     QString log;
 };
@@ -69,6 +80,43 @@ class TestWorkshop : public QObject {
         return run;
     }
     QString Path(const QString& name) const { return m_tool->Path(name); }
+    // What a bench says when the radio on a port is to be taken off.
+    static bool TakeOff(const QString& text)
+    {
+        return text.contains("take it off") || text.contains("connect it again") || text.contains("back to the queue");
+    }
+
+    // Starts the radio-sim of a radio; unplugAfter > 0: it goes silent after
+    // answering that many frames, as a radio taken off in the middle.
+    bool PlugSim(SimRadio& sim, int unplugAfter = 0)
+    {
+        QProcessEnvironment env = m_tool->Environment();
+        env.insert("XDG_RUNTIME_DIR", Path("run"));
+        QStringList args = {"radio-sim", "--name", sim.name};
+        if (unplugAfter > 0) args << "--unplug-after" << QString::number(unplugAfter);
+        sim.process = std::make_unique<QProcess>();
+        sim.process->setProcessEnvironment(env);
+        sim.process->start(m_tool->Tool(), args);
+        QElapsedTimer waited;
+        waited.start();
+        QString out;
+        while (!out.contains("Ctrl+C") && waited.elapsed() < 20000 && sim.process->state() == QProcess::Running) {
+            sim.process->waitForReadyRead(200);
+            out += QString::fromLocal8Bit(sim.process->readAllStandardOutput());
+        }
+        const QRegularExpressionMatch link = QRegularExpression("listed in the COM Port menu as (\\S+)").match(out);
+        if (!link.hasMatch()) return false;
+        sim.port = link.captured(1);
+        ++sim.starts;
+        return true;
+    }
+    static void UnplugSim(SimRadio& sim)
+    {
+        if (!sim.process) return;
+        sim.process->terminate();
+        sim.process->waitForFinished(10000);
+        sim.process.reset();
+    }
     // One number from the store.
     long long Count(const QString& sql)
     {
@@ -129,6 +177,7 @@ private slots:
         };
         const Case cases[] = {
             {"password in the address", {"write", "--store", "postgresql://k900:hunter2@localhost/k900", "--port", port, Path("fleet.qvd")}, nullptr, 64, ".pgpass"},
+            {"unreadable address", {"write", "--store", "postgresql://k900:hunter2@[localhost/k900", "--port", port, Path("fleet.qvd")}, nullptr, 64, "not a store address"},
             {"no server there", {"write", "--store", "host=" + Path("nowhere") + " port=5 user=k900", "--port", port, Path("fleet.qvd")}, nullptr, 69, "cannot reach the store"},
             {"password refused", {"write", "--store", asShop, "--port", port, Path("fleet.qvd")}, &wrongPassword, 77, "refused the password"},
             {"newer schema", {"write", "--store", newer, "--port", port, Path("fleet.qvd")}, nullptr, 78, "newer program"},
@@ -170,7 +219,16 @@ private slots:
             Bench& bench = benches[b];
             bench.name = QString("b%1").arg(b + 1);
             QStringList args = {"bench", "--name", bench.name, "--lease", "10", "--no-backup"};
-            for (int r = 0; r < 3; ++r) {
+            // The third bench's radios are radio-sim processes, the first of
+            // them taken off in the middle of its first write.
+            for (int r = 0; b == 2 && r < 3; ++r) {
+                bench.sims.push_back(std::make_unique<SimRadio>());
+                bench.sims.back()->name = QString("b3r%1").arg(r + 1);
+                QVERIFY(QDir().mkpath(Path("run")));
+                QVERIFY(PlugSim(*bench.sims.back(), r == 0 ? 180 : 0));
+                args << "--port" << bench.sims.back()->port;
+            }
+            for (int r = 0; b != 2 && r < 3; ++r) {
                 // The fourth bench's radios, and one of the first's, are paced.
                 bench.radios.push_back(StartRadio(b == 3 || (b == 0 && r == 0)));
                 QVERIFY(bench.radios.back());
@@ -183,6 +241,8 @@ private slots:
         }
         // Radios taken off, to be put back at these times.
         std::map<CVirtualRadio*, QDeadlineTimer> off;
+        std::map<SimRadio*, QDeadlineTimer> simsOff;
+        bool simUnplugged = false;
         bool killed = false, unpluggedMidWrite = false, outageDone = false;
         QString killedJob;
         int polls = 0;
@@ -215,11 +275,19 @@ private slots:
                             Plug(*radio, false);
                             off[radio.get()] = QDeadlineTimer(1200);
                             unpluggedMidWrite = true;
-                        } else if (text.contains("take it off") || text.contains("connect it again") ||
-                                   text.contains("back to the queue")) {
+                        } else if (TakeOff(text)) {
                             Plug(*radio, false);
                             off[radio.get()] = QDeadlineTimer(1200);
                         }
+                    }
+                    for (auto& sim : bench.sims) {
+                        const QString port = sim->port + ": ";
+                        const qsizetype at = line.indexOf(port);
+                        if (at < 0 || !TakeOff(line.mid(at + port.size())) || simsOff.count(sim.get())) continue;
+                        if (sim->starts == 1 && sim.get() == bench.sims[0].get())
+                            simUnplugged = line.contains("the write did not end");
+                        UnplugSim(*sim);
+                        simsOff[sim.get()] = QDeadlineTimer(1200);
                     }
                 }
             }
@@ -230,6 +298,14 @@ private slots:
                 }
                 Plug(*it->first, true);
                 it = off.erase(it);
+            }
+            for (auto it = simsOff.begin(); it != simsOff.end();) {
+                if (!it->second.hasExpired()) {
+                    ++it;
+                    continue;
+                }
+                QVERIFY(PlugSim(*it->first));
+                it = simsOff.erase(it);
             }
             if (++polls % 10) continue;   // the store is asked once a second
             const long long done = Count("SELECT count(*) FROM jobs WHERE state = 'done'");
@@ -248,10 +324,14 @@ private slots:
             bench.log += QString::fromLocal8Bit(bench.process->readAllStandardError());
             QCOMPARE(bench.process->exitCode(), 0);
         }
+        for (auto& sim : benches[2].sims) UnplugSim(*sim);
         QString logs;
         for (const Bench& bench : benches) logs += bench.log;
-        QVERIFY2(killed && unpluggedMidWrite && outageDone,
-                 qPrintable(QString("killed %1, unplugged %2, outage %3, %4 done\n").arg(killed).arg(unpluggedMidWrite)
+        int simStarts = 0;
+        for (const auto& sim : benches[2].sims) simStarts += sim->starts;
+        QVERIFY2(killed && unpluggedMidWrite && simUnplugged && outageDone && simStarts > 6,
+                 qPrintable(QString("killed %1, unplugged %2, sim unplugged %3 (%4 starts), outage %5, %6 done\n")
+                                .arg(killed).arg(unpluggedMidWrite).arg(simUnplugged).arg(simStarts)
                                 .arg(outageDone).arg(Count("SELECT count(*) FROM jobs WHERE state = 'done'")) +
                             logs.right(6000)));
         QVERIFY2(logs.contains("the store is away"), qPrintable(logs.right(4000)));
