@@ -130,15 +130,18 @@ void CBench::KeepLeases()
 {
     const int every = std::max(200, m_options.leaseSeconds * 1000 / 3);
     while (Sleep(every)) {
+        // What waits first: a finished job's last record ends it in the store.
+        const bool delivered = m_outbox->Flush() == 0;
         std::vector<TakenJob> held;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
+            if (delivered) m_finishing.clear();
             for (const TakenJob& job : m_held)
                 if (job.id) held.push_back(job);
+            held.insert(held.end(), m_finishing.begin(), m_finishing.end());
         }
         std::string error;
         for (const TakenJob& job : held) m_store->RenewLease(job, m_options.leaseSeconds, error);
-        m_outbox->Flush();
     }
 }
 
@@ -278,7 +281,11 @@ void CBench::ServeRadio(std::size_t slot)
         return;
     }
     {
+        // Its lease is kept until its records have reached the store: else
+        // a store that is away could let the lease run out, and another
+        // bench would write the same job to another radio.
         std::lock_guard<std::mutex> lock(m_mutex);
+        m_finishing.push_back(job);
         m_held[slot] = TakenJob{};
     }
     if (!verified.differences.empty()) {

@@ -64,6 +64,7 @@ private:
     std::thread m_keeper;
     std::vector<CSessionRunner*> m_running;    // per slot, under m_mutex
     std::vector<TakenJob> m_held;              // per slot: the job whose lease is kept; id 0: none
+    std::vector<TakenJob> m_finishing;         // finished jobs whose records may still wait in the outbox
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_done{0};
     std::mutex m_mutex;

@@ -97,6 +97,7 @@ class TestWorkshop : public QObject {
         sim.process = std::make_unique<QProcess>();
         sim.process->setProcessEnvironment(env);
         sim.process->start(m_tool->Tool(), args);
+        if (!sim.process->waitForStarted()) return false;
         QElapsedTimer waited;
         waited.start();
         QString out;
@@ -218,7 +219,7 @@ private slots:
         for (int b = 0; b < 4; ++b) {
             Bench& bench = benches[b];
             bench.name = QString("b%1").arg(b + 1);
-            QStringList args = {"bench", "--name", bench.name, "--lease", "10", "--no-backup"};
+            QStringList args = {"bench", "--name", bench.name, "--lease", "15", "--no-backup"};
             // The third bench's radios are radio-sim processes, the first of
             // them taken off in the middle of its first write.
             for (int r = 0; b == 2 && r < 3; ++r) {
@@ -248,6 +249,7 @@ private slots:
         int polls = 0;
         QElapsedTimer clock;
         clock.start();
+        bool oldLines = false;
         while (clock.elapsed() < 240000) {
             QTest::qWait(100);
             for (Bench& bench : benches) {
@@ -264,7 +266,11 @@ private slots:
                         if (at < 0) continue;
                         const QString text = line.mid(at + port.size());
                         // The first bench's first write that is under way: it is killed.
-                        if (!killed && &bench == &benches[3] && text.contains(QRegularExpression("writing [0-9]+/"))) {
+                        // (Not on the lines that came in while the server was away: they are old.)
+                        if (!killed && !oldLines && &bench == &benches[3] &&
+                            text.contains(QRegularExpression("writing [0-9]+/")) &&
+                            Count("SELECT count(*) FROM jobs WHERE state = 'running' AND taken_by = 'b4' AND id = " +
+                                  text.section(' ', 1, 1)) == 1) {
                             ::kill(static_cast<pid_t>(bench.process->processId()), SIGKILL);
                             bench.process->waitForFinished(10000);
                             killedJob = text.section(' ', 1, 1);
@@ -291,6 +297,7 @@ private slots:
                     }
                 }
             }
+            oldLines = false;
             for (auto it = off.begin(); it != off.end();) {
                 if (!it->second.hasExpired()) {
                     ++it;
@@ -314,6 +321,7 @@ private slots:
                 QTest::qWait(5000);
                 QVERIFY(m_server.Start());
                 outageDone = true;
+                oldLines = true;
             }
             if (done == 60) break;
         }

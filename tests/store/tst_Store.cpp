@@ -59,7 +59,8 @@ void Touch(const fs::path& path)
 struct Recorded {
     explicit Recorded(const fs::path& dir, bool backups = true)
         : line(image),
-          recorder({backups, dir / "backups", dir / "traces", {}, "/dev/test", true, dir / "ledger.jsonl"},
+          recorder({backups, dir / "backups", dir / "traces", {}, "/dev/test", true, dir / "ledger.jsonl", {}, {},
+                    {}},
                    [this] { return line.now; },
                    [] { return kNow; })
     {
