@@ -75,10 +75,18 @@ double PacedWrite(RecorderOptions recording)
     if (!radio.Start(error)) return -1;
     CRadioImage image;
     image.MakeNew(kQV30DB);
+    // A configuration the write takes: one group with a channel.
+    image.WriteFrequency(0, 0, true, "146.50000");
+    image.WriteFrequency(0, 0, false, "146.50000");
+    image.SetGroupUsed(1, 1);
     FleetOptions options;
     options.ports = {radio.PortPath()};
     options.recording = std::move(recording);
     CFleetJob job(image, options);
+    job.onProblem = [](std::size_t, const std::string& text) { std::fprintf(stderr, "bench_store: %s\n", text.c_str()); };
+    job.onResult = [](const RadioResult& result) {
+        if (!result.ok) std::fprintf(stderr, "bench_store: the paced write: %s\n", result.result.c_str());
+    };
     const auto start = Clock::now();
     job.Start();
     job.Wait();
@@ -157,10 +165,11 @@ int main()
     // The same paced write, recorded locally and in the store, in turn.
     RecorderOptions local;
     local.backups = false;
-    local.ledgerPath = records / "ledger.jsonl";
-    local.tracesFolder = records / "traces";
+    // Beside the server's folder, not in it: the recorder narrows its folders to 0700.
+    local.ledgerPath = records / "files" / "ledger.jsonl";
+    local.tracesFolder = records / "files" / "traces";
     RecorderOptions shared = local;
-    shared.store = std::make_shared<CBufferedStore>(store, records / "outbox");
+    shared.store = std::make_shared<CBufferedStore>(store, records / "files" / "outbox");
     shared.bench = "bench";
     std::vector<double> localSeconds, storeSeconds;
     for (int i = 0; i < 3; ++i) {
