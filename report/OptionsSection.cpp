@@ -117,10 +117,8 @@ void DrawCommonOptions(CReportCanvas& c, const SectionGeometry& g, const Setting
     line(30, 31, "Roger Beep: " + OnOffText(v.On("option2.roger_beep")));
     line(32, 33, "Clear to Talk: " + OnOffText(v.On("option2.clear_to_talk")) + "      Clear Time: " +
                      v.Listed("option2.clear_time", "%0.1f", (v("option2.clear_time") + 1) * 0.1) + " sec");
-    // The code bit alone: a User code (QV30NA, QU30NA) prints as No Tone or
-    // 134.4 Hz, as the report has always printed it.
     line(34, 35, "TX Delay: " + OnOffText(v.On("option2.tx_delay")) +
-                     "      Turn Off Code: " + Choice(v, "option2.turn_off_code"));
+                     "      Turn Off Code: " + v.Text("option2.turn_off_code"));
     line(36, 37, PttIdText(v));
 }
 

@@ -421,6 +421,7 @@ private slots:
         row("option2.clear_to_talk", 2, "Clear to Talk: ");
         row("option2.clear_time", 2, "Clear Time: ", " sec");
         row("option2.tx_delay", 2, "TX Delay: ");
+        row("option2.turn_off_code", 2, "Turn Off Code: ");
         row("option2.ptt_id_position", 2, "(");
         row("option2.power_save", 2, "Power Save: ");
         row("option2.save_on_time", 2, "Power Save On Time: ", " sec");
@@ -454,9 +455,11 @@ private slots:
         QFETCH(int, page);
         QFETCH(QString, before);
         QFETCH(QString, unit);
-        // The check interval's list is the model's.
+        // The check interval's list is the model's; "User" is a turn-off code
+        // of the narrow models only.
         const std::vector<int> models = name == "option2.check_interval" ? std::vector<int>{kQV30DB, kQV30DA}
-                                                                         : std::vector<int>{kQV30DB};
+                                        : name == "option2.turn_off_code" ? std::vector<int>{kQV30NA}
+                                                                          : std::vector<int>{kQV30DB};
         for (int model : models) {
             CRadioImage image;
             MakeNewConfiguration(image, model);
