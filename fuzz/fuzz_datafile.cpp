@@ -1,7 +1,7 @@
 // Opening a data file: the bytes either become the image whole or leave it as
 // it was. An image that opened is then decoded by everything that shows it:
 // the header, every row of every group with its status line, the option, key
-// and signaling pages' codecs with the channel choosers, and the whole report
+// and signaling pages' values with the channel choosers, and the whole report
 // laid out on a canvas that draws nothing, and the export of every setting.
 #include "FuzzFile.h"
 
@@ -10,6 +10,7 @@
 #include "image/KeySettings.h"
 #include "image/Models.h"
 #include "image/RadioImage.h"
+#include "image/SettingFields.h"
 #include "image/SystemOptions.h"
 #include "link/RadioFiles.h"
 #include "pages/ReportValues.h"
@@ -63,21 +64,17 @@ void DecodeChannelPage(const CRadioImage& image)
 
 void DecodeOptionPages(const CRadioImage& image)
 {
+    // The pages' own values beside their bound settings (those the export
+    // below reads): the channel choosers and the key functions.
     const int model = image.ReadByte(kModelByte);
-    const Option1Settings one = DecodeOption1(image);
-    (void)ChannelOfGlobal(image, one.priorityGlobal);
-    (void)ChannelOfGlobal(image, one.emergencyGlobal);
+    for (const char* name : {"option1.priority_channel", "option1.emergency_channel", "option2.memory_channels[0]",
+                             "option2.memory_channels[3]"})
+        (void)ChannelOfGlobal(image, ReadSettingField(image, name));
     for (int group : EligibleGroups(image)) (void)ProgrammedChannels(image, group);
-
-    const Option2Settings two = DecodeOption2(image);
-    (void)PttIdTypeIndex(two.pttIdCode);
-    (void)CheckIntervalSeconds(model, two.checkInterval);
-    for (int global : two.memoryGlobal) (void)ChannelOfGlobal(image, global);
-
-    const KeySettings keys = DecodeKeySettings(image);
-    for (int key = 0; key < kProgrammableKeyCount; ++key) {
-        (void)KeyFunctionIndex(keys.shortCodes[static_cast<std::size_t>(key)]);
-        (void)KeyFunctionName(keys.longCodes[static_cast<std::size_t>(key)]);
+    (void)CheckIntervalSeconds(model, ReadSettingField(image, "option2.check_interval"));
+    for (const char* key : {"keys.p0", "keys.p3", "keys.up", "keys.down"}) {
+        (void)KeyFunctionIndex(ReadSettingField(image, std::string(key) + ".short"));
+        (void)KeyFunctionName(ReadSettingField(image, std::string(key) + ".long"));
     }
 }
 

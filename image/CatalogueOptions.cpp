@@ -110,14 +110,9 @@ Setting TurnOffFrequency()
             const double hz = shape ? std::stod(text) : 0;
             if (!shape || hz * 10 < kLowestTurnOffTenths || hz * 10 > kHighestTurnOffTenths) return "\"" + text + "\" is not a frequency of 100.0~250.0 Hz";
         }
-        Option2Settings o2 = DecodeOption2(image);
-        o2.turnOffFrequency = text;
-        // Only the frequency and its period: the rest of Option2 goes back as it was read.
-        CRadioImage copy;
-        copy.CopyIn(image.ImageData(), 0, 0, kImageSize);
-        EncodeOption2(o2, copy);
-        for (int at : {kTurnOffFrequencyBytes, kTurnOffFrequencyBytes + 1, kTurnOffPeriodBytes, kTurnOffPeriodBytes + 1})
-            image.WriteByte(at, copy.ReadByte(at));
+        // The frequency's two BCD bytes, then the two of its period.
+        WriteTurnOffFrequency(image, kTurnOffFrequencyBytes, text);
+        image.WriteWord(kTurnOffPeriodBytes, TurnOffPeriod(text));
         return {};
     };
     s.fallback = [](const CRadioImage&) { return std::string("100.0"); };
@@ -142,7 +137,11 @@ Setting PttIdDigits()
                        "DTMF: at most 16 of 0-9, A-D, *, #; 5-tone: at most 8 of 0-9, A-E", Bytes({{kPttIdDigits, kIdDigitsWidth}}));
     s.high = kIdDigitsWidth;
     s.read = [](const CRadioImage& image) -> std::optional<std::string> {
-        return DecodeOption2(image).pttIdDigits;
+        // DTMF digits one a byte, 5-tone digits packed two a byte; a code the
+        // type list lacks is read as DTMF.
+        if (IsFiveTonePttId(image.ReadByte(kPttIdCodeByte) >> 3))
+            return image.ReadPackedDigits(kPttIdDigits, kIdDigitsWidth, false);
+        return image.ReadDtmfDigits(kPttIdDigits, kIdDigitsWidth);
     };
     s.write = [](CRadioImage& image, const std::string& text) -> std::string {
         const bool fiveTone = IsFiveTonePttId(image.ReadByte(kPttIdCodeByte) >> 3);

@@ -1,6 +1,6 @@
 // The programmable keys: the table of key functions with the codes the radio
-// stores, and the key bytes 122..134 as plain values. The Key Setting page
-// and the report share both.
+// stores, and where the key bytes sit. The catalogue, the Key Setting page
+// and the report share them.
 #pragma once
 
 #include <array>
@@ -87,17 +87,5 @@ inline bool IsChannelStepKey(int code) { return code == kKeyChannelUp || code ==
 inline bool IsGroupStepKey(int code) { return code == kKeyGroupUp || code == kKeyGroupDown; }
 
 enum RotarySelector : int { kRotaryNone = 0, kRotaryGroup = 1, kRotaryChannel = 2 };
-
-struct KeySettings {
-    int rotary = kRotaryNone;
-    int keypad = 0;       // 0..6
-    bool monitor = false;
-    // P0..P3, UP, DOWN; short and long press.
-    std::array<std::uint8_t, kProgrammableKeyCount> shortCodes{};
-    std::array<std::uint8_t, kProgrammableKeyCount> longCodes{};
-};
-
-KeySettings DecodeKeySettings(const CRadioImage& image);
-void EncodeKeySettings(const KeySettings& keys, CRadioImage& image);
 
 }  // namespace k900

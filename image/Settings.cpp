@@ -15,23 +15,78 @@ namespace k900 {
 
 namespace {
 
+// The parts of the catalogue in the order of writing, each with the makers of
+// its rows: the catalogue's own first, then any added (AddSettingRows).
+struct Part {
+    const char* key;
+    std::vector<std::pair<int, SettingRows>> makers;
+};
+
+std::mutex partsMutex;
+int partsGeneration = 0;
+int lastAddedRows = 0;
+
+std::vector<Part>& Parts()
+{
+    static std::vector<Part> parts = [] {
+        const std::pair<const char*, void (*)(const CRadioImage&, std::vector<Setting>&)> own[] = {
+            {"header", AddHeaderSettings},     {"groups", AddGroupSettings},       {"channels", AddChannelSettings},
+            {"option1", AddOption1Settings},   {"option2", AddOption2Settings},    {"keys", AddKeySettings},
+            {"dtmf", AddDtmfSettings},         {"two_tone", AddTwoToneSettings},   {"five_tone", AddFiveToneSettings},
+            {"user_tones", AddUserToneSettings}};
+        std::vector<Part> out;
+        for (const auto& [key, add] : own) out.push_back({key, {{0, add}}});
+        return out;
+    }();
+    return parts;
+}
+
+// The makers of the parts wanted, copied under the lock: a maker may itself
+// ask the catalogue for something.
+std::vector<SettingRows> MakersOf(const std::function<bool(const std::string& key)>& wanted)
+{
+    const std::lock_guard<std::mutex> lock(partsMutex);
+    std::vector<SettingRows> makers;
+    for (const Part& part : Parts())
+        if (wanted(part.key))
+            for (const auto& [id, maker] : part.makers) makers.push_back(maker);
+    return makers;
+}
+
+int Generation()
+{
+    const std::lock_guard<std::mutex> lock(partsMutex);
+    return partsGeneration;
+}
+
 // The catalogue in the order of writing; the channel slots' rows (nearly all
 // of it) only when asked for.
 void AddSettings(const CRadioImage& image, bool withChannels, std::vector<Setting>& out)
 {
-    AddHeaderSettings(image, out);
-    AddGroupSettings(image, out);
-    if (withChannels) AddChannelSettings(image, out);
-    AddOption1Settings(image, out);
-    AddOption2Settings(image, out);
-    AddKeySettings(image, out);
-    AddDtmfSettings(image, out);
-    AddTwoToneSettings(image, out);
-    AddFiveToneSettings(image, out);
-    AddUserToneSettings(image, out);
+    for (const SettingRows& make : MakersOf([withChannels](const std::string& key) { return withChannels || key != "channels"; }))
+        make(image, out);
 }
 
 }  // namespace
+
+AddedSettingRows::AddedSettingRows(const std::string& part, SettingRows rows)
+{
+    const std::lock_guard<std::mutex> lock(partsMutex);
+    for (Part& p : Parts()) {
+        if (p.key != part) continue;
+        id_ = ++lastAddedRows;
+        p.makers.emplace_back(id_, std::move(rows));
+        ++partsGeneration;
+    }
+}
+
+AddedSettingRows::~AddedSettingRows()
+{
+    const std::lock_guard<std::mutex> lock(partsMutex);
+    for (Part& p : Parts())
+        std::erase_if(p.makers, [this](const auto& maker) { return maker.first == id_ && id_ != 0; });
+    ++partsGeneration;
+}
 
 std::vector<Setting> SettingsOf(const CRadioImage& image)
 {
@@ -59,20 +114,17 @@ std::string SettingPartKey(const std::string& name)
 
 namespace {
 
-// The part of the catalogue that holds a name.
+// The part of the catalogue that holds a name; a name of no other part is the
+// header's.
 void AddSettingsNamed(const std::string& name, const CRadioImage& image, std::vector<Setting>& out)
 {
-    const std::string key = SettingPartKey(name);
-    if (key == "option1") AddOption1Settings(image, out);
-    else if (key == "option2") AddOption2Settings(image, out);
-    else if (key == "keys") AddKeySettings(image, out);
-    else if (key == "dtmf") AddDtmfSettings(image, out);
-    else if (key == "two_tone") AddTwoToneSettings(image, out);
-    else if (key == "five_tone") AddFiveToneSettings(image, out);
-    else if (key == "user_tones") AddUserToneSettings(image, out);
-    else if (key == "channels") AddChannelSettings(image, out);
-    else if (key == "groups") AddGroupSettings(image, out);
-    else AddHeaderSettings(image, out);
+    std::string key = SettingPartKey(name);
+    {
+        const std::lock_guard<std::mutex> lock(partsMutex);
+        const std::vector<Part>& parts = Parts();
+        if (std::none_of(parts.begin(), parts.end(), [&key](const Part& p) { return p.key == key; })) key = "header";
+    }
+    for (const SettingRows& make : MakersOf([&key](const std::string& k) { return k == key; })) make(image, out);
 }
 
 }  // namespace
@@ -84,6 +136,20 @@ std::vector<Setting> SettingsOfPart(const CRadioImage& image, const std::string&
     return out;
 }
 
+std::optional<std::string> ReadSetting(const CRadioImage& image, const std::string& name)
+{
+    for (const Setting& s : SettingsOfPart(image, name))
+        if (s.name == name) return s.read(image);
+    return std::nullopt;
+}
+
+std::string WriteSetting(CRadioImage& image, const std::string& name, const std::string& text)
+{
+    for (const Setting& s : SettingsOfPart(image, name))
+        if (s.name == name) return s.write(image, text);
+    return "no setting is called " + name;
+}
+
 std::vector<std::string> SettingChoices(const std::string& name, int model)
 {
     // The lists hang only on the name and the model, and the window asks for
@@ -93,8 +159,14 @@ std::vector<std::string> SettingChoices(const std::string& name, int model)
     using Lists = std::map<std::string, std::vector<std::string>>;
     static std::mutex mutex;
     static std::map<std::pair<std::string, int>, Lists> kept;
+    static int keptGeneration = 0;
     const std::string key = SettingPartKey(name);
+    const int generation = Generation();
     const std::lock_guard<std::mutex> lock(mutex);
+    if (generation != keptGeneration) {
+        kept.clear();
+        keptGeneration = generation;
+    }
     Lists& lists = kept[{key, model}];
     if (const auto it = lists.find(name); it != lists.end()) return it->second;
     CRadioImage image;
@@ -125,7 +197,15 @@ const std::vector<OwnedBits>& SettingBits(const std::string& name)
     static std::map<std::string, std::vector<OwnedBits>> kept;
     static std::map<std::string, bool> partsMade;
     static const std::vector<OwnedBits> none;
+    static int keptGeneration = 0;
+    const int generation = Generation();
     const std::lock_guard<std::mutex> lock(mutex);
+    // Rows added since: the parts are made again. A row's bits stay where they
+    // are kept, so that a reference handed out earlier stays good.
+    if (generation != keptGeneration) {
+        partsMade.clear();
+        keptGeneration = generation;
+    }
     if (const auto it = kept.find(name); it != kept.end()) return it->second;
     const std::string key = SettingPartKey(name);
     if (key == "channels" || partsMade[key]) return none;
@@ -134,7 +214,7 @@ const std::vector<OwnedBits>& SettingBits(const std::string& name)
     image.MakeNew(kQV30DB);
     std::vector<Setting> settings;
     AddSettingsNamed(name, image, settings);
-    for (Setting& s : settings) kept.emplace(s.name, std::move(s.owned));
+    for (Setting& s : settings) kept[s.name] = std::move(s.owned);
     const auto it = kept.find(name);
     return it == kept.end() ? none : it->second;
 }
@@ -239,40 +319,6 @@ void MakeNewConfiguration(CRadioImage& image, int model)
     for (const Setting& s : settings)
         if (s.fallback) s.write(image, s.fallback(image));
     for (const DerivedBytes& d : Derived()) d.compute(image);
-}
-
-namespace {
-
-std::vector<DerivedBytes> MakeDerived()
-{
-    std::vector<DerivedBytes> out;
-    for (int g = 1; g <= kGroupCount; ++g) {
-        out.push_back({{{CRadioImage::GroupEntryOffset(g) + 1, 0xFF}}, [g](CRadioImage& image) {
-                           int used = 0;
-                           for (int c = 0; c < image.GroupCapacity(g); ++c) {
-                               const int rec = image.ChannelRecordOffset(g - 1, c);
-                               if (rec >= 0 && image.ReadByte(rec) != 0) ++used;
-                           }
-                           image.SetGroupUsed(g, used);
-                       }});
-    }
-    // Byte 2 bit 5: a start logo is present.
-    out.push_back({{{2, 0x20}}, [](CRadioImage& image) {
-                       image.SetFlag(2, 0x20, !image.ReadText(15, 8).empty());
-                   }});
-    DerivedBytes copy;
-    for (int i = 0; i < 40; ++i) copy.owned.push_back({kHeaderCopy + i, 0xFF});
-    copy.compute = [](CRadioImage& image) { image.PrepareForWrite(); };
-    out.push_back(std::move(copy));
-    return out;
-}
-
-}  // namespace
-
-const std::vector<DerivedBytes>& Derived()
-{
-    static const std::vector<DerivedBytes> derived = MakeDerived();
-    return derived;
 }
 
 bool DerivedHolds(const DerivedBytes& derived, const CRadioImage& image)

@@ -74,6 +74,28 @@ std::vector<Setting> SettingsOf(const CRadioImage& image, SettingArea area);
 std::string SettingPartKey(const std::string& name);
 std::vector<Setting> SettingsOfPart(const CRadioImage& image, const std::string& name);
 
+// Rows added to a part of the catalogue ("option2", ...) beside its own, for
+// as long as this object lives: the catalogue's own parts are made the same
+// way, so an added row is in every list, text format, comparison and page
+// binding the part's own rows are in. An unknown part adds nothing.
+using SettingRows = std::function<void(const CRadioImage& image, std::vector<Setting>& out)>;
+class AddedSettingRows {
+public:
+    AddedSettingRows(const std::string& part, SettingRows rows);
+    ~AddedSettingRows();
+    AddedSettingRows(const AddedSettingRows&) = delete;
+    AddedSettingRows& operator=(const AddedSettingRows&) = delete;
+
+private:
+    int id_ = 0;
+};
+
+// A setting's value as text (Setting::read), and storing one (Setting::write:
+// empty, or the reason it is refused), found by name in its part of the
+// catalogue. Nothing, or a reason, for a name the catalogue lacks.
+std::optional<std::string> ReadSetting(const CRadioImage& image, const std::string& name);
+std::string WriteSetting(CRadioImage& image, const std::string& name, const std::string& text);
+
 // The value of a setting in an image when storing that text gives back
 // exactly the bits the setting owns; nothing otherwise (a value no page can
 // show, or one the page would store differently). This is what the text
@@ -118,8 +140,11 @@ void MakeNewConfiguration(CRadioImage& image, int model);
 struct DerivedBytes {
     std::vector<OwnedBits> owned;
     std::function<void(CRadioImage&)> compute;
+    std::string name;  // "start_logo_present", "groups[0].used", "header_copy"
 };
 const std::vector<DerivedBytes>& Derived();
+// Computes the derived value of that name anew.
+void ComputeDerived(CRadioImage& image, const std::string& name);
 // Whether the image holds what the derived value would compute.
 bool DerivedHolds(const DerivedBytes& derived, const CRadioImage& image);
 

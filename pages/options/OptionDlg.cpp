@@ -2,6 +2,9 @@
 
 #include "CharFilter.h"
 #include "DropList.h"
+#include "SettingBinding.h"
+#include "image/SettingFields.h"
+#include "image/Settings.h"
 #include "image/RadioImage.h"
 #include "ui/Profile.h"
 #include "ui/UiServices.h"
@@ -27,14 +30,7 @@ const QString kNone = QStringLiteral("None");
 // list fits the window's height at the size it opens at.
 constexpr int kRowSpacing = 2;
 
-// Default list positions.
-constexpr int kDefaultScanSpeed = 1;     // 0.10 s
-constexpr int kDefaultScanDelay = 7;     // 4.0 s
-constexpr int kDefaultLookback = 5;      // 3.0 s
 constexpr int kBacklightAuto = 2;
-constexpr int kDefaultDuration = 4;      // 5 s
-constexpr int kDefaultSquelch = 1;       // "2"
-constexpr int kDefaultMicSense = 1;      // "2"
 constexpr int kOn = 1;
 
 constexpr std::uint8_t kLookbackFlag = 0x10;  // flag byte A of a channel record
@@ -59,9 +55,56 @@ QLineEdit* MakeFilteredEdit(int id, const QString& alphabet, int maxLength, QWid
     return edit;
 }
 
-std::string Latin1(const QLineEdit* edit)
+// The page's controls and the settings they show. The bytes of the emergency
+// call (30) and of the scan (50) are the page's alone: the save clears their
+// other bits, the priority-group bit among them.
+std::vector<SettingBinding> Option1Bindings()
 {
-    return edit->text().toLatin1().toStdString();
+    using D = COptionDlg;
+    return PageBindings("option1", {
+        {D::IDC_START_LOGO, "option1.start_logo"},
+        {D::IDC_PASSWORD_LIST, "option1.password_on"},
+        {D::IDC_PASSWORD, "option1.password"},
+        {D::IDC_CHANNEL_SCAN_NO, "option1.channel_scan_no"},
+        {D::IDC_SCAN_SPEED, "option1.scan_speed"},
+        {D::IDC_SCAN_DELAY, "option1.scan_delay"},
+        {D::IDC_LOOKBACK, "option1.lookback_time"},
+        {D::IDC_TX_CHANNEL_P, "option1.tx_channel_p", true},
+        {D::IDC_TX_CHANNEL_N, "option1.tx_channel_n"},
+        {D::IDC_ALL_GROUP_SCAN, "option1.scan_range"},
+        {D::IDC_POWER_ON_SCAN, "option1.power_on_scan"},
+        {D::IDC_EMERGENCY_TYPE, "option1.emergency_type", true},
+        {D::IDC_CYCLE, "option1.cycle"},
+        {D::IDC_RX_TIME, "option1.rx_time"},
+        {D::IDC_TX_TIME, "option1.tx_time"},
+        {D::IDC_EMERGENCY_ID, "option1.emergency_id"},
+        {D::IDC_LONE_WORKER_ID, "option1.lone_worker_id"},
+        {D::IDC_EMERGENCY_EFFECT, "option1.emergency_effect"},
+        {D::IDC_ALERT_BEEPS, "option1.alert_beeps"},
+        {D::IDC_USE_BEEP, "option1.user_set_mode.beep"},
+        {D::IDC_USE_BACKLIGHT, "option1.user_set_mode.backlight"},
+        {D::IDC_USE_VOX, "option1.user_set_mode.vox"},
+        {D::IDC_USE_TOT, "option1.user_set_mode.tot"},
+        {D::IDC_USE_SQUELCH, "option1.user_set_mode.squelch"},
+        {D::IDC_USE_MIC_SENSE, "option1.user_set_mode.mic_sense"},
+        {D::IDC_USE_COMPANDER, "option1.user_set_mode.compander"},
+        {D::IDC_USE_PTT_ID, "option1.user_set_mode.ptt_id"},
+        {D::IDC_BEEP, "option1.beep"},
+        {D::IDC_BACKLIGHT, "option1.backlight"},
+        {D::IDC_DURATION, "option1.backlight_duration"},
+        {D::IDC_VOX_LEVEL, "option1.vox_level"},
+        {D::IDC_VOX, "option1.vox"},
+        {D::IDC_VOX_DELAY, "option1.vox_delay"},
+        {D::IDC_TOT, "option1.tot"},
+        {D::IDC_TOT_TIME, "option1.tot_time"},
+        {D::IDC_TOT_WARNING, "option1.tot_warning"},
+        {D::IDC_PENALTY_TIMER, "option1.penalty_timer"},
+        {D::IDC_PENALTY_TIME, "option1.penalty_time"},
+        {D::IDC_SQUELCH, "option1.squelch"},
+        {D::IDC_MIC_SENSE, "option1.mic_sense"},
+        {D::IDC_COMPANDER, "option1.compander"},
+        {D::IDC_PTT_ID, "option1.ptt_id"},
+    });
 }
 
 // A channel list holds channel numbers once a group is chosen and is empty
@@ -81,8 +124,11 @@ QString DefaultPowerOnPassword()
 COptionDlg::COptionDlg(CPageHost& host, QWidget* parent) : CTabPage(parent), m_host(host)
 {
     BuildControls();
+    m_binder = std::make_unique<CSettingBinder>(*this, Option1Bindings(), m_spare);
     SetDefaults();
 }
+
+COptionDlg::~COptionDlg() = default;
 
 // --- building ----------------------------------------------------------------
 
@@ -116,6 +162,9 @@ void COptionDlg::BuildControls()
     layout->addWidget(BuildScanBox(), 1, 0);
     layout->addWidget(BuildEmergencyBox(), 1, 1);
     layout->addWidget(BuildUserSetBox(), 0, 2, 2, 1);
+    m_spare = new QGroupBox(QStringLiteral("More Options"), this);
+    m_spare->hide();
+    layout->addWidget(m_spare, 2, 0, 1, 2);
     layout->setRowStretch(1, 1);
     layout->setContentsMargins(layout->contentsMargins().left(), kRowSpacing, layout->contentsMargins().right(), kRowSpacing);
 }
@@ -165,7 +214,6 @@ QWidget* COptionDlg::BuildScanBox()
     m_scanRangeGroup = new QButtonGroup(box);
     m_scanRangeGroup->addButton(m_allGroupScan, 0);
     m_scanRangeGroup->addButton(m_currentGroupScan, 1);
-    connect(m_scanRangeGroup, &QButtonGroup::idClicked, this, [this](int id) { m_scanRange = id; });
     grid->addWidget(m_allGroupScan, row++, 0, 1, 3);
     grid->addWidget(m_currentGroupScan, row++, 0, 1, 3);
 
@@ -294,58 +342,21 @@ QWidget* COptionDlg::BuildUserSetBox()
 
 void COptionDlg::SetDefaults()
 {
-    m_startLogo->setText(QStringLiteral("  KORVA "));
-    m_passwordList->setCurrentIndex(0);
-    m_password->clear();
+    m_binder->ShowDefaults(m_host.Image());
 
     m_priorityGroupList->SetItems({kNone});
     m_priorityGroupList->setCurrentIndex(0);
     m_priorityChannelList->clear();
     m_priorityChannelList->setEnabled(false);
-    m_channelScanNo->setCurrentIndex(0);
-    m_scanSpeed->setCurrentIndex(kDefaultScanSpeed);
-    m_scanDelay->setCurrentIndex(kDefaultScanDelay);
-    m_lookback->setCurrentIndex(kDefaultLookback);
-    m_txChannelP->setCurrentIndex(0);
-    m_txChannelN->setCurrentIndex(0);
-    m_scanRange = 0;
-    m_allGroupScan->setChecked(true);
-    m_powerOnScan->setChecked(false);
 
-    m_emergencyType->setCurrentIndex(0);
     m_emergencyGroupList->SetItems({kNone});
     m_emergencyGroupList->setCurrentIndex(0);
     m_emergencyGroupList->setEnabled(true);
     m_emergencyChannelList->clear();
     m_emergencyChannelList->setEnabled(false);
-    m_cycle->setCurrentIndex(0);
-    m_rxTime->setCurrentIndex(0);
-    m_txTime->setCurrentIndex(0);
-    m_emergencyId->clear();
-    m_loneWorkerId->clear();
-    m_emergencyEffect->setChecked(true);
-    m_alertBeeps->setCurrentIndex(0);
     m_alertBeeps->setEnabled(true);
 
-    m_beep->setCurrentIndex(kOn);
-    m_backlight->setCurrentIndex(kBacklightAuto);
-    m_duration->setCurrentIndex(kDefaultDuration);
-    m_voxLevel->setCurrentIndex(0);
-    m_vox->setCurrentIndex(0);
-    m_voxDelay->setCurrentIndex(0);
-    m_tot->setCurrentIndex(0);
-    m_totTime->setCurrentIndex(0);
-    m_totWarning->setCurrentIndex(0);
-    m_penaltyTimer->setCurrentIndex(0);
-    m_penaltyTime->setCurrentIndex(0);
-    m_squelch->setCurrentIndex(kDefaultSquelch);
-    m_micSense->setCurrentIndex(kDefaultMicSense);
-    m_compander->setCurrentIndex(0);
-    m_pttId->setCurrentIndex(kOn);
-    for (int item = 0; item < kUserSetItemCount; ++item) {
-        m_userSetBoxes[item]->setChecked(true);
-        EnableUserSetItem(item, true);
-    }
+    for (int item = 0; item < kUserSetItemCount; ++item) EnableUserSetItem(item, true);
     m_userSetCount = kUserSetItemCount;
 
     m_priorityGroup = m_priorityChannel = 0;
@@ -356,19 +367,14 @@ void COptionDlg::SetDefaults()
 void COptionDlg::LoadFromImage()
 {
     const CRadioImage& image = m_host.Image();
-    const Option1Settings s = DecodeOption1(image);
+    m_binder->Load(image);
 
-    m_password->setText(QString::fromLatin1(s.password));
-    m_startLogo->setText(QString::fromLatin1(s.startLogo));
-    m_passwordList->setCurrentIndex(s.passwordOn ? kOn : 0);
-    m_powerOnScan->setChecked(s.powerOnScan);
-    m_backlight->setCurrentIndex(s.backlight);
-    m_micSense->setCurrentIndex(s.micSense);
-
+    // The priority and emergency channels: a global channel number shown as
+    // a group and a channel.
     FillEligibleGroups(m_priorityGroupList);
     FillEligibleGroups(m_emergencyGroupList);
-    const ChannelRef priority = ChannelOfGlobal(image, s.priorityGlobal);
-    const ChannelRef emergency = ChannelOfGlobal(image, s.emergencyGlobal);
+    const ChannelRef priority = ChannelOfGlobal(image, ReadSettingField(image, "option1.priority_channel"));
+    const ChannelRef emergency = ChannelOfGlobal(image, ReadSettingField(image, "option1.emergency_channel"));
     m_priorityGroup = priority.group;
     m_priorityChannel = priority.channel;
     m_emergencyGroup = emergency.group;
@@ -376,43 +382,10 @@ void COptionDlg::LoadFromImage()
     ShowChannelPair(m_priorityGroupList, m_priorityChannelList, priority);
     ShowChannelPair(m_emergencyGroupList, m_emergencyChannelList, emergency);
 
-    m_emergencyType->setCurrentIndex(s.emergencyType);
-    m_emergencyEffect->setChecked(s.emergencyEffect);
-    m_alertBeeps->setCurrentIndex(s.alertBeeps);
-    m_alertBeeps->setEnabled(s.emergencyEffect);
-    m_cycle->setCurrentIndex(s.cycle);
-    m_rxTime->setCurrentIndex(s.rxTime);
-    m_txTime->setCurrentIndex(s.txTime);
-    m_emergencyId->setText(QString::fromLatin1(s.emergencyId));
-    m_loneWorkerId->setText(QString::fromLatin1(s.loneWorkerId));
-
-    m_beep->setCurrentIndex(s.beepOn ? kOn : 0);
-    m_duration->setCurrentIndex(s.backlightDuration);
-    m_vox->setCurrentIndex(s.vox);
-    m_voxDelay->setCurrentIndex(s.voxDelay);
-    m_voxLevel->setCurrentIndex(s.voxLevel);
-    m_tot->setCurrentIndex(s.totOn ? kOn : 0);
-    m_penaltyTimer->setCurrentIndex(s.penaltyTimer ? kOn : 0);
-    m_totTime->setCurrentIndex(s.totTime);
-    m_penaltyTime->setCurrentIndex(s.penaltyTime);
-    m_totWarning->setCurrentIndex(s.totWarning ? kOn : 0);
-    m_squelch->setCurrentIndex(s.squelch);
-    m_compander->setCurrentIndex(s.compander ? kOn : 0);
-    m_pttId->setCurrentIndex(s.pttIdOn ? kOn : 0);
-
-    m_scanSpeed->setCurrentIndex(s.scanSpeed);
-    m_scanDelay->setCurrentIndex(s.scanDelay);
-    m_lookback->setCurrentIndex(s.lookback);
-    m_scanRange = s.scanRange;
-    (m_scanRange ? m_currentGroupScan : m_allGroupScan)->setChecked(true);
-    m_txChannelP->setCurrentIndex(s.txChannelP);
-    m_txChannelN->setCurrentIndex(s.txChannelN);
-    m_channelScanNo->setCurrentIndex(s.channelScanNo);
-
+    m_alertBeeps->setEnabled(m_emergencyEffect->isChecked());
     m_userSetCount = 0;
     for (int item = 0; item < kUserSetItemCount; ++item) {
-        const bool on = s.userSetItems & (1 << item);
-        m_userSetBoxes[item]->setChecked(on);
+        const bool on = m_userSetBoxes[item]->isChecked();
         m_userSetCount += on;
         EnableUserSetItem(item, on);
     }
@@ -423,52 +396,14 @@ void COptionDlg::LoadFromImage()
 void COptionDlg::SaveToImage()
 {
     CRadioImage& image = m_host.Image();
-    Option1Settings s;
-    s.startLogo = Latin1(m_startLogo);
-    s.password = Latin1(m_password);
-    s.passwordOn = m_passwordList->currentIndex() == kOn;
-    s.powerOnScan = m_powerOnScan->isChecked();
-
-    s.beepOn = m_beep->currentIndex() == kOn;
-    s.vox = m_vox->currentIndex();
-    s.totOn = m_tot->currentIndex() == kOn;
-    s.backlight = m_backlight->currentIndex();
-    s.compander = m_compander->currentIndex() == kOn;
-    s.penaltyTimer = m_penaltyTimer->currentIndex() == kOn;
-    s.totWarning = m_totWarning->currentIndex() == kOn;
-    s.voxDelay = m_voxDelay->currentIndex();
-    s.voxLevel = m_voxLevel->currentIndex();
-    s.totTime = m_totTime->currentIndex();
-    s.penaltyTime = m_penaltyTime->currentIndex();
-    s.backlightDuration = m_duration->currentIndex();
-    s.squelch = m_squelch->currentIndex();
-    s.micSense = m_micSense->currentIndex();
-    s.pttIdOn = m_pttId->currentIndex() == kOn;
-
-    s.emergencyGlobal = GlobalChannelOf(image, {m_emergencyGroupList->Number(), m_emergencyChannelList->Number()});
-    s.emergencyEffect = m_emergencyEffect->isChecked();
-    s.emergencyType = m_emergencyType->currentIndex();
-    s.alertBeeps = m_alertBeeps->currentIndex();
-    s.cycle = m_cycle->currentIndex();
-    s.rxTime = m_rxTime->currentIndex();
-    s.txTime = m_txTime->currentIndex();
-    s.emergencyId = Latin1(m_emergencyId);
-    s.loneWorkerId = Latin1(m_loneWorkerId);
-
-    s.priorityGlobal = GlobalChannelOf(image, {m_priorityGroupList->Number(), m_priorityChannelList->Number()});
-    s.scanSpeed = m_scanSpeed->currentIndex();
-    s.scanDelay = m_scanDelay->currentIndex();
-    s.lookback = m_lookback->currentIndex();
-    s.scanRange = m_scanRange;
-    s.txChannelP = m_txChannelP->currentIndex();
-    s.txChannelN = m_txChannelN->currentIndex();
-
-    for (int item = 0; item < kUserSetItemCount; ++item)
-        if (m_userSetBoxes[item]->isChecked()) s.userSetItems |= static_cast<std::uint8_t>(1 << item);
-
-    s.channelScanNo = m_channelScanNo->currentIndex();
-    EncodeOption1(s, image);
-    m_host.StoredChannelScanNo() = s.channelScanNo;
+    m_binder->Save(image);
+    ComputeDerived(image, "start_logo_present");
+    WriteSettingField(image, "option1.emergency_channel",
+                      GlobalChannelOf(image, {m_emergencyGroupList->Number(), m_emergencyChannelList->Number()}));
+    WriteSettingField(image, "option1.priority_channel",
+                      GlobalChannelOf(image, {m_priorityGroupList->Number(), m_priorityChannelList->Number()}));
+    // The channel scan number shares a byte with the DTMF page, which keeps it.
+    m_host.StoredChannelScanNo() = m_channelScanNo->currentIndex();
 }
 
 bool COptionDlg::EmergencyIsFixedChannel() const

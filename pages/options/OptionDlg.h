@@ -8,6 +8,7 @@
 #include "ui/TabPage.h"
 
 #include <array>
+#include <memory>
 
 class QButtonGroup;
 class QCheckBox;
@@ -17,6 +18,7 @@ class QRadioButton;
 namespace k900 {
 
 class CDropList;
+class CSettingBinder;
 
 class COptionDlg : public CTabPage, public IOption1Links {
     Q_OBJECT
@@ -74,6 +76,7 @@ public:
     };
 
     explicit COptionDlg(CPageHost& host, QWidget* parent = nullptr);
+    ~COptionDlg() override;
 
     void SetDefaults() override;
     void LoadFromImage() override;
@@ -168,7 +171,10 @@ private:
     int m_emergencyGroup = 0;
     int m_emergencyChannel = 0;
     int m_userSetCount = 8;
-    int m_scanRange = 0;
+
+    // Controls for bound settings the page has none of; hidden while empty.
+    QWidget* m_spare = nullptr;
+    std::unique_ptr<CSettingBinder> m_binder;
 };
 
 // The power-on password that the page fills in when the password is switched

@@ -2,6 +2,8 @@
 
 #include "CharFilter.h"
 #include "DropList.h"
+#include "SettingBinding.h"
+#include "image/SettingFields.h"
 #include "image/FiveToneFormats.h"
 #include "image/Models.h"
 #include "image/RadioImage.h"
@@ -30,16 +32,6 @@ constexpr int kOn = 1;
 
 const QString kDefaultTurnOff = QStringLiteral("100.0");
 
-// Default list positions.
-constexpr int kDefaultGroupNameLength = 3;  // "4"
-constexpr int kDefaultClearTime = 2;        // 0.3 s
-constexpr int kDefaultSaveOn = 35;          // 0.40 s
-constexpr int kDefaultSaveOff = 15;         // 0.20 s
-constexpr int kDefaultSaveDelay = 49;       // 5.0 s
-constexpr int kDefaultCheckInterval = 4;    // 150 s or 25 s
-constexpr int kDefaultWarningDuration = 2;  // 3 s
-
-
 constexpr int kMemoryRows = kMemoryChannelCount + 1;
 constexpr int kMemoryCols = 3;
 constexpr int kMemoryColWidths[kMemoryCols] = {800, 1000, 1000};  // twips
@@ -47,6 +39,41 @@ constexpr int kMemoryColWidths[kMemoryCols] = {800, 1000, 1000};  // twips
 const int kBeepIds[4] = {COptionDlg2::IDC_POWER_ON_BEEP, COptionDlg2::IDC_KEY_EVENT_BEEP,
                          COptionDlg2::IDC_WARNING_BEEP, COptionDlg2::IDC_ERROR_BEEP};
 const char* const kBeepTexts[4] = {"Power-on Beep", "Key Event Beep", "Warning Beep", "Error Beep"};
+
+// The page's controls and the settings they show. The display byte (10) and
+// the beep byte (146) are the page's alone: the save clears their other bits.
+std::vector<SettingBinding> Option2Bindings()
+{
+    using D = COptionDlg2;
+    return PageBindings("option2", {
+        {D::IDC_CHANNEL_DISPLAY, "option2.channel_display", true},
+        {D::IDC_GROUP_NAME_LENGTH, "option2.group_name_length"},
+        {D::IDC_ROGER_BEEP, "option2.roger_beep"},
+        {D::IDC_CLEAR_TO_TALK, "option2.clear_to_talk"},
+        {D::IDC_CLEAR_TIME, "option2.clear_time"},
+        {D::IDC_TX_DELAY, "option2.tx_delay"},
+        {D::IDC_TURN_OFF_CODE, "option2.turn_off_code"},
+        {D::IDC_TURN_OFF_FREQUENCY, "option2.turn_off_frequency"},
+        {D::IDC_PTT_ID_TYPE, "option2.ptt_id_type"},
+        {D::IDC_PTT_ID_POSITION, "option2.ptt_id_position"},
+        {D::IDC_POWER_SAVE, "option2.power_save"},
+        {D::IDC_SAVE_ON, "option2.save_on_time"},
+        {D::IDC_SAVE_OFF, "option2.save_off_time"},
+        {D::IDC_SAVE_DELAY, "option2.save_delay_time"},
+        {D::IDC_LONE_WORKER, "option2.lone_worker"},
+        {D::IDC_CHECK_INTERVAL, "option2.check_interval"},
+        {D::IDC_WARNING_DURATION, "option2.warning_duration"},
+        {D::IDC_POWER_ON_BEEP, "option2.power_on_beep", true},
+        {D::IDC_KEY_EVENT_BEEP, "option2.key_event_beep"},
+        {D::IDC_WARNING_BEEP, "option2.warning_beep"},
+        {D::IDC_ERROR_BEEP, "option2.error_beep"},
+    });
+}
+
+std::string MemoryChannel(int row)
+{
+    return "option2.memory_channels[" + std::to_string(row) + "]";
+}
 
 CDropList* MakeList(int id, const QStringList& items, QWidget* parent)
 {
@@ -67,8 +94,11 @@ QCheckBox* MakeCheck(int id, const QString& text, QWidget* parent)
 COptionDlg2::COptionDlg2(CPageHost& host, QWidget* parent) : CTabPage(parent), m_host(host)
 {
     BuildControls();
+    m_binder = std::make_unique<CSettingBinder>(*this, Option2Bindings(), m_spare);
     SetDefaults();
 }
+
+COptionDlg2::~COptionDlg2() = default;
 
 // --- building ----------------------------------------------------------------
 
@@ -85,6 +115,9 @@ void COptionDlg2::BuildControls()
     auto* right = new QVBoxLayout;
     right->addWidget(BuildMemoryBox());
     right->addWidget(BuildBeepBox());
+    m_spare = new QGroupBox(QStringLiteral("More Options"), this);
+    m_spare->hide();
+    right->addWidget(m_spare);
     right->addStretch(1);
 
     auto* row = new QHBoxLayout;
@@ -228,7 +261,7 @@ QWidget* COptionDlg2::BuildMemoryBox()
 
 int COptionDlg2::Model() const
 {
-    return m_host.Image().ReadByte(kModelByte);
+    return ReadSettingField(m_host.Image(), "model");
 }
 
 void COptionDlg2::FillModelLists()
@@ -267,27 +300,9 @@ void COptionDlg2::SetDefaults()
 {
     FillModelLists();
     ResetMemoryGrid();
-
-    m_channelDisplay->setCurrentIndex(0);
-    m_groupNameLength->setCurrentIndex(kDefaultGroupNameLength);
-    m_rogerBeep->setChecked(false);
-    m_clearToTalk->setChecked(false);
-    m_clearTime->setCurrentIndex(kDefaultClearTime);
-    m_txDelay->setChecked(false);
-    m_turnOffCode->setCurrentIndex(kNoTone);
-    m_frequency->setText(kDefaultTurnOff);
-    m_pttIdType->setCurrentIndex(0);
+    m_binder->ShowDefaults(m_host.Image());
     m_pttId->clear();
     OnPttIdTypeChanged();
-    m_pttIdPosition->setCurrentIndex(0);
-    m_powerSave->setCurrentIndex(kOn);
-    m_saveOn->setCurrentIndex(kDefaultSaveOn);
-    m_saveOff->setCurrentIndex(kDefaultSaveOff);
-    m_saveDelay->setCurrentIndex(kDefaultSaveDelay);
-    m_loneWorker->setCurrentIndex(0);
-    m_checkInterval->setCurrentIndex(kDefaultCheckInterval);
-    m_warningDuration->setCurrentIndex(kDefaultWarningDuration);
-    for (QCheckBox* beep : m_beeps) beep->setChecked(true);
     ApplyEnables();
 }
 
@@ -295,40 +310,19 @@ void COptionDlg2::LoadFromImage()
 {
     SetDefaults();
     const CRadioImage& image = m_host.Image();
-    const Option2Settings s = DecodeOption2(image);
+    m_binder->Load(image);
 
-    m_powerSave->setCurrentIndex(s.powerSave ? kOn : 0);
-    m_loneWorker->setCurrentIndex(s.loneWorker ? kOn : 0);
-    m_clearToTalk->setChecked(s.clearToTalk);
-    m_rogerBeep->setChecked(s.rogerBeep);
-    m_txDelay->setChecked(s.txDelay);
-    m_pttIdPosition->setCurrentIndex(s.pttIdEot ? 1 : 0);
-
-    m_turnOffCode->setCurrentIndex(s.turnOffCode);
-    m_frequency->setText(QString::fromStdString(s.turnOffFrequency));
-
-    m_pttIdType->setCurrentIndex(PttIdTypeIndex(s.pttIdCode));
+    // A type code the list lacks is stored as DTMF again: it shows so.
+    if (m_pttIdType->currentIndex() < 0) m_pttIdType->setCurrentIndex(0);
     OnPttIdTypeChanged();
-
-    for (int b = 0; b < 4; ++b) m_beeps[b]->setChecked(s.beeps & (1 << b));
-    m_channelDisplay->setCurrentIndex(s.channelDisplay);
-    m_groupNameLength->setCurrentIndex(s.groupNameLength);
-    m_clearTime->setCurrentIndex(s.clearTime);
-
     // A radio may hold more 5-tone digits than the page lets one type: keep them.
-    const QString digits = QString::fromLatin1(s.pttIdDigits);
-    if (IsFiveTonePttId(s.pttIdCode) && digits.size() > kFiveTonePttIdDigits)
+    const QString digits = QString::fromLatin1(ReadSetting(image, "option2.ptt_id").value_or(std::string()));
+    if (m_pttIdType->currentIndex() > 0 && digits.size() > kFiveTonePttIdDigits)
         m_pttIdFilter->SetAlphabet(FiveToneAlphabet(), static_cast<int>(digits.size()));
     m_pttId->setText(digits);
 
-    m_checkInterval->setCurrentIndex(s.checkInterval);
-    m_warningDuration->setCurrentIndex(s.warningDuration);
-    m_saveOn->setCurrentIndex(s.saveOn);
-    m_saveOff->setCurrentIndex(s.saveOff);
-    m_saveDelay->setCurrentIndex(s.saveDelay);
-
     for (int r = 0; r < kMemoryChannelCount; ++r) {
-        const ChannelRef ref = ChannelOfGlobal(image, s.memoryGlobal[r]);
+        const ChannelRef ref = ChannelOfGlobal(image, ReadSettingField(image, MemoryChannel(r)));
         if (!ref.IsSet()) continue;
         m_grid->SetTextMatrix(r + 1, kColGroup, QString::number(ref.group));
         m_grid->SetTextMatrix(r + 1, kColChannel, QString::number(ref.channel));
@@ -339,33 +333,24 @@ void COptionDlg2::LoadFromImage()
 void COptionDlg2::SaveToImage()
 {
     CRadioImage& image = m_host.Image();
-    Option2Settings s;
-    s.powerSave = m_powerSave->currentIndex() == kOn;
-    s.loneWorker = m_loneWorker->currentIndex() == kOn;
-    s.clearToTalk = m_clearToTalk->isChecked();
-    s.rogerBeep = m_rogerBeep->isChecked();
-    s.txDelay = m_txDelay->isChecked();
-    s.pttIdEot = m_pttIdPosition->currentIndex() == 1;
-    s.turnOffCode = m_turnOffCode->currentIndex();
-    s.turnOffFrequency = m_frequency->text().toStdString();
-    s.pttIdCode = PttIdCode(m_pttIdType->currentIndex());
-    s.pttIdDigits = m_pttId->text().toLatin1().toStdString();
-    for (int b = 0; b < 4; ++b)
-        if (m_beeps[b]->isChecked()) s.beeps |= static_cast<std::uint8_t>(1 << b);
-    s.channelDisplay = m_channelDisplay->currentIndex();
-    s.groupNameLength = m_groupNameLength->currentIndex();
-    s.clearTime = m_clearTime->currentIndex();
-    s.saveOn = m_saveOn->currentIndex();
-    s.saveOff = m_saveOff->currentIndex();
-    s.saveDelay = m_saveDelay->currentIndex();
-    s.checkInterval = m_checkInterval->currentIndex();
-    s.warningDuration = m_warningDuration->currentIndex();
+    // "User" leaves the 134.4 Hz bit as it was.
+    const OwnedBits tone = SettingBits("option2.turn_off_code").front();
+    const bool toneWas = image.ReadByte(tone.offset) & tone.mask;
+    m_binder->Save(image);
+    if (m_turnOffCode->currentText() == QStringLiteral("User")) image.SetFlag(tone.offset, tone.mask, toneWas);
+
+    // The digits as the type stores them: a 5-tone ID from the radio may be
+    // longer than one can type, so they do not go through the setting's checks.
+    const std::vector<OwnedBits>& id = SettingBits("option2.ptt_id");
+    const std::string digits = m_pttId->text().toLatin1().toStdString();
+    if (m_pttIdType->currentIndex() > 0) image.WritePackedDigits(id.front().offset, digits, static_cast<int>(id.size()), false);
+    else image.WriteDtmfDigits(id.front().offset, digits, static_cast<int>(id.size()));
+
     for (int r = 0; r < kMemoryChannelCount; ++r) {
         const int group = m_grid->TextMatrix(r + 1, kColGroup).toInt();
         const int channel = m_grid->TextMatrix(r + 1, kColChannel).toInt();
-        s.memoryGlobal[r] = GlobalChannelOf(image, {group, channel});
+        WriteSettingField(image, MemoryChannel(r), GlobalChannelOf(image, {group, channel}));
     }
-    EncodeOption2(s, image);
 }
 
 bool COptionDlg2::IsMemoryChannel(int groupNumber, int channelNumber) const

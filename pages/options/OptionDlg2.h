@@ -8,6 +8,7 @@
 #include "ui/TabPage.h"
 
 #include <array>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +22,7 @@ class CDropList;
 class CGridEditor;
 class CMSFlexGrid;
 class CNumericEdit;
+class CSettingBinder;
 
 class COptionDlg2 : public CTabPage, public IMemoryChannelLinks {
     Q_OBJECT
@@ -56,6 +58,7 @@ public:
     enum MemoryColumn { kColGroup = 1, kColChannel = 2 };
 
     explicit COptionDlg2(CPageHost& host, QWidget* parent = nullptr);
+    ~COptionDlg2() override;
 
     void SetDefaults() override;
     void LoadFromImage() override;
@@ -119,6 +122,10 @@ private:
     CMSFlexGrid* m_grid = nullptr;
     CGridEditor* m_editor = nullptr;
     QComboBox* m_picker = nullptr;
+
+    // Controls for bound settings the page has none of; hidden while empty.
+    QWidget* m_spare = nullptr;
+    std::unique_ptr<CSettingBinder> m_binder;
 };
 
 }  // namespace k900

@@ -1,7 +1,9 @@
 #include "ProgrammableKeyDlg.h"
 
 #include "DropList.h"
+#include "SettingBinding.h"
 #include "image/RadioImage.h"
+#include "image/SettingFields.h"
 #include "ui/UiServices.h"
 
 #include <QGridLayout>
@@ -15,8 +17,6 @@ namespace k900 {
 namespace {
 
 const char* const kKeyNames[kProgrammableKeyCount] = {"P0", "P1", "P2", "P3", "UP", "DOWN"};
-constexpr std::uint8_t kDefaultShortCodes[kProgrammableKeyCount] = {1, 20, 19, 28, kKeyChannelUp, kKeyChannelDown};
-constexpr int kMonitorOn = 1;
 constexpr int kMaxRotaryChannels = 16;
 
 const QString kChangeRotary = QStringLiteral("Change rotary selector operation");
@@ -37,13 +37,34 @@ std::uint8_t CodeOf(const CDropList* list)
     return KeyFunctionCode(list->currentText().toStdString());
 }
 
+// The page's controls and the settings they show, the rotary selector first
+// and each key's short press before its long one: the settings' checks of a
+// choice look at what is stored before it. The general byte (122) is the
+// page's alone: the save clears its other bits.
+std::vector<SettingBinding> KeyBindings()
+{
+    using D = CProgrammableKeyDlg;
+    std::vector<SettingBinding> lines{{D::IDC_ROTARY, "keys.rotary_selector", true},
+                                      {D::IDC_MONITOR, "keys.monitor"},
+                                      {D::IDC_KEYPAD, "keys.keypad"}};
+    const char* const keys[kProgrammableKeyCount] = {"p0", "p1", "p2", "p3", "up", "down"};
+    for (int k = 0; k < kProgrammableKeyCount; ++k) {
+        lines.push_back({D::kShortIds[k], std::string("keys.") + keys[k] + ".short"});
+        lines.push_back({D::kLongIds[k], std::string("keys.") + keys[k] + ".long"});
+    }
+    return PageBindings("keys", std::move(lines));
+}
+
 }  // namespace
 
 CProgrammableKeyDlg::CProgrammableKeyDlg(CPageHost& host, QWidget* parent) : CTabPage(parent), m_host(host)
 {
     BuildControls();
+    m_binder = std::make_unique<CSettingBinder>(*this, KeyBindings(), m_spare);
     SetDefaults();
 }
+
+CProgrammableKeyDlg::~CProgrammableKeyDlg() = default;
 
 void CProgrammableKeyDlg::BuildControls()
 {
@@ -83,9 +104,13 @@ void CProgrammableKeyDlg::BuildControls()
     }
     keyGrid->setRowStretch(kProgrammableKeyCount + 1, 1);
 
+    m_spare = new QGroupBox(QStringLiteral("More Options"), this);
+    m_spare->hide();
+
     auto* row = new QHBoxLayout;
     row->addWidget(general, 0, Qt::AlignTop);
     row->addWidget(keys, 0, Qt::AlignTop);
+    row->addWidget(m_spare, 0, Qt::AlignTop);
     row->addStretch(1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
@@ -96,27 +121,14 @@ void CProgrammableKeyDlg::BuildControls()
 
 void CProgrammableKeyDlg::SetDefaults()
 {
-    m_rotary->setCurrentIndex(kRotaryNone);
-    m_monitor->setCurrentIndex(kMonitorOn);
-    m_keypad->setCurrentIndex(0);
-    for (int key = 0; key < kProgrammableKeyCount; ++key) {
-        m_short[key]->setCurrentIndex(KeyFunctionIndex(kDefaultShortCodes[key]));
-        m_long[key]->setCurrentIndex(0);
-        m_long[key]->setEnabled(!IsUpOrDown(key));
-    }
+    m_binder->ShowDefaults(m_host.Image());
+    for (int key = 0; key < kProgrammableKeyCount; ++key) m_long[key]->setEnabled(!IsUpOrDown(key));
     m_previousSelection = 0;
 }
 
 void CProgrammableKeyDlg::LoadFromImage()
 {
-    const KeySettings keys = DecodeKeySettings(m_host.Image());
-    m_rotary->setCurrentIndex(keys.rotary);
-    m_keypad->setCurrentIndex(keys.keypad);
-    m_monitor->setCurrentIndex(keys.monitor ? kMonitorOn : 0);
-    for (int key = 0; key < kProgrammableKeyCount; ++key) {
-        m_short[key]->setCurrentIndex(KeyFunctionIndex(keys.shortCodes[key]));
-        m_long[key]->SelectText(QString::fromStdString(KeyFunctionName(keys.longCodes[key])));
-    }
+    m_binder->Load(m_host.Image());
     // A key that the rules refuse falls back to "None", with its long press free.
     for (int key = 0; key < kProgrammableKeyCount; ++key) {
         m_previousSelection = 0;
@@ -126,15 +138,7 @@ void CProgrammableKeyDlg::LoadFromImage()
 
 void CProgrammableKeyDlg::SaveToImage()
 {
-    KeySettings keys;
-    keys.rotary = m_rotary->currentIndex();
-    keys.keypad = m_keypad->currentIndex();
-    keys.monitor = m_monitor->currentIndex() == kMonitorOn;
-    for (int key = 0; key < kProgrammableKeyCount; ++key) {
-        keys.shortCodes[key] = CodeOf(m_short[key]);
-        keys.longCodes[key] = CodeOf(m_long[key]);
-    }
-    EncodeKeySettings(keys, m_host.Image());
+    m_binder->Save(m_host.Image());
 }
 
 // --- rules -------------------------------------------------------------------
@@ -152,7 +156,7 @@ void CProgrammableKeyDlg::Refuse(CDropList* list, const QString& text)
 
 bool CProgrammableKeyDlg::RefusedForModel(CDropList* list)
 {
-    if (ModelHasSubToneList(m_host.Image().ReadByte(kModelByte)) || CodeOf(list) != kKeySubToneCodeList)
+    if (ModelHasSubToneList(ReadSettingField(m_host.Image(), "model")) || CodeOf(list) != kKeySubToneCodeList)
         return false;
     Undo(list);
     ShowMessage(this, QStringLiteral("This function is available QV30DB/QU30DB only."), QStringLiteral("Warning"),

@@ -8,10 +8,12 @@
 #include "ui/TabPage.h"
 
 #include <array>
+#include <memory>
 
 namespace k900 {
 
 class CDropList;
+class CSettingBinder;
 
 class CProgrammableKeyDlg : public CTabPage {
     Q_OBJECT
@@ -27,6 +29,7 @@ public:
     static constexpr std::array<int, kProgrammableKeyCount> kLongIds{1018, 1028, 1030, 1032, 1036, 1038};
 
     explicit CProgrammableKeyDlg(CPageHost& host, QWidget* parent = nullptr);
+    ~CProgrammableKeyDlg() override;
 
     void SetDefaults() override;
     void LoadFromImage() override;
@@ -54,6 +57,10 @@ private:
     std::array<CDropList*, kProgrammableKeyCount> m_long{};
     // The selection of the list the user is changing, to undo a refused choice.
     int m_previousSelection = 0;
+
+    // Controls for bound settings the page has none of; hidden while empty.
+    QWidget* m_spare = nullptr;
+    std::unique_ptr<CSettingBinder> m_binder;
 };
 
 }  // namespace k900

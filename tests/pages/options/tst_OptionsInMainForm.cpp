@@ -10,6 +10,7 @@
 #include "pages/options/OptionDlg.h"
 #include "pages/options/OptionDlg2.h"
 #include "pages/options/ImageOptionLinks.h"
+#include "image/SettingFields.h"
 #include "image/SystemOptions.h"
 #include "tests/fixtures/MainFrameUnderTest.h"
 #include "tests/fixtures/ScriptedUi.h"
@@ -215,14 +216,11 @@ private slots:
             {200, 250, 0, {250, 2, 17, 0}},   // beyond the programmed channels and the groups
         };
         for (const Case& c : cases) {
-            Option1Settings option1 = DecodeOption1(RadioImage());
-            option1.priorityGlobal = c.priority;
-            option1.emergencyGlobal = c.emergency;
-            option1.emergencyType = c.emergencyType;
-            EncodeOption1(option1, RadioImage());
-            Option2Settings option2 = DecodeOption2(RadioImage());
-            option2.memoryGlobal = c.memory;
-            EncodeOption2(option2, RadioImage());
+            WriteSettingField(RadioImage(), "option1.priority_channel", c.priority);
+            WriteSettingField(RadioImage(), "option1.emergency_channel", c.emergency);
+            WriteSettingField(RadioImage(), "option1.emergency_type", c.emergencyType);
+            for (int r = 0; r < kMemoryChannelCount; ++r)
+                WriteSettingField(RadioImage(), "option2.memory_channels[" + std::to_string(r) + "]", c.memory[r]);
             frame->View()->ReloadPages();
 
             const CImageOptionLinks fromImage(*frame);
