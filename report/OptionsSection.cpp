@@ -6,6 +6,8 @@
 #include "image/Settings.h"
 #include "image/SystemOptions.h"
 
+#include <set>
+
 namespace k900 {
 
 namespace {
@@ -91,15 +93,14 @@ void DrawUserSetMode(CReportCanvas& c, const SectionGeometry& g, const SettingVa
     line(42, 43, TextStyle::Wrap, item("compander") + "Compander: " + OnOffText(v.On("option1.compander")));
 }
 
-// The digits as the type stores them: DTMF one a byte, 5-tone packed two a
-// byte; any other type prints none.
+// The digits as the type stores them; a type the list lacks prints none.
 std::string PttIdText(const SettingValues& v)
 {
     const std::string type = v.Text("option2.ptt_id_type");
-    const int at = SettingOffset("option2.ptt_id"), width = SettingWidth("option2.ptt_id");
+    const std::string digits = v.Text("option2.ptt_id");
     std::string text;
-    if (type == "DTMF") text = "PTT ID: DTMF, " + v.Image().ReadDtmfDigits(at, width);
-    else if (!type.empty()) text = "PTT ID: 5-Tone, " + v.Image().ReadPackedDigits(at, width, false);
+    if (type == "DTMF") text = "PTT ID: DTMF, " + digits;
+    else if (!type.empty()) text = "PTT ID: 5-Tone, " + digits;
     return text + " (" + Choice(v, "option2.ptt_id_position") + ")";
 }
 
@@ -148,6 +149,41 @@ void DrawEtc(CReportCanvas& c, const SectionGeometry& g, const SettingValues& v)
     line(63, 64, TextStyle::Left, " - Error Beep: " + OnOffText(v.On("option2.error_beep")));
 }
 
+// Settings of the option and key pages that the report leaves out on purpose,
+// or prints from the pages' own values (the priority and emergency channels).
+bool LeftOut(const std::string& name)
+{
+    static const std::set<std::string> names = {
+        "option1.priority_channel", "option1.emergency_channel", "option1.channel_scan_no", "option1.alert_beeps",
+        "option1.user_set_mode.ptt_id", "option1.ptt_id", "option2.turn_off_frequency",
+        "option2.memory_channels[0]", "option2.memory_channels[1]", "option2.memory_channels[2]",
+        "option2.memory_channels[3]"};
+    return names.count(name) != 0;
+}
+
+// Any other setting of those pages, one the report has no place of its own
+// for (a new one), is listed under the common options: its label and value.
+void DrawMoreSettings(CReportCanvas& c, const SectionGeometry& g, const SettingValues& v)
+{
+    std::vector<std::string> lines;
+    for (const char* part : {"option1", "option2", "keys"})
+        for (const Setting& s : v.NotAsked(part))
+            if (!LeftOut(s.name))
+                lines.push_back(s.label + ": " + s.read(v.Image()).value_or(OwnedBytesText(s, v.Image())));
+    // Three rows are free there; what does not fit is counted.
+    constexpr std::size_t kFree = 3;
+    if (lines.size() > kFree) {
+        const std::size_t more = lines.size() - (kFree - 1);
+        lines.resize(kFree - 1);
+        lines.push_back(Printf("... and %d more settings (k900 export lists them)", static_cast<int>(more)));
+    }
+    const int left = g.x0 + g.u / 2, right = g.x1 / 2 - g.u / 2;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const double top = 38 + 2.0 * static_cast<double>(i);
+        c.DrawText(lines[i], g.Rows(left, right, top, top + 1), TextStyle::Wrap);
+    }
+}
+
 void DrawGeneralOperation(CReportCanvas& c, const SectionGeometry& g, const SettingValues& v)
 {
     const int left = g.x0 + g.u / 2, right = g.x1 / 2 - g.u / 2;
@@ -191,8 +227,9 @@ void DrawOptionsSection(CReportCanvas& c, const CRadioImage& image, const Report
     const int u = g.u;
     const ReportFont previous = c.SelectFont(ReportFont::Medium);
 
+    const std::string password = v.Text("option1.password");
     c.DrawText("Start Logo: " + v.Text("option1.start_logo") + "          Password: " +
-                   (v.On("option1.password_on") ? "ON, " + v.Text("option1.password") : std::string("OFF")),
+                   (v.On("option1.password_on") ? "ON, " + password : std::string("OFF")),
                {g.x0, g.y0, g.x1, g.yb}, TextStyle::Left);
     struct Frame {
         Box rect;
@@ -227,6 +264,7 @@ void DrawOptionsSection(CReportCanvas& c, const CRadioImage& image, const Report
     DrawEtc(c, g, v);
     DrawGeneralOperation(c, g, v);
     DrawKeyTable(c, g, v, in);
+    DrawMoreSettings(c, g, v);
     c.SelectFont(previous);
 }
 

@@ -9,6 +9,7 @@
 #include "image/SignalingCodes.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,12 @@ public:
     explicit SettingValues(const CRadioImage& image) : image_(image) {}
 
     // The number the setting's bits hold: a list index, a flag's bit, a byte.
-    int operator()(const std::string& name) const { return ReadSettingField(image_, name); }
-    bool On(const std::string& name) const { return ReadSettingField(image_, name) != 0; }
+    int operator()(const std::string& name) const
+    {
+        asked_.insert(name);
+        return ReadSettingField(image_, name);
+    }
+    bool On(const std::string& name) const { return (*this)(name) != 0; }
 
     // The page's list text of the setting's value. A byte beyond the list (a
     // file from elsewhere) is printed as the radio counts it: format of value.
@@ -35,6 +40,7 @@ public:
     // reads none.
     std::string Text(const std::string& name) const
     {
+        asked_.insert(name);
         std::vector<Setting>& rows = parts_[SettingPartKey(name)];
         if (rows.empty()) rows = SettingsOfPart(image_, name);
         for (const Setting& s : rows)
@@ -44,9 +50,21 @@ public:
 
     const CRadioImage& Image() const { return image_; }
 
+    // The settings of a part of the catalogue ("option1") that nothing above
+    // has asked for yet, in the catalogue's order: what a page of the report
+    // has not printed in its own layout.
+    std::vector<Setting> NotAsked(const std::string& part) const
+    {
+        std::vector<Setting> out;
+        for (Setting& s : SettingsOfPart(image_, part + "."))
+            if (!asked_.count(s.name)) out.push_back(std::move(s));
+        return out;
+    }
+
 private:
     const CRadioImage& image_;
     mutable std::map<std::string, std::vector<Setting>> parts_;
+    mutable std::set<std::string> asked_;
 };
 
 // "label: OFF", or "label: value unit", of a list that starts with OFF.

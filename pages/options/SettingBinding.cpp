@@ -104,13 +104,6 @@ CSettingBinder::CSettingBinder(QWidget& page, std::vector<SettingBinding> lines,
     }
 }
 
-QWidget* CSettingBinder::Control(const std::string& setting) const
-{
-    for (const Line& line : m_lines)
-        if (line.binding.setting == setting) return line.control;
-    return nullptr;
-}
-
 void CSettingBinder::Show(const Line& line, const std::optional<std::string>& text)
 {
     QWidget* w = line.control;

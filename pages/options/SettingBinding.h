@@ -59,8 +59,6 @@ public:
     // leaves its bits as they are. The reasons of refused values, if any.
     std::vector<std::string> Save(CRadioImage& image) const;
 
-    QWidget* Control(const std::string& setting) const;
-
 private:
     struct Line {
         SettingBinding binding;
