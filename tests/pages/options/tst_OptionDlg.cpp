@@ -2,6 +2,7 @@
 // byte, the priority and emergency choices, the User Set Mode boxes, the
 // password default and the ID filters.
 #include "OptionTestKit.h"
+#include "image/Settings.h"
 #include "pages/options/OptionDlg.h"
 #include "tests/fixtures/ScriptedUi.h"
 #include "ui/Profile.h"
@@ -89,37 +90,44 @@ private slots:
         QTest::addColumn<QString>("last");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("password") << 1277 << 2 << "OFF" << "ON" << "OFF" << true;
+        // A list of a setting holds the setting's list; the group and channel
+        // lists are the page's own.
+        const auto row = [](const char* tag, int id, const char* setting, const char* shown, bool enabled) {
+            const QStringList items = ToItems(SettingChoices(setting));
+            QTest::newRow(tag) << id << int(items.size()) << items.value(0) << items.value(items.size() - 1)
+                               << QString(shown) << enabled;
+        };
+        row("password", 1277, "option1.password_on", "OFF", true);
         QTest::newRow("priority group") << 1082 << 1 << "None" << "None" << "None" << true;
         QTest::newRow("priority channel") << 1084 << 0 << "" << "" << "" << false;
-        QTest::newRow("channel scan no") << 1054 << 17 << "OFF" << "16" << "OFF" << true;
-        QTest::newRow("scan speed") << 1049 << 60 << "0.05" << "3.00" << "0.10" << true;
-        QTest::newRow("scan delay") << 1050 << 20 << "0.5" << "10.0" << "4.0" << true;
-        QTest::newRow("lookback") << 1051 << 10 << "0.5" << "5.0" << "3.0" << true;
-        QTest::newRow("tx channel p") << 1100 << 2 << "Priority Scan TX" << "Priority only TX" << "Priority Scan TX" << true;
-        QTest::newRow("tx channel n") << 1102 << 2 << "Normal Scan TX" << "RX only TX" << "Normal Scan TX" << true;
-        QTest::newRow("emergency type") << 1214 << 2 << "Fixed Channel" << "Current Channel" << "Fixed Channel" << true;
+        row("channel scan no", 1054, "option1.channel_scan_no", "OFF", true);
+        row("scan speed", 1049, "option1.scan_speed", "0.10", true);
+        row("scan delay", 1050, "option1.scan_delay", "4.0", true);
+        row("lookback", 1051, "option1.lookback_time", "3.0", true);
+        row("tx channel p", 1100, "option1.tx_channel_p", "Priority Scan TX", true);
+        row("tx channel n", 1102, "option1.tx_channel_n", "Normal Scan TX", true);
+        row("emergency type", 1214, "option1.emergency_type", "Fixed Channel", true);
         QTest::newRow("emergency group") << 1085 << 1 << "None" << "None" << "None" << true;
         QTest::newRow("emergency channel") << 1086 << 0 << "" << "" << "" << false;
-        QTest::newRow("cycle") << 1063 << 256 << "1" << "256" << "1" << true;
-        QTest::newRow("rx time") << 1064 << 12 << "5" << "60" << "5" << true;
-        QTest::newRow("tx time") << 1065 << 12 << "5" << "60" << "5" << true;
-        QTest::newRow("alert beeps") << 1331 << 8 << "1" << "8" << "1" << true;
-        QTest::newRow("beep") << 1013 << 2 << "OFF" << "ON" << "ON" << true;
-        QTest::newRow("backlight") << 1018 << 3 << "OFF" << "AUTO" << "AUTO" << true;
-        QTest::newRow("duration") << 1020 << 60 << "1" << "60" << "5" << true;
-        QTest::newRow("vox level") << 1053 << 4 << "1" << "4" << "1" << true;
-        QTest::newRow("vox") << 1028 << 3 << "OFF" << "External VOX" << "OFF" << true;
-        QTest::newRow("vox delay") << 1045 << 8 << "1" << "8" << "1" << true;
-        QTest::newRow("tot") << 1046 << 2 << "OFF" << "ON" << "OFF" << true;
-        QTest::newRow("tot time") << 1055 << 60 << "5" << "300" << "5" << false;
-        QTest::newRow("tot warning") << 1097 << 2 << "OFF" << "ON" << "OFF" << false;
-        QTest::newRow("penalty timer") << 1048 << 2 << "OFF" << "ON" << "OFF" << false;
-        QTest::newRow("penalty time") << 1061 << 60 << "5" << "300" << "5" << false;
-        QTest::newRow("squelch") << 1022 << 9 << "1" << "9" << "2" << true;
-        QTest::newRow("mic sense") << 1026 << 4 << "1" << "4" << "2" << true;
-        QTest::newRow("compander") << 1281 << 2 << "OFF" << "ON" << "OFF" << true;
-        QTest::newRow("ptt id") << 1282 << 2 << "OFF" << "ON" << "ON" << true;
+        row("cycle", 1063, "option1.cycle", "1", true);
+        row("rx time", 1064, "option1.rx_time", "5", true);
+        row("tx time", 1065, "option1.tx_time", "5", true);
+        row("alert beeps", 1331, "option1.alert_beeps", "1", true);
+        row("beep", 1013, "option1.beep", "ON", true);
+        row("backlight", 1018, "option1.backlight", "AUTO", true);
+        row("duration", 1020, "option1.backlight_duration", "5", true);
+        row("vox level", 1053, "option1.vox_level", "1", true);
+        row("vox", 1028, "option1.vox", "OFF", true);
+        row("vox delay", 1045, "option1.vox_delay", "1", true);
+        row("tot", 1046, "option1.tot", "OFF", true);
+        row("tot time", 1055, "option1.tot_time", "5", false);
+        row("tot warning", 1097, "option1.tot_warning", "OFF", false);
+        row("penalty timer", 1048, "option1.penalty_timer", "OFF", false);
+        row("penalty time", 1061, "option1.penalty_time", "5", false);
+        row("squelch", 1022, "option1.squelch", "2", true);
+        row("mic sense", 1026, "option1.mic_sense", "2", true);
+        row("compander", 1281, "option1.compander", "OFF", true);
+        row("ptt id", 1282, "option1.ptt_id", "ON", true);
     }
 
     void listsHoldTheirItemsAndDefaults()
