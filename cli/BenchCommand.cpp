@@ -2,6 +2,7 @@
 #include "Bench.h"
 #include "StoreCommands.h"
 
+#include "image/Printf.h"
 #include "link/PortList.h"
 
 #include <algorithm>
@@ -89,7 +90,7 @@ int RunBench(const Args& args)
     done = true;
     watcher.join();
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    std::fprintf(stderr, "bench %s: %d jobs done\n", options.name.c_str(), bench.JobsDone());
+    std::fprintf(stderr, "bench %s: %s done\n", options.name.c_str(), Counted(bench.JobsDone(), "job", "jobs").c_str());
     return kExitOk;
 }
 

@@ -4,6 +4,7 @@
 #include "fleet/UnitTable.h"
 #include "image/CsvText.h"
 #include "image/Models.h"
+#include "image/Printf.h"
 #include "image/RadioImage.h"
 #include "link/RadioFiles.h"
 #include "store/Sha256.h"
@@ -192,7 +193,7 @@ int JobAdd(const Args& args, CPgStore& store)
         }
         ++added;
     }
-    std::printf("%d jobs added: %s version %d%s\n", added, reference.name.c_str(), reference.version,
+    std::printf("%s added: %s version %d%s\n", Counted(added, "job", "jobs").c_str(), reference.name.c_str(), reference.version,
                 bench.empty() ? "" : (" on bench " + bench).c_str());
     return kExitOk;
 }

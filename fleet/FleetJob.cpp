@@ -3,6 +3,7 @@
 #include "Verification.h"
 #include "image/Firmware.h"
 #include "image/Models.h"
+#include "image/Printf.h"
 #include "link/SessionRunner.h"
 #include "link/WriteCheck.h"
 
@@ -65,8 +66,8 @@ std::string CFleetJob::Problem() const
         if (!seen.insert(port).second) return port + " is named twice";
     if (m_options.repeat && m_options.ports.size() != 1) return "radio after radio works on one port";
     if (!m_options.repeat && m_units && m_units->Rows().size() < m_options.ports.size())
-        return std::to_string(m_units->Rows().size()) + " unit rows for " + std::to_string(m_options.ports.size()) +
-               " ports";
+        return Counted(static_cast<long long>(m_units->Rows().size()), "unit row", "unit rows") + " for " +
+               Counted(static_cast<long long>(m_options.ports.size()), "port", "ports");
     return {};
 }
 

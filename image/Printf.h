@@ -19,4 +19,10 @@ std::string Printf(const char* format, Args... args)
     return out;
 }
 
+// "1 radio", "3 radios": a count with its noun in the right number.
+inline std::string Counted(long long n, const char* one, const char* many)
+{
+    return std::to_string(n) + ' ' + (n == 1 ? one : many);
+}
+
 }  // namespace k900

@@ -314,7 +314,7 @@ private slots:
         const test::ToolRun rows = K900({"write", "--port", QString::fromStdString(radio->PortPath()), "--port",
                                QString::fromStdString(second->PortPath()), "--units", Path("one.csv"), Path("fleet.qvd")});
         QCOMPARE(rows.exitCode, 64);
-        QVERIFY2(rows.errors.contains("1 unit rows for 2 ports"), qPrintable(rows.errors));
+        QVERIFY2(rows.errors.contains("1 unit row for 2 ports"), qPrintable(rows.errors));
         QCOMPARE(radio->responder.FramesReceived() + second->responder.FramesReceived(), 0);
     }
 
