@@ -9,9 +9,8 @@ namespace k900 {
 namespace {
 
 constexpr DWORD kReadChunk = 2048;
-// A read that waits this long for its first byte ends empty and is asked
-// again, so that Close never waits longer for the receive thread, even where
-// a read cannot be cancelled.
+// A read that waits this long for the first byte of a quiet line ends empty
+// and is asked again.
 constexpr DWORD kReadWaitMs = 100;
 
 // "COM5" or "com5" is the device \\.\COM5 (COM10 and up have no other
@@ -25,6 +24,33 @@ std::wstring DeviceName(const std::string& portName)
 // A handle that is no COM port opens, but has no line settings.
 constexpr int kNotASerialPort = ERROR_NOT_SUPPORTED;
 
+enum class ReadEnd { Done, Stopped, Failed };
+
+// One overlapped read of up to `count` bytes into `buffer`, waited for on
+// `done` (and on `stop`, when given, which cancels it). A read that ends
+// empty at its time-out is Done with nothing: Windows completes it with no
+// bytes, Wine fails it with ERROR_TIMEOUT.
+ReadEnd ReadPort(HANDLE port, HANDLE done, HANDLE stop, std::uint8_t* buffer, DWORD count, DWORD& got)
+{
+    got = 0;
+    // ReadFile resets the event as the read begins.
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = done;
+    bool ok = ::ReadFile(port, buffer, count, &got, &overlapped) != 0;
+    if (!ok && ::GetLastError() == ERROR_IO_PENDING) {
+        HANDLE waits[2] = {done, stop};
+        if (::WaitForMultipleObjects(stop ? 2 : 1, waits, FALSE, INFINITE) != WAIT_OBJECT_0) {
+            ::CancelIoEx(port, &overlapped);
+            ::GetOverlappedResult(port, &overlapped, &got, TRUE);
+            return ReadEnd::Stopped;
+        }
+        ok = ::GetOverlappedResult(port, &overlapped, &got, FALSE) != 0;
+    }
+    if (ok) return ReadEnd::Done;
+    got = 0;
+    return ::GetLastError() == ERROR_TIMEOUT ? ReadEnd::Done : ReadEnd::Failed;
+}
+
 }  // namespace
 
 struct CSerialLink::Device {
@@ -32,6 +58,10 @@ struct CSerialLink::Device {
     HANDLE stop = nullptr;          // set: the receive thread ends
     HANDLE readDone = nullptr;      // the receive thread's read completed
     HANDLE writeDone = nullptr;     // a write completed
+    // A read of the first byte: it, or nothing after kReadWaitMs.
+    COMMTIMEOUTS waiting{};
+    // A read of what the port holds, at once (MAXDWORD, 0, 0).
+    COMMTIMEOUTS draining{};
 };
 
 CSerialLink::CSerialLink() : m_device(std::make_unique<Device>()) {}
@@ -90,14 +120,11 @@ bool CSerialLink::Open(const std::string& portName, int baud, std::uint16_t noti
     dcb.XonChar = 17;
     dcb.XoffChar = 19;
     if (!::SetCommState(m_device->port, &dcb)) return fail(::GetLastError());
-    // A read returns once the bytes stop coming (1 ms after the last; the
-    // receive queue joins the pieces into frames), or empty after
-    // kReadWaitMs. (Wine does not return early with MAXDWORD intervals.)
-    COMMTIMEOUTS timeouts{};
-    timeouts.ReadIntervalTimeout = 1;
-    timeouts.ReadTotalTimeoutMultiplier = 0;
-    timeouts.ReadTotalTimeoutConstant = kReadWaitMs;
-    if (!::SetCommTimeouts(m_device->port, &timeouts)) return fail(::GetLastError());
+    // The receive thread switches between these two (see ReceiveLoop); no
+    // write time-out, as before: Write bounds its own wait.
+    m_device->waiting.ReadTotalTimeoutConstant = kReadWaitMs;
+    m_device->draining.ReadIntervalTimeout = MAXDWORD;
+    if (!::SetCommTimeouts(m_device->port, &m_device->waiting)) return fail(::GetLastError());
     ::PurgeComm(m_device->port, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);
 
     m_device->stop = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -121,8 +148,7 @@ int CSerialLink::Write(const std::uint8_t* buffer, int count)
     // 1 ms per byte at 19200 baud, and a little for the driver.
     const DWORD timeoutMs = static_cast<DWORD>(count) + 100;
     OVERLAPPED overlapped{};
-    overlapped.hEvent = m_device->writeDone;
-    ::ResetEvent(m_device->writeDone);
+    overlapped.hEvent = m_device->writeDone;   // reset by WriteFile as it begins
     DWORD written = 0;
     if (::WriteFile(m_device->port, buffer, static_cast<DWORD>(count), &written, &overlapped))
         return static_cast<int>(written);
@@ -140,43 +166,47 @@ int CSerialLink::ReadAvailable(std::uint8_t* buffer, int capacity)
     if (!::ClearCommError(m_device->port, &errors, &status) || status.cbInQue == 0) return 0;
     HANDLE done = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
     if (!done) return 0;
-    OVERLAPPED overlapped{};
-    overlapped.hEvent = done;
+    // No more than the driver holds: the read completes at once, whatever
+    // the time-outs.
     DWORD got = 0;
-    const DWORD wanted = std::min<DWORD>(status.cbInQue, static_cast<DWORD>(capacity));
-    if (!::ReadFile(m_device->port, buffer, wanted, &got, &overlapped) &&
-        (::GetLastError() != ERROR_IO_PENDING || !::GetOverlappedResult(m_device->port, &overlapped, &got, TRUE)))
-        got = 0;
+    ReadPort(m_device->port, done, nullptr, buffer, std::min<DWORD>(status.cbInQue, static_cast<DWORD>(capacity)), got);
     ::CloseHandle(done);
     return static_cast<int>(got);
 }
 
+// Each wake-up delivers what has arrived as soon as it has, as poll() and
+// read() do on POSIX. While the line is quiet the thread waits for one byte
+// (at most kReadWaitMs); once it has come, the port is read in draining mode
+// (MAXDWORD, 0, 0) until a read finds nothing. Windows ends a read in
+// draining mode at once, with what the driver holds; Wine waits there for
+// the first byte and then does the same, so under Wine the thread stays in
+// draining mode, and Close cancels that read. A read of more than one byte
+// with a read interval, or with MAXDWORD multipliers, would end under Wine
+// only after the interval or once the whole count has come: a millisecond
+// or more late on every answer.
 void CSerialLink::ReceiveLoop()
 {
     std::uint8_t chunk[kReadChunk];
+    bool draining = false;
     while (m_running.load()) {
-        OVERLAPPED overlapped{};
-        overlapped.hEvent = m_device->readDone;
-        ::ResetEvent(m_device->readDone);
         DWORD got = 0;
-        bool done = ::ReadFile(m_device->port, chunk, kReadChunk, &got, &overlapped) != 0;
-        if (!done && ::GetLastError() == ERROR_IO_PENDING) {
-            HANDLE waits[2] = {m_device->readDone, m_device->stop};
-            if (::WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) {
-                ::CancelIoEx(m_device->port, &overlapped);
-                ::GetOverlappedResult(m_device->port, &overlapped, &got, TRUE);
-                break;
-            }
-            done = ::GetOverlappedResult(m_device->port, &overlapped, &got, FALSE) != 0;
-        }
-        if (!m_running.load()) break;
-        if (!done) {
+        const ReadEnd end =
+            ReadPort(m_device->port, m_device->readDone, m_device->stop, chunk, draining ? kReadChunk : 1, got);
+        if (end == ReadEnd::Stopped || !m_running.load()) break;
+        if (end == ReadEnd::Failed) {
             // The port went away (an adapter pulled): do not spin; the
             // session's time-out reports it.
             ::WaitForSingleObject(m_device->stop, 50);
             continue;
         }
-        if (got == 0) continue;
+        if (got == 0) {
+            if (draining) {
+                if (::SetCommTimeouts(m_device->port, &m_device->waiting)) draining = false;
+                else ::WaitForSingleObject(m_device->stop, 50);   // never spin on reads that end at once
+            }
+            continue;
+        }
+        if (!draining && ::SetCommTimeouts(m_device->port, &m_device->draining)) draining = true;
         Deliver(chunk, static_cast<int>(got));
         NotifyReceived();
     }
