@@ -3,7 +3,10 @@
 # virtual radio paced to the 19200-baud line (radio-sim --pace), each
 # session's time (from its trace: first frame to its end) against the line
 # time of the bytes that crossed the line (10 bits a byte). The Linux tool
-# does the same beside it. Wine's start is not counted.
+# does the same beside it. Wine's start is not counted. On a machine busy
+# with other work the figures scatter (Wine's threads wait for the CPU on
+# every byte); as root, `chrt -r 1 bash bench/wine-line-ratio.sh ...` keeps
+# them steady.
 #
 #   bash bench/wine-line-ratio.sh K900_EXE LINUX_K900
 #   (scripts/windows.sh builds build-windows/cli/k900.exe)

@@ -83,6 +83,21 @@ status_is() {   # status_is WHAT EXPECTED
 
 wine "$EXE" --version | grep -q "^k900 " && pass "k900.exe --version" || fail "k900.exe --version"
 
+# --- ports: the COM ports of Wine's own port mapping --------------------------
+# Wine's port driver reads HKLM\Software\Wine\Ports when its server starts and
+# lists those ports under HARDWARE\DEVICEMAP\SERIALCOMM, as Windows lists its
+# own; a dosdevices link alone is not listed.
+radio wlisted
+wine reg add 'HKLM\Software\Wine\Ports' /v COM12 /d "$PTY" /f >/dev/null 2>&1
+wineserver -k 2>/dev/null
+wineserver -w
+"${PRIO[@]}" wineserver -p 60 >/dev/null 2>&1
+win ports
+status_is "ports" 0
+grep -qx "COM12" "$W/win.out" && pass "ports: COM12, mapped to a virtual radio in Wine's registry, is listed" ||
+  fail "ports: COM12 is not listed: $(tr '\n' ' ' <"$W/win.out")"
+stop_radio wlisted
+
 # --- read, write --verify, align-read: one radio each side ------------------
 radio lread
 lin read --port "$PTY" --output "$W/lin-read.qvd"
