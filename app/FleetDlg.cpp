@@ -1,8 +1,10 @@
 #include "FleetDlg.h"
 
+#include "ListTable.h"
 #include "MainFrm.h"
 #include "image/CsvText.h"
 #include "store/AtomicFile.h"
+#include "ui/Profile.h"
 #include "ui/UiServices.h"
 
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -51,18 +54,6 @@ QString CsvCell(const QString& text)
     return QString::fromStdString(CsvField(text.toStdString()));
 }
 
-QTableWidget* MakeTable(QWidget* parent, const QStringList& headers, const char* name)
-{
-    auto* table = new QTableWidget(0, int(headers.size()), parent);
-    table->setObjectName(QLatin1String(name));
-    table->setHorizontalHeaderLabels(headers);
-    table->verticalHeader()->hide();
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->horizontalHeader()->setStretchLastSection(true);
-    return table;
-}
-
 }  // namespace
 
 CFleetDlg::CFleetDlg(CMainFrame& frame, QWidget* parent) : QDialog(parent), m_frame(frame)
@@ -85,8 +76,8 @@ CFleetDlg::CFleetDlg(CMainFrame& frame, QWidget* parent) : QDialog(parent), m_fr
     m_verify->setChecked(true);
     m_repeat = new QCheckBox(QStringLiteral("Radio after radio on one port"), this);
 
-    m_progress = MakeTable(this, {QStringLiteral("Port"), QStringLiteral("Progress"), QStringLiteral("Status")}, "progress");
-    m_results = MakeTable(this,
+    m_progress = MakeListTable(this, {QStringLiteral("Port"), QStringLiteral("Progress"), QStringLiteral("Status")}, "progress");
+    m_results = MakeListTable(this,
                           {QStringLiteral("Port"), QStringLiteral("Radio"), QStringLiteral("Model"),
                            QStringLiteral("Firmware"), QStringLiteral("Unit line"), QStringLiteral("Result"),
                            QStringLiteral("Time (s)")},
@@ -116,13 +107,31 @@ CFleetDlg::CFleetDlg(CMainFrame& frame, QWidget* parent) : QDialog(parent), m_fr
     buttons->addWidget(m_stop);
     buttons->addStretch();
     buttons->addWidget(m_save);
-    buttons->addWidget(m_close);
-    auto* layout = new QVBoxLayout(this);
+    const QString store = StoreAddress();
+    if (store.isEmpty()) buttons->addWidget(m_close);
+    auto* programming = store.isEmpty() ? static_cast<QWidget*>(this) : new QWidget(this);
+    auto* layout = new QVBoxLayout(programming);
     layout->addLayout(grid);
     layout->addWidget(m_progress, 1);
-    layout->addWidget(new QLabel(QStringLiteral("Results:"), this));
+    layout->addWidget(new QLabel(QStringLiteral("Results:"), programming));
     layout->addWidget(m_results, 1);
     layout->addLayout(buttons);
+    if (!store.isEmpty()) {
+        // The window's own work on one tab, the workshop's store on the other;
+        // Close below both.
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* tabs = new QTabWidget(this);
+        tabs->setObjectName(QStringLiteral("fleetTabs"));
+        m_storePage = MakeFleetStoreView(store, tabs);
+        tabs->addTab(programming, QStringLiteral("Programming"));
+        tabs->addTab(m_storePage, QStringLiteral("Workshop store"));
+        auto* closeRow = new QHBoxLayout;
+        closeRow->addStretch();
+        closeRow->addWidget(m_close);
+        auto* outer = new QVBoxLayout(this);
+        outer->addWidget(tabs, 1);
+        outer->addLayout(closeRow);
+    }
 
     RefreshPorts();
     EnableControls();

@@ -4,6 +4,8 @@
 // verify, radio after radio on one port, Start and Stop, and the results
 // table, which can be saved as CSV. Each radio's session runs on a thread of
 // the job; what it tells comes to this window through the event loop.
+// When a workshop store is set (K900_STORE, else Store/Address in the
+// program's settings), a second tab shows it.
 #pragma once
 
 #include "fleet/FleetJob.h"
@@ -47,6 +49,8 @@ public:
     QPushButton* StartButton() const { return m_start; }
     QPushButton* StopButton() const { return m_stop; }
     QPushButton* SaveButton() const { return m_save; }
+    // The workshop store's page; null when no store is set.
+    QWidget* StorePage() const { return m_storePage; }
     // The results table as CSV, a header line first.
     QString ResultsCsv() const;
 
@@ -79,10 +83,15 @@ private:
     QPushButton* m_close = nullptr;
     QPushButton* m_browse = nullptr;
     QPushButton* m_refresh = nullptr;
+    QWidget* m_storePage = nullptr;
 
     CUnitTable m_units;
     std::unique_ptr<CFleetJob> m_job;
     std::size_t m_portsRunning = 0;
 };
+
+// The store's page for the Fleet window, or where this program was built
+// without PostgreSQL's client, a line that says so.
+QWidget* MakeFleetStoreView(const QString& address, QWidget* parent);
 
 }  // namespace k900

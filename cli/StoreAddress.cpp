@@ -10,14 +10,7 @@ namespace k900::cli {
 
 std::string ChosenStoreAddress(const Args& args)
 {
-    std::string address;
-    if (args.Has("--store")) {
-        address = args.Value("--store");
-    } else if (const char* env = std::getenv("K900_STORE"); env && *env) {
-        address = env;
-    } else {
-        address = OpenProfile()->value(QStringLiteral("Store/Address")).toString().toStdString();
-    }
+    const std::string address = args.Has("--store") ? args.Value("--store") : StoreAddress().toStdString();
     return address == "local" ? std::string() : address;
 }
 

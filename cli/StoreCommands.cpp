@@ -7,9 +7,11 @@
 #include "image/Printf.h"
 #include "image/RadioImage.h"
 #include "link/RadioFiles.h"
+#include "store/RestoreJob.h"
 #include "store/Sha256.h"
 #include "store/XdgFolders.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -263,23 +265,18 @@ int RadioRestore(const Args& args, CPgStore& store)
     std::int64_t id = 0, version = 0;
     if (args.positional.size() != 2 || !ParseId(args.positional[1], id))
         return Usage("radio restore takes a radio's number");
-    if (!ParseId(args.Value("--version"), version)) return Usage("radio restore needs --version N (see k900 radio history)");
-    RadioInfo radio;
-    std::string error, sha;
-    std::vector<std::uint8_t> bytes;
-    if (!store.FindRadio(id, radio, error)) {
-        PrintError(error);
-        return kExitUnknownRadio;
+    if (!ParseId(args.Value("--version"), version) || version > INT_MAX)
+        return Usage("radio restore needs --version N (see k900 radio history)");
+    const RestoreJob restore = AddRestoreJob(store, id, static_cast<int>(version), args.Value("--bench"));
+    switch (restore.failure) {
+    case RestoreFailure::None: break;
+    case RestoreFailure::UnknownRadio: PrintError(restore.error); return kExitUnknownRadio;
+    case RestoreFailure::UnknownVersion: PrintError(restore.error); return kExitDataError;
+    case RestoreFailure::Store: return StoreFailed(restore.error);
     }
-    if (!store.RadioVersion(id, static_cast<int>(version), bytes, sha, error)) {
-        PrintError(error);
-        return kExitDataError;
-    }
-    const std::int64_t job = store.AddJob(0, sha, id, {}, 0, args.Value("--bench"), error);
-    if (job == 0) return StoreFailed(error);
     std::printf("job %lld: radio %lld gets its configuration %lld back (%s) when a bench sees it\n",
-                static_cast<long long>(job), static_cast<long long>(id), static_cast<long long>(version),
-                sha.substr(0, 12).c_str());
+                static_cast<long long>(restore.job), static_cast<long long>(id), static_cast<long long>(version),
+                restore.sha256.substr(0, 12).c_str());
     return kExitOk;
 }
 

@@ -31,4 +31,11 @@ void WriteProfileString(const QString& section, const QString& entry, const QStr
     OpenProfile()->setValue(section + QLatin1Char('/') + entry, value);
 }
 
+QString StoreAddress()
+{
+    QString address = qEnvironmentVariable("K900_STORE");
+    if (address.isEmpty()) address = OpenProfile()->value(QStringLiteral("Store/Address")).toString();
+    return address == QLatin1String("local") ? QString() : address;
+}
+
 }  // namespace k900

@@ -15,4 +15,9 @@ void WriteProfileInt(const QString& section, const QString& entry, int value);
 QString ProfileString(const QString& section, const QString& entry, const QString& defaultValue);
 void WriteProfileString(const QString& section, const QString& entry, const QString& value);
 
+// The workshop store the program and k900 record in when no --store is
+// given: K900_STORE, else Store/Address in the profile. Empty (or "local"
+// in either) for the local files.
+QString StoreAddress();
+
 }  // namespace k900
