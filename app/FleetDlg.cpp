@@ -119,7 +119,6 @@ CFleetDlg::CFleetDlg(CMainFrame& frame, QWidget* parent) : QDialog(parent), m_fr
     if (!store.isEmpty()) {
         // The window's own work on one tab, the workshop's store on the other;
         // Close below both.
-        layout->setContentsMargins(0, 0, 0, 0);
         auto* tabs = new QTabWidget(this);
         tabs->setObjectName(QStringLiteral("fleetTabs"));
         m_storePage = MakeFleetStoreView(store, tabs);
