@@ -71,12 +71,16 @@ namespace {
 
 std::mutex g_mutex;                          // g_active
 CConsoleSignals::Watcher* g_active = nullptr;
-HANDLE g_ended = ::CreateEventW(nullptr, TRUE, TRUE, nullptr);   // set while nothing runs
 
-// The system ends the program once the handler of a closed console (or of a
-// logoff or shutdown) returns, and gives it a few seconds: wait until what
-// runs has ended, so that the radio has its end frame.
-constexpr DWORD kCloseWaitMs = 4000;
+// The system ends the program as soon as the handler of a closed console
+// (or of a logoff or shutdown) returns, which could be before the session
+// has sent its end frame and the program has written its ledger line and
+// status. So that handler never returns: the program ends from main, with
+// its own status, and the system still ends it after its own time-out.
+bool EndsTheProgram(DWORD event)
+{
+    return event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT;
+}
 
 BOOL WINAPI OnConsoleControl(DWORD event)
 {
@@ -85,8 +89,7 @@ BOOL WINAPI OnConsoleControl(DWORD event)
         if (!g_active) return FALSE;   // nothing runs: the default, the program ends
         if (!g_active->stopped->exchange(true)) g_active->stop();
     }
-    if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT)
-        ::WaitForSingleObject(g_ended, kCloseWaitMs);
+    if (EndsTheProgram(event)) ::Sleep(INFINITE);
     return TRUE;
 }
 
@@ -99,7 +102,6 @@ CConsoleSignals::CConsoleSignals(std::function<void()> stop) : m_watcher(std::ma
     {
         std::lock_guard<std::mutex> lock(g_mutex);
         g_active = m_watcher.get();
-        ::ResetEvent(g_ended);
     }
     ::SetConsoleCtrlHandler(OnConsoleControl, TRUE);
 }
@@ -109,7 +111,6 @@ CConsoleSignals::~CConsoleSignals()
     ::SetConsoleCtrlHandler(OnConsoleControl, FALSE);
     std::lock_guard<std::mutex> lock(g_mutex);
     g_active = nullptr;
-    ::SetEvent(g_ended);
 }
 
 }  // namespace k900::cli
