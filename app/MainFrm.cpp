@@ -706,7 +706,7 @@ bool CMainFrame::ShowManualWindow(const QString& path)
 
 void CMainFrame::OnAutoChannelEntry()
 {
-    if (!IsNarrowModel(Image().ReadByte(kModelByte))) return;
+    if (!IsNarrowModel(Image().ModelCode())) return;
     // Made when first asked for, kept for what it was last given.
     if (!m_autoChannelEntry) m_autoChannelEntry = new CAutoChannelEntry(*m_channelPage, this);
     m_autoChannelEntry->Prepare();

@@ -138,7 +138,7 @@ void CQV30DAView::PlacePage(int tab, CTabPage* page)
 void CQV30DAView::RefreshHeader()
 {
     CRadioImage& image = m_frame.Image();
-    const int model = image.ReadByte(kModelByte);
+    const int model = image.ModelCode();
     m_modelCombo->setCurrentIndex(model < kModelCount ? model : -1);
     m_currentModel = model;
     const std::string band = ModelBandText(model);
@@ -147,7 +147,7 @@ void CQV30DAView::RefreshHeader()
     const std::uint8_t types = image.ReadByte(kSignalingTypesByte);
     for (int type = 0; type < 3; ++type) m_signalingBoxes[type]->setChecked(types & (1 << type));
 
-    m_firmwareEdit->setText(QString::fromStdString(k900::FirmwareText(image.ReadByte(kFirmwareByte))));
+    m_firmwareEdit->setText(QString::fromStdString(k900::FirmwareText(image.FirmwareCode())));
     image.SetFlag(kOptionByte4, kHeaderRefreshBit, false);
 }
 
@@ -194,7 +194,7 @@ void CQV30DAView::OnFileNew()
     if (!AskBeforeDestroying(this, kAllDataCleared) || !m_frame.MayDiscardChanges()) return;
     SelectTab(kTabChannel);
     CRadioImage& image = m_frame.Image();
-    MakeNewConfiguration(image, image.ReadByte(kModelByte));
+    MakeNewConfiguration(image, image.ModelCode());
     SetDefaultsPages();
     RefreshHeader();
     m_frame.Changes().StartNew();
@@ -233,7 +233,7 @@ CQV30DAView::OpenOutcome CQV30DAView::LoadFile(const QString& path, const QStrin
     m_frame.Changes().StartFile(path);
     m_frame.RecentFiles().Add(path);
     m_frame.RefreshRecentFileMenu();
-    m_currentModel = m_frame.Image().ReadByte(kModelByte);
+    m_currentModel = m_frame.Image().ModelCode();
     WarnOfMissingChannels();
     return OpenOutcome::Opened;
 }

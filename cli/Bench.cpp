@@ -201,7 +201,7 @@ void CBench::ServeRadio(std::size_t slot)
         recorder.AddToLedger(*readEntry);
         readEntry.reset();
     };
-    const int model = held.ImageData()[kModelByte];
+    const int model = held.ModelCode();
     std::vector<std::string> names;
     UnitPairs values;
     TakenJob job;
@@ -251,8 +251,8 @@ void CBench::ServeRadio(std::size_t slot)
         release(error);
         return;
     }
-    if (image.ImageData()[kModelByte] != model) {
-        release("its configuration is for a " + ModelName(image.ImageData()[kModelByte]) + ", the radio is a " +
+    if (image.ModelCode() != model) {
+        release("its configuration is for a " + ModelName(image.ModelCode()) + ", the radio is a " +
                 ModelName(model));
         return;
     }

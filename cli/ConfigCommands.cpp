@@ -115,7 +115,7 @@ int RunInfo(const Args& args)
     }
     CRadioImage image;
     if (const int status = LoadConfiguration(args.positional.front(), image); status != kExitOk) return status;
-    const int model = image.ReadByte(kModelByte);
+    const int model = image.ModelCode();
     const std::string band = ModelBandText(model);
     std::printf("Model: %s%s\n", ValueText(image, "model").c_str(), band.empty() ? "" : (" (" + band + ")").c_str());
     std::printf("Firmware: %s\n", ValueText(image, "firmware").c_str());

@@ -33,7 +33,7 @@ int RunReport(const Args& args)
     QGuiApplication app(argc, argv);
     std::setlocale(LC_NUMERIC, "C");  // Qt took the user's locale; the report's numbers use a point
 
-    const int model = image.ReadByte(kModelByte);
+    const int model = image.ModelCode();
     ReportInputs inputs;
     inputs.modelText = ModelName(model);
     inputs.bandText = ModelBandText(model);

@@ -54,7 +54,7 @@ int ResolveReference(CPgStore& store, const std::string& given, ReferenceInfo& i
         if (const int status = OpenDataFile(given, image); status != kExitOk) return status;
         info = {};
         info.name = std::filesystem::path(given).stem().string();
-        info.model = ModelName(image.ImageData()[kModelByte]);
+        info.model = ModelName(image.ModelCode());
         return kExitOk;
     }
     if (!store.FindReference(given, info, bytes, error)) {

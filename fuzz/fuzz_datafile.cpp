@@ -66,7 +66,7 @@ void DecodeOptionPages(const CRadioImage& image)
 {
     // The pages' own values beside their bound settings (those the export
     // below reads): the channel choosers and the key functions.
-    const int model = image.ReadByte(kModelByte);
+    const int model = image.ModelCode();
     for (const char* name : {"option1.priority_channel", "option1.emergency_channel", "option2.memory_channels[0]",
                              "option2.memory_channels[3]"})
         (void)ChannelOfGlobal(image, ReadSettingField(image, name));
@@ -99,7 +99,7 @@ void DecodeSignalingPages(const CRadioImage& image)
 
 void LayOutReport(const CRadioImage& image)
 {
-    const int model = image.ReadByte(kModelByte);
+    const int model = image.ModelCode();
     ReportInputs inputs;
     inputs.modelText = ModelName(model);
     inputs.bandText = ModelBandText(model);

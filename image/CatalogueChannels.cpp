@@ -30,7 +30,7 @@ Setting Firmware()
                        {{kFirmwareByte, 0xFF}});
     s.high = 4;
     s.read = [](const CRadioImage& image) -> std::optional<std::string> {
-        return FirmwareText(image.ReadByte(kFirmwareByte));
+        return FirmwareText(image.FirmwareCode());
     };
     s.write = [](CRadioImage& image, const std::string& text) -> std::string {
         const std::string reason = "\"" + text + "\" is not a firmware version such as 1.19";
@@ -150,7 +150,7 @@ Setting Frequency(const Slot& slot, int rec, bool receive)
                 image.SetFlag(r + kRecStepCodes, nibble, false);
                 return {};
             }
-            const FrequencyReading f = ReadFrequencyText(image.ReadByte(kModelByte), text);
+            const FrequencyReading f = ReadFrequencyText(image.ModelCode(), text);
             if (!f.problem.empty()) return f.problem;
             image.WriteFrequency(slot.groupIndex, slot.channel, receive, f.digits);
             image.WriteStepCode(slot.groupIndex, slot.channel, receive, f.step);
@@ -329,7 +329,7 @@ std::vector<std::string> SignalingTexts()
 void AddChannel(const CRadioImage& image, const Slot& slot, std::vector<Setting>& out)
 {
     const int rec = slot.Record(image);
-    const int model = image.ReadByte(kModelByte);
+    const int model = image.ModelCode();
     out.push_back(Frequency(slot, rec, true));
     out.push_back(Frequency(slot, rec, false));
     out.push_back(Tone(slot, rec, true));

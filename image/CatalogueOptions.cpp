@@ -81,7 +81,7 @@ Setting TurnOffCodeSetting()
     s.write = [](CRadioImage& image, const std::string& text) -> std::string {
         const bool user = text == "User";
         if (!user && text != "No Tone" && text != "134.4 Hz") return "\"" + text + "\" is not one of the values of the list";
-        if (user && !IsNarrowModel(image.ReadByte(kModelByte))) return "User is offered on QV30NA and QU30NA only";
+        if (user && !IsNarrowModel(image.ModelCode())) return "User is offered on QV30NA and QU30NA only";
         image.SetFlag(kOptionByte3, 0x10, text == "134.4 Hz");
         image.SetFlag(kDisplayByte, 0x20, user);
         return {};
@@ -177,7 +177,7 @@ Setting Key(const std::string& key, const char* label, int k, bool longPress, co
     s.write = [write = s.write, k, longPress, upOrDown](CRadioImage& image, const std::string& text) -> std::string {
         const int code = KeyFunctionCode(text);
         const int rotary = image.ReadByte(kKeyGeneralByte) & 0x03;
-        if (text == "SUB TONE CODE LIST" && !HasMediumPower(image.ReadByte(kModelByte)))
+        if (text == "SUB TONE CODE LIST" && !HasMediumPower(image.ModelCode()))
             return "SUB TONE CODE LIST is offered on QV30DB and QU30DB only";
         if (upOrDown && code == kKeyScan) return "Scan cannot be assigned to the UP and DOWN keys";
         if (!longPress && ((IsChannelStepKey(code) && rotary == kRotaryChannel) ||
@@ -270,7 +270,7 @@ void AddOption2Settings(const CRadioImage& image, std::vector<Setting>& out)
     out.push_back(Choice(N2("save_delay_time", "Save Delay Time (s)"), Byte(kSaveDelayByte), StepTexts(1, 100, 0.1, "%0.1f"), "5.0"));
     out.push_back(Flag(N2("lone_worker", "Lone Worker (s)"), kOptionByte3, 0x04));
     out.push_back(ModelChoice(
-        N2("check_interval", "Check Interval (s)"), Byte(kCheckIntervalByte), image.ReadByte(kModelByte),
+        N2("check_interval", "Check Interval (s)"), Byte(kCheckIntervalByte), image.ModelCode(),
         [](int model) { return HasLongCheckInterval(model) ? NumberList(30, 1800, 30) : NumberList(5, 300, 5); },
         [](int model) { return std::string(HasLongCheckInterval(model) ? "150" : "25"); }));
     out.push_back(Choice(N2("warning_duration", "Warning Duration (s)"), Byte(kWarningDurationByte), NumberList(1, 60), "3"));

@@ -520,7 +520,7 @@ std::string ExportChannelsCsv(const CRadioImage& image, std::vector<CsvProblem>*
 {
     std::string out;
     int line = 1;
-    const int model = image.ReadByte(kModelByte);
+    const int model = image.ModelCode();
     if (!ModelName(model).empty()) {
         out += "# " + ModelName(model) + " channels, " + ModelBandText(model) + "\n";
         ++line;

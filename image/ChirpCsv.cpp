@@ -445,7 +445,7 @@ ChirpImport Importer::Run(const std::string& text)
     std::vector<PowerCell> cells;
     for (PlanRow& row : rows_)
         if (row.unfit.empty()) cells.push_back({row.line, &row.power});
-    ChoosePowerLevels(cells, image_.ReadByte(kModelByte), result_.warnings);
+    ChoosePowerLevels(cells, image_.ModelCode(), result_.warnings);
 
     const bool applied = Apply();
     std::vector<CsvProblem> unfit;

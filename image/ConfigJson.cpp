@@ -372,7 +372,7 @@ std::vector<TextProblem> Importer::Run(CRadioImage& image)
 std::string ExportJson(const CRadioImage& image)
 {
     CRadioImage base;
-    MakeNewConfiguration(base, ModelOrDefault(image.ReadByte(kModelByte)));
+    MakeNewConfiguration(base, ModelOrDefault(image.ModelCode()));
 
     Json root;
     root["format"] = kConfigFormatVersion;

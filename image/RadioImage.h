@@ -128,6 +128,10 @@ public:
     bool TestScanBitGlobal(int globalIndex) const;
     void SetScanBitGlobal(int globalIndex, bool on);
 
+    // --- identity ---------------------------------------------------------
+    int ModelCode() const { return image_[kModelByte]; }      // a Model, or what a damaged file holds
+    int FirmwareCode() const { return image_[kFirmwareByte]; }
+
     // --- whole image ------------------------------------------------------
     void ApplyNewDefaults();
     void PrepareForWrite();

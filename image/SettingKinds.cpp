@@ -73,7 +73,7 @@ std::function<std::string(const CRadioImage&)> Fixed(std::string text)
 
 int ModelOf(const CRadioImage& image)
 {
-    return image.ReadByte(kModelByte);
+    return image.ModelCode();
 }
 
 }  // namespace

@@ -546,7 +546,7 @@ void CRadioSession::OnPauseOver()
 
 void CRadioSession::ContinueIdentify()
 {
-    if (m_answerModel != m_image.ReadByte(kModelByte)) {
+    if (m_answerModel != m_image.ModelCode()) {
         m_host.AppendLog("\r\nFail to program. " + ModelSentence(m_answerModel));
         EndSession();
         m_host.ShowError("Please check model information.", "Model Check Error");
@@ -555,7 +555,7 @@ void CRadioSession::ContinueIdentify()
             return known.empty() ? "radio of model byte " + std::to_string(model) : known;
         };
         m_endReasons = {"the radio is a " + name(m_answerModel) + ", the configuration is for a " +
-                        name(m_image.ReadByte(kModelByte))};
+                        name(m_image.ModelCode())};
         Finish(SessionOutcome::ModelMismatch);
         return;
     }
@@ -566,7 +566,7 @@ void CRadioSession::ContinueIdentify()
     const int n = SetWrittenSlots(m_image);
     m_channelEnd = kChannelArea - 1 + kChannelRecordSize * n;
     m_planned = kWriteHeaderBlocks + kWriteTailBlocks + BlockCount(kChannelArea, m_channelEnd);
-    TellSending(m_image.ImageData(), kImageSize, m_image.ReadByte(kModelByte));
+    TellSending(m_image.ImageData(), kImageSize, m_image.ModelCode());
     SendFrameAfter(0);
 }
 
@@ -808,8 +808,8 @@ void CRadioSession::Finish(SessionOutcome outcome)
     if (outcome == SessionOutcome::ReadDone) {
         ended.bytes = m_readInto->ImageData();
         ended.size = kImageSize;
-        ended.model = m_readInto->ReadByte(kModelByte);
-        ended.firmware = m_readInto->ReadByte(kFirmwareByte);
+        ended.model = m_readInto->ModelCode();
+        ended.firmware = m_readInto->FirmwareCode();
     } else if (outcome == SessionOutcome::AlignmentRead) {
         ended.bytes = m_image.alignment.data();
         ended.size = kAlignmentSize;

@@ -95,7 +95,7 @@ void DrawCells(CReportCanvas& canvas, const CRadioImage& image, const Geometry& 
         FrequencyText(image.ReadFrequency(groupIndex, channel, false)),
         ToneCodeText(image, groupIndex, channel, false),
         (b & 0x08) ? "N" : "W",
-        PowerText(image.ReadByte(kModelByte), a),
+        PowerText(image.ModelCode(), a),
         OnOff(image.TestScanBit(groupIndex, channel)),
         OnOff(a & 0x10),
         image.ReadChannelName(groupIndex, channel),

@@ -86,13 +86,13 @@ CAutoChannelEntry::CAutoChannelEntry(CChannelDlg& page, QWidget* parent) : QDial
 
 QString CAutoChannelEntry::DefaultStart() const
 {
-    return VhfModel(m_page.Image().ReadByte(kModelByte)) ? QStringLiteral("136.02500") : QStringLiteral("400.02500");
+    return VhfModel(m_page.Image().ModelCode()) ? QStringLiteral("136.02500") : QStringLiteral("400.02500");
 }
 
 void CAutoChannelEntry::Prepare()
 {
     const int capacity = m_page.Image().GroupCapacity(m_page.CurrentGroup());
-    const bool vhf = VhfModel(m_page.Image().ReadByte(kModelByte));
+    const bool vhf = VhfModel(m_page.Image().ModelCode());
     m_start->SetDigits(3, 5);
     m_interval->SetDigits(4, 1);
     m_interval->SetRange(0.0, 1000.0);
@@ -174,7 +174,7 @@ void CAutoChannelEntry::OnOk()
                     QStringLiteral("Error"), MsgIcon::Error);
         return;
     }
-    if (FrequencyStepCode(m_page.Image().ReadByte(kModelByte), start) < 0) {
+    if (FrequencyStepCode(m_page.Image().ModelCode(), start) < 0) {
         ShowMessage(this, QStringLiteral("The start frequency is wrong."), QStringLiteral("Error"), MsgIcon::Error);
         return;
     }

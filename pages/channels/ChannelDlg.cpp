@@ -216,7 +216,7 @@ void CChannelDlg::Layout()
 void CChannelDlg::Fill()
 {
     CRadioImage& image = Image();
-    const int model = image.ReadByte(kModelByte);
+    const int model = image.ModelCode();
     for (int row = 1; row <= Capacity(); ++row) {
         const ChannelCells cells = DecodeChannel(image, GroupIndex(), row - 1);
         if (cells[kColRxFreq].empty()) continue;
@@ -325,7 +325,7 @@ void CChannelDlg::OnCellAction(int row, int col)
     CRadioImage& image = Image();
     const int gi = GroupIndex();
     const int ci = row - 1;
-    const int model = image.ReadByte(kModelByte);
+    const int model = image.ModelCode();
     const bool deleteKey = m_editor->KeyMarker() == CGridEditor::kDeleteKey;
     const bool plain = m_editor->KeyMarker() == CGridEditor::kNoKey;
     const QString text = m_grid->TextMatrix(row, col);
@@ -443,7 +443,7 @@ void CChannelDlg::CommitEntry(int row, int col, const QString& text)
         return;
     }
 
-    const int model = image.ReadByte(kModelByte);
+    const int model = image.ModelCode();
     const double mhz = ParseFrequency(text.toStdString());
     const int step = FrequencyStepCode(model, mhz);
     if (step < 0) {
@@ -560,7 +560,7 @@ void CChannelDlg::CopyRows()
 {
     const CRadioImage& image = Image();
     QStringList lines;
-    QByteArray records(1, static_cast<char>(image.ReadByte(kModelByte)));
+    QByteArray records(1, static_cast<char>(image.ModelCode()));
     for (int row : m_grid->SelectedRows()) {
         if (row < 1 || row > Capacity()) continue;
         lines << FromImageText(ChannelRowLine(image, GroupIndex(), row - 1));
@@ -623,7 +623,7 @@ void CChannelDlg::PasteRows()
                          kChannelRecordSize);
             image.SetScanBit(GroupIndex(), ci, values.scan);
             image.WriteRecordByte(GroupIndex(), ci, kRecFlagsA,
-                                  NormaliseModelBit(image.ReadByte(kModelByte), image.ReadFlagByte(GroupIndex(), ci, true)));
+                                  NormaliseModelBit(image.ModelCode(), image.ReadFlagByte(GroupIndex(), ci, true)));
             continue;
         }
         const int held = image.ReadFlagByte(GroupIndex(), ci, false) >> 4;
@@ -644,7 +644,7 @@ bool CChannelDlg::AutoFill(const AutoEntryParams& params)
 {
     if (params.first < 1 || params.last > Capacity() || params.first > params.last) return false;
     CRadioImage& image = Image();
-    const int model = image.ReadByte(kModelByte);
+    const int model = image.ModelCode();
     Band band;
     const double top = ModelBand(model, band) ? band.highMHz : 470.0;
     double f = params.startMHz;

@@ -53,7 +53,7 @@ ChannelCells DecodeChannel(const CRadioImage& image, int groupIndex, int channel
     ChannelCells cells;
     const std::string rx = image.ReadFrequency(groupIndex, channelIndex, true);
     if (rx.empty()) return cells;
-    const int model = image.ReadByte(kModelByte);
+    const int model = image.ModelCode();
     const std::uint8_t a = image.ReadFlagByte(groupIndex, channelIndex, true);
     const std::uint8_t b = image.ReadFlagByte(groupIndex, channelIndex, false);
     cells[kColRxFreq] = rx;

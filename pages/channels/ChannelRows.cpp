@@ -100,7 +100,7 @@ bool IsHeadLine(const RowCells& cells)
 ChannelRowValues ParseChannelRow(const CRadioImage& image, const RowCells& cells)
 {
     ChannelRowValues row;
-    const int model = image.ReadByte(kModelByte);
+    const int model = image.ModelCode();
     const auto cell = [&](int col) -> const std::string& { return cells[static_cast<std::size_t>(Cell(col))]; };
     const auto refuse = [&](const std::string& why) {
         row.refusal = why;
@@ -154,7 +154,7 @@ void StoreChannelRow(CRadioImage& image, int groupIndex, int channelIndex, const
 {
     const int rec = image.ChannelRecordOffset(groupIndex, channelIndex);
     if (rec < 0) return;
-    const int model = image.ReadByte(kModelByte);
+    const int model = image.ModelCode();
     // As typing does: every cell's field is written, the rest of the slot
     // (the signaling settings of the Signaling Option) stays.
     image.WriteFrequency(groupIndex, channelIndex, true, row.rx);

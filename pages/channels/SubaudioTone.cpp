@@ -157,7 +157,7 @@ CSubaudioTone::CSubaudioTone(CChannelDlg& page, QWidget* parent) : QDialog(paren
 
 int CSubaudioTone::Model() const
 {
-    return m_page.Image().ReadByte(kModelByte);
+    return m_page.Image().ModelCode();
 }
 
 QRadioButton* CSubaudioTone::ModeButton(int mode) const

@@ -183,7 +183,7 @@ private:
         QCOMPARE(ImageBytes(), image);
         View().SavePages();
         QCOMPARE(ImageBytes(), image);
-        QCOMPARE(View().ModelCombo()->currentIndex(), int(RadioImage().ReadByte(kModelByte)));
+        QCOMPARE(View().ModelCombo()->currentIndex(), int(RadioImage().ModelCode()));
         const int group = Channels().CurrentGroup();
         QCOMPARE(Channels().Grid().Rows(), RadioImage().GroupCapacity(group) + 1);
         for (int row = 1; row < Channels().Grid().Rows(); ++row)
@@ -258,7 +258,7 @@ private slots:
             CRadioImage expected;
             expected.MakeNew(command == -1 ? kQU30DB : kQV30DA);
             View().SavePages();
-            QCOMPARE(RadioImage().ReadByte(kModelByte), expected.ReadByte(kModelByte));
+            QCOMPARE(RadioImage().ModelCode(), expected.ModelCode());
             QCOMPARE(RadioImage().GroupUsed(1), 0);
         } else {
             QCOMPARE(ImageBytes(), file);

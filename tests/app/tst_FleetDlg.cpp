@@ -37,7 +37,7 @@ private:
         QStringList ports;
         for (int i = 0; i < n; ++i) {
             auto radio = std::make_unique<CVirtualRadio>();
-            radio->responder.MakeNew(RadioImage().ReadByte(kModelByte), 0x19);
+            radio->responder.MakeNew(RadioImage().ModelCode(), 0x19);
             radio->responder.faults.silent = silent;
             radio->pace = i == paced;
             int error = 0;

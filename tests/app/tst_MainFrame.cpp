@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(View().ModelText(), QStringLiteral("QV30DB"));
         QCOMPARE(View().BandText(), QStringLiteral("136~174 MHz"));
         QCOMPARE(View().FirmwareText(), QStringLiteral("1.00"));
-        QCOMPARE(int(RadioImage().ReadByte(kModelByte)), int(kQV30DB));
+        QCOMPARE(int(RadioImage().ModelCode()), int(kQV30DB));
         QCOMPARE(RadioImage().GroupCapacity(1), 16);
         QCOMPARE(RadioImage().ReadGroupName(1), std::string("GROUP 1"));
         QCOMPARE(int(RadioImage().ReadByte(33)), 0xFF);

@@ -137,7 +137,7 @@ private slots:
         const auto memory = radio.Memory();
         QVERIFY(Same(image.ImageData(), memory.data(), 1, 735));
         QCOMPARE(int(memory[kFirmwareByte]), 0x19);
-        QCOMPARE(int(back.ReadByte(kFirmwareByte)), 0x19);
+        QCOMPARE(int(back.FirmwareCode()), 0x19);
     }
 
     void modelMismatchOverTheLine()
