@@ -1,5 +1,6 @@
 // The Signaling Option dialog, opened from the channel page's "Signaling" cell.
-#include "ChannelFixture.h"
+#include "tests/fixtures/PageUnderTest.h"
+#include "pages/channels/ChannelDlg.h"
 
 #include "pages/channels/AdditionalOption.h"
 #include "pages/channels/ChannelRecord.h"
@@ -13,7 +14,7 @@ using namespace k900::test;
 
 namespace {
 
-void RunOptionDialog(ChannelFixture& f, int row, const std::function<void(CAdditionalOption&)>& work)
+void RunOptionDialog(PageUnderTest<CChannelDlg>& f, int row, const std::function<void(CAdditionalOption&)>& work)
 {
     f.OnNextDialog<CAdditionalOption>(work);
     f.DoubleClick(row, kColSignaling);
@@ -41,7 +42,7 @@ class TestAdditionalOption : public QObject {
 private slots:
     void offersOnlyTheCheckedTypes()
     {
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         f.AddChannel(2);
         f.host.signalingAvailable[1] = false;
         f.host.signalingAvailable[2] = false;
@@ -89,7 +90,7 @@ private slots:
         QFETCH(int, nibble);
         QFETCH(QByteArray, idBytes);
         QFETCH(QString, status);
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         f.AddChannel(3);
         RunOptionDialog(f, 3, [&](CAdditionalOption& dlg) {
             dlg.TypeCombo()->setCurrentText(type);
@@ -123,7 +124,7 @@ private slots:
     void shortIdBecomesZeros()
     {
         QFETCH(bool, enter);
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         f.AddChannel(1);
         RunOptionDialog(f, 1, [&](CAdditionalOption& dlg) {
             dlg.TypeCombo()->setCurrentText(QStringLiteral("DTMF"));
@@ -143,7 +144,7 @@ private slots:
 
     void twoToneBoxesAreKeptWhateverTheType()
     {
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         f.AddChannel(1);
         f.Image().WriteRecordByte(0, 0, kRecFlagsB, 0x05);
         RunOptionDialog(f, 1, [&](CAdditionalOption& dlg) {
@@ -170,7 +171,7 @@ private slots:
     // Confirm waits until a type is chosen.
     void noTypeSelectedIsRefused()
     {
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         f.AddChannel(1);
         f.Image().WriteRecordByte(0, 0, kRecFlagsB, 0xB0);
         f.page->RebuildGrid();

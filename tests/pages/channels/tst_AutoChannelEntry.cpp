@@ -1,5 +1,6 @@
 // Auto Channel Entry: the dialog's checks and the fill of the channel page.
-#include "ChannelFixture.h"
+#include "tests/fixtures/PageUnderTest.h"
+#include "pages/channels/ChannelDlg.h"
 
 #include "pages/channels/AutoChannelEntry.h"
 #include "pages/channels/ChannelRecord.h"
@@ -14,10 +15,10 @@ using namespace k900::test;
 namespace {
 
 // The dialog as the toolbar opens it, shown and active.
-struct EntryFixture : ChannelFixture {
+struct EntryFixture : PageUnderTest<CChannelDlg> {
     CAutoChannelEntry dlg;
 
-    explicit EntryFixture(int model = kQV30NA) : ChannelFixture(model), dlg(*page)
+    explicit EntryFixture(int model = kQV30NA) : PageUnderTest<CChannelDlg>(model), dlg(*page)
     {
         dlg.Prepare();
         ShowActive(dlg);

@@ -1,6 +1,7 @@
 // The channel page through its grid: typing, toggling, deleting, the marks of
 // the priority and emergency rows and the status line.
-#include "ChannelFixture.h"
+#include "tests/fixtures/PageUnderTest.h"
+#include "pages/channels/ChannelDlg.h"
 
 #include "image/FiveToneFormats.h"
 #include "image/ImageCheck.h"
@@ -33,7 +34,7 @@ private slots:
         QFETCH(QString, space);
         QFETCH(int, flagsA);
         QFETCH(int, flagsB);
-        ChannelFixture f(model);
+        PageUnderTest<CChannelDlg> f(model);
         f.Type(3, kColRxFreq, QStringLiteral("146.52"));
 
         const QStringList expected = {QStringLiteral("146.52000"), "OFF", "146.52000", "OFF", space, power, "ON", "OFF",
@@ -79,7 +80,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, cell);
         QFETCH(int, steps);
-        ChannelFixture f(model);
+        PageUnderTest<CChannelDlg> f(model);
         f.Type(1, kColRxFreq, text);
         QCOMPARE(f.Cell(1, kColRxFreq), cell);
         if (cell.isEmpty()) {
@@ -97,7 +98,7 @@ private slots:
 
     void overlayEditKeys()
     {
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         f.AddChannel(1);
         const QByteArray before = f.Record(1);
         // Escape discards; letters never reach a frequency.
@@ -134,7 +135,7 @@ private slots:
 
     void emptyingFrequencies()
     {
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         f.AddChannel(1);
         f.AddChannel(2);
         QCOMPARE(f.Image().GroupUsed(1), 2);
@@ -178,7 +179,7 @@ private slots:
     void countFollowsTheChannelsWhateverTheFileSaid()
     {
         QFETCH(int, storedCount);
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         CRadioImage& img = f.Image();
         img.SetGroupCapacity(1, 4);
         img.SetGroupUsed(1, storedCount);
@@ -214,7 +215,7 @@ private slots:
         QFETCH(QString, setup);
         QFETCH(QString, message);
         QFETCH(QString, caption);
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         f.AddChannel(4);
         f.AddChannel(5);
         if (setup == QLatin1String("memory")) f.memory.rows = {ChannelRef{1, 4}};
@@ -253,7 +254,7 @@ private slots:
         QFETCH(int, model);
         QFETCH(QStringList, texts);
         QFETCH(QList<int>, bits);
-        ChannelFixture f(model);
+        PageUnderTest<CChannelDlg> f(model);
         f.AddChannel(1, model == kQU30DA || model == kQU30NA ? QStringLiteral("440") : QStringLiteral("146.52"));
         for (int i = 0; i < texts.size(); ++i) {
             f.DoubleClick(1, kColPower);
@@ -284,7 +285,7 @@ private slots:
         QFETCH(int, byte);
         QFETCH(int, mask);
         QFETCH(QString, first);
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         f.AddChannel(10);
         const QString start = f.Cell(10, col);
         const auto bit = [&] {
@@ -305,7 +306,7 @@ private slots:
 
     void lookbackRefusedOnThePriorityChannel()
     {
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         f.AddChannel(2);
         f.option1.priority = ChannelRef{1, 2};
         f.DoubleClick(2, kColLookback);
@@ -316,7 +317,7 @@ private slots:
 
     void deleteOnSubaudioTurnsTheToneOff()
     {
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         f.AddChannel(1);
         const int rec = f.Image().ChannelRecordOffset(0, 0);
         f.Image().WriteByte(rec + kRecRxTone, 60);
@@ -339,7 +340,7 @@ private slots:
 
     void loadShowsGroupOneWithItsMarks()
     {
-        ChannelFixture f(kQV30DB);
+        PageUnderTest<CChannelDlg> f(kQV30DB);
         CRadioImage& img = f.Image();
         img.SetGroupCapacity(2, 10);
         img.WriteGroupName(2, "SECOND");
@@ -397,7 +398,7 @@ private slots:
     {
         QFETCH(int, model);
         QFETCH(int, flagsA);
-        ChannelFixture f(model);
+        PageUnderTest<CChannelDlg> f(model);
         f.Image().WriteFrequency(0, 0, true, "146.52000");
         f.Image().WriteRecordByte(0, 0, kRecFlagsA, model == kQU30NA ? 0x00 : 0x08);
         f.page->LoadFromImage();
@@ -420,7 +421,7 @@ private slots:
         QFETCH(int, flagsB);
         QFETCH(QByteArray, id);
         QFETCH(QString, status);
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         f.Image().WriteFrequency(0, 2, true, "146.52000");
         f.Image().WriteRecordByte(0, 2, kRecFlagsB, static_cast<std::uint8_t>(flagsB));
         Put(f.Image(), f.Image().ChannelRecordOffset(0, 2) + kRecChannelId, id);
@@ -432,7 +433,7 @@ private slots:
 
     void refreshSignalingColumn()
     {
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         f.AddChannel(1);
         f.Image().SetChannelFlag(0, 0, kFlagSignaling, kSignaling2Tone);
         f.Image().SetChannelFlag(0, 1, kFlagSignaling, kSignalingDtmf);  // no channel there
@@ -443,7 +444,7 @@ private slots:
 
     void wheelScrollsByTwoOnLongGroups()
     {
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         f.Image().SetGroupCapacity(1, 40);
         f.page->LoadFromImage();
         f.page->resize(1000, 300);

@@ -1,6 +1,7 @@
 // The Group Configuration dialog, run from the channel page's Group button,
 // and the re-pack of the channel area after it closes.
-#include "ChannelFixture.h"
+#include "tests/fixtures/PageUnderTest.h"
+#include "pages/channels/ChannelDlg.h"
 
 #include "image/ChannelArea.h"
 #include "pages/channels/ChannelRecord.h"
@@ -39,7 +40,7 @@ void PressDelete(CGroupDlg& dlg, int row, int col)
 }
 
 // Runs the Group button with the dialog worked by `work`.
-void RunGroupDialog(ChannelFixture& f, const std::function<void(CGroupDlg&)>& work)
+void RunGroupDialog(PageUnderTest<CChannelDlg>& f, const std::function<void(CGroupDlg&)>& work)
 {
     f.OnNextDialog<CGroupDlg>(work);
     f.page->OnGroupButton();
@@ -62,7 +63,7 @@ class TestGroupDlg : public QObject {
 private slots:
     void newConfigurationAndANewGroup()
     {
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         RunGroupDialog(f, [&](CGroupDlg& dlg) {
             CMSFlexGrid& grid = dlg.Grid();
             QCOMPARE(grid.Rows(), 17);
@@ -127,7 +128,7 @@ private slots:
         QFETCH(int, group);
         QFETCH(QString, typed);
         QFETCH(QString, message);
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         CRadioImage& img = f.Image();
         img.SetGroupCapacity(2, 10);
         for (int c : {1, 2, 9}) Plant(img, 1, c, "146.52000", true);
@@ -141,7 +142,7 @@ private slots:
 
     void deletingGroups()
     {
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         CRadioImage& img = f.Image();
         img.SetGroupCapacity(2, 10);
         img.SetGroupCapacity(3, 5);
@@ -181,7 +182,7 @@ private slots:
     // has some, after the dialog and after a load, never a group that is gone.
     void withoutGroupOneTheFirstGroupIsShown()
     {
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         CRadioImage& img = f.Image();
         img.SetGroupCapacity(3, 12);
         img.WriteGroupName(3, "GROUP 3");
@@ -214,7 +215,7 @@ private slots:
     void repackKeepsEveryChannel()
     {
         QFETCH(QList<int>, newCapacities);
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         CRadioImage& img = f.Image();
         img.SetGroupCapacity(2, 10);
         img.SetGroupCapacity(3, 8);
@@ -270,7 +271,7 @@ private slots:
     // last channel is found there even after an earlier group grew.
     void lastChannelCheckUsesTheRecordsAsTheyLie()
     {
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         CRadioImage& img = f.Image();
         img.SetGroupCapacity(2, 10);
         Plant(img, 2, 5, "150.00000", true);

@@ -1,6 +1,7 @@
 // The Sub-audio Tone Setting dialog, opened from the channel page's sub-audio
 // cells: what it shows for a code, what Confirm writes, and the user tones.
-#include "ChannelFixture.h"
+#include "tests/fixtures/PageUnderTest.h"
+#include "pages/channels/ChannelDlg.h"
 
 #include "image/ToneTables.h"
 #include "pages/channels/ChannelRecord.h"
@@ -17,14 +18,14 @@ using namespace k900::test;
 namespace {
 
 // Opens the dialog on a sub-audio cell of row 1 and hands it to `work`.
-void RunToneDialog(ChannelFixture& f, int col, const std::function<void(CSubaudioTone&)>& work)
+void RunToneDialog(PageUnderTest<CChannelDlg>& f, int col, const std::function<void(CSubaudioTone&)>& work)
 {
     f.OnNextDialog<CSubaudioTone>(work);
     f.DoubleClick(1, col);
     QCOMPARE(f.ui.modalTitles, QStringList{QStringLiteral("Sub-audio Tone Setting")});
 }
 
-void SetTone(ChannelFixture& f, bool rx, int code, bool inverted)
+void SetTone(PageUnderTest<CChannelDlg>& f, bool rx, int code, bool inverted)
 {
     f.Image().WriteToneCode(0, 0, rx, static_cast<std::uint8_t>(code));
     f.Image().SetChannelFlag(0, 0, rx ? kFlagRxInverted : kFlagTxInverted, inverted);
@@ -81,7 +82,7 @@ private slots:
         QFETCH(int, mode);
         QFETCH(bool, userCtcss);
         QFETCH(bool, userDcs);
-        ChannelFixture f(kQU30NA);
+        PageUnderTest<CChannelDlg> f(kQU30NA);
         f.AddChannel(1, QStringLiteral("440"));
         SetTone(f, true, code, inverted);
         RunToneDialog(f, kColRxTone, [&](CSubaudioTone& dlg) {
@@ -105,7 +106,7 @@ private slots:
 
     void userSectionsOnlyOnNarrowModels()
     {
-        ChannelFixture f(kQV30DA);
+        PageUnderTest<CChannelDlg> f(kQV30DA);
         f.AddChannel(1);
         RunToneDialog(f, kColRxTone, [&](CSubaudioTone& dlg) {
             for (int mode = CSubaudioTone::kModeOff; mode <= CSubaudioTone::kModeIdcs; ++mode) {
@@ -145,7 +146,7 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, text);
         QFETCH(int, rxInverted);
-        ChannelFixture f(kQV30NA);
+        PageUnderTest<CChannelDlg> f(kQV30NA);
         f.AddChannel(1);
         f.Image().SetChannelFlag(0, 0, kFlagRxInverted, 1);  // OFF leaves it
         RunToneDialog(f, kColRxTone, [&](CSubaudioTone& dlg) {
@@ -173,7 +174,7 @@ private slots:
 
     void rxToneLeavesASetTxTone()
     {
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         f.AddChannel(1);
         SetTone(f, false, 20, false);
         RunToneDialog(f, kColRxTone, [&](CSubaudioTone& dlg) {
@@ -199,7 +200,7 @@ private slots:
 
     void blankDcsPairAndCancelChangeNothing()
     {
-        ChannelFixture f;
+        PageUnderTest<CChannelDlg> f;
         f.AddChannel(1);
         const QByteArray before = f.Record(1);
         RunToneDialog(f, kColRxTone, [&](CSubaudioTone& dlg) {
@@ -218,7 +219,7 @@ private slots:
 
     void userTonesAreEditedAndStored()
     {
-        ChannelFixture f(kQU30NA);
+        PageUnderTest<CChannelDlg> f(kQU30NA);
         f.AddChannel(1, QStringLiteral("440"));
         RunToneDialog(f, kColRxTone, [&](CSubaudioTone& dlg) {
             dlg.ModeButton(CSubaudioTone::kModeCtcss)->click();
@@ -251,7 +252,7 @@ private slots:
     void userToneInUseCannotChange()
     {
         QFETCH(bool, dcs);
-        ChannelFixture f(kQV30NA);
+        PageUnderTest<CChannelDlg> f(kQV30NA);
         f.AddChannel(1);
         f.AddChannel(2);
         // Slot 3 is the TX tone of a channel of another group row.

@@ -2,7 +2,7 @@
 // nothing else: the page shows, defaults and stores it, a new configuration
 // holds its default, the JSON export and import carry it, the comparison
 // names it and the report prints it.
-#include "OptionTestKit.h"
+#include "tests/fixtures/PageUnderTest.h"
 #include "image/ChannelCsv.h"
 #include "image/ConfigText.h"
 #include "image/SettingKinds.h"
@@ -80,8 +80,7 @@ private slots:
         CRadioImage image;
         MakeNewConfiguration(image, kQV30DB);
         QCOMPARE(HumBits(image), 1);
-        PageFixture<COptionDlg2> f;
-        f.Make(kQV30DB);
+        PageUnderTest<COptionDlg2> f(kQV30DB);
         CDropList* list = List(*f.page, kHumFilterControl);
         QCOMPARE(list->count(), 3);
         QCOMPARE(list->currentText(), QStringLiteral("50 Hz"));
@@ -90,8 +89,8 @@ private slots:
         // The page stores the choice and shows what the image holds.
         Pick(list, QStringLiteral("60 Hz"));
         f.page->SaveToImage();
-        QCOMPARE(HumBits(f.host->image), 2);
-        f.host->image.WriteByte(kHumFilterByte, 0);
+        QCOMPARE(HumBits(f.host.image), 2);
+        f.host.image.WriteByte(kHumFilterByte, 0);
         f.page->LoadFromImage();
         QCOMPARE(list->currentText(), QStringLiteral("OFF"));
 
@@ -134,8 +133,7 @@ private slots:
             RandomSettings(image, model, rng);
             QCOMPARE(MoreLines(OptionsPage(image)), QString());
         }
-        PageFixture<COptionDlg2> f;
-        f.Make(kQV30DB);
+        PageUnderTest<COptionDlg2> f(kQV30DB);
         QVERIFY(!FindControl<QWidget>(f.page.get(), kHumFilterControl));
     }
 };

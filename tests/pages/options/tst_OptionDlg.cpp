@@ -1,7 +1,7 @@
 // The Option1 page through its controls: defaults, load and save of every
 // byte, the priority and emergency choices, the User Set Mode boxes, the
 // password default and the ID filters.
-#include "OptionTestKit.h"
+#include "tests/fixtures/PageUnderTest.h"
 #include "image/Settings.h"
 #include "pages/options/OptionDlg.h"
 #include "tests/fixtures/ScriptedUi.h"
@@ -35,25 +35,25 @@ const QList<int> kOption1Bytes = {2, 3, 4, 5, 6, 7, 8, 9, 26, 27, 29, 30, 31, 32
 class TestOptionDlg : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<CScriptedUi> ui;
     CGridCounter grid;
-    PageFixture<COptionDlg> f;
+    std::optional<PageUnderTest<COptionDlg>> f;
     QTemporaryDir profileHome;
 
-    CDropList* L(int id) { return List(*f.page, id); }
-    QLineEdit* Edit(int id) { return Ctl<QLineEdit>(*f.page, id); }
-    QCheckBox* Box(int id) { return Ctl<QCheckBox>(*f.page, id); }
+    CDropList* L(int id) { return List(*f->page, id); }
+    QLineEdit* Edit(int id) { return Ctl<QLineEdit>(*f->page, id); }
+    QCheckBox* Box(int id) { return Ctl<QCheckBox>(*f->page, id); }
 
     void MakePage(int model = kQV30DB)
     {
-        f.Make(model);
-        f.host->channelPage = &grid;
+        f.emplace(model);
+        QVERIFY(f->active);
+        f->host.channelPage = &grid;
     }
 
     // Groups 1 (16 slots) and 2 (10 slots), channels 1..3 programmed in each.
     void TwoGroups()
     {
-        CRadioImage& image = f.host->image;
+        CRadioImage& image = f->host.image;
         image.SetGroupCapacity(2, 10);
         for (int g = 1; g <= 2; ++g)
             for (int c = 1; c <= 3; ++c) Program(image, g, c);
@@ -71,15 +71,13 @@ private slots:
     void init()
     {
         OpenProfile()->clear();
-        ui = std::make_unique<CScriptedUi>();
         grid.rebuilds = 0;
         MakePage();
     }
 
     void cleanup()
     {
-        f.Reset();
-        ui.reset();
+        f.reset();
     }
 
     void listsHoldTheirItemsAndDefaults_data()
@@ -148,24 +146,24 @@ private slots:
     {
         QCOMPARE(Edit(1008)->text(), QStringLiteral("  KORVA "));
         QVERIFY(Box(1087)->isChecked());
-        QVERIFY(Ctl<QRadioButton>(*f.page, 1098)->isChecked());
-        QCOMPARE(f.page->UserSetCount(), 8);
+        QVERIFY(Ctl<QRadioButton>(*f->page, 1098)->isChecked());
+        QCOMPARE(f->page->UserSetCount(), 8);
 
-        QByteArray expected = Bytes(f.host->image, 0, kImageSize);
-        f.page->SaveToImage();
+        QByteArray expected = Bytes(f->host.image, 0, kImageSize);
+        f->page->SaveToImage();
         // Only the page's own bytes change.
         for (const auto& [offset, value] : std::initializer_list<std::pair<int, int>>{
                  {2, 0x20}, {4, 0x05}, {5, 1}, {6, 1}, {7, 4}, {30, 0x01}, {51, 1}, {52, 7}, {53, 5}, {145, 0xFF}})
             expected[offset] = char(value);
         expected.replace(15, 8, "  KORVA ");
-        QCOMPARE(Bytes(f.host->image, 15, 8), QByteArray("  KORVA "));
-        QCOMPARE(Bytes(f.host->image, 0, kImageSize), expected);
-        QCOMPARE(f.host->storedChannelScanNo, 0);
+        QCOMPARE(Bytes(f->host.image, 15, 8), QByteArray("  KORVA "));
+        QCOMPARE(Bytes(f->host.image, 0, kImageSize), expected);
+        QCOMPARE(f->host.storedChannelScanNo, 0);
     }
 
     void everyOptionChangedSurvivesLoadAndSave()
     {
-        CRadioImage& image = f.host->image;
+        CRadioImage& image = f->host.image;
         TwoGroups();
         const std::pair<int, int> bytes[] = {
             {2, 0x40 | 0x20 | 0x10 | 0x08 | 0x04 | 0x02},  // others' bits 1, 2, 6 set
@@ -183,10 +181,10 @@ private slots:
         const QByteArray loaded = Bytes(image, 0, kImageSize);
         auto loadedByte = [&](int offset) { return std::uint8_t(loaded[offset]); };
 
-        f.page->LoadFromImage();
-        QCOMPARE(f.page->PriorityChannel(), (ChannelRef{2, 3}));
-        QCOMPARE(f.page->EmergencyChannel(), (ChannelRef{1, 2}));
-        QVERIFY(!f.page->EmergencyIsFixedChannel());
+        f->page->LoadFromImage();
+        QCOMPARE(f->page->PriorityChannel(), (ChannelRef{2, 3}));
+        QCOMPARE(f->page->EmergencyChannel(), (ChannelRef{1, 2}));
+        QVERIFY(!f->page->EmergencyIsFixedChannel());
         QCOMPARE(L(1082)->currentText(), QStringLiteral("2"));
         QCOMPARE(L(1084)->currentText(), QStringLiteral("3"));
         QVERIFY(!L(1085)->isEnabled());
@@ -198,8 +196,8 @@ private slots:
         QCOMPARE(Edit(1014)->text(), QStringLiteral("12*#ABCD"));
         QCOMPARE(Edit(1015)->text(), QStringLiteral("0D9"));
         QCOMPARE(Edit(1011)->text(), QStringLiteral("1234"));
-        QCOMPARE(f.page->UserSetCount(), 4);
-        QVERIFY(Ctl<QRadioButton>(*f.page, 1101)->isChecked());
+        QCOMPARE(f->page->UserSetCount(), 4);
+        QVERIFY(Ctl<QRadioButton>(*f->page, 1101)->isChecked());
         QVERIFY(!L(1331)->isEnabled());  // emergency effect off
 
         // Turn every bit of the page over; the save must write them all back
@@ -211,8 +209,8 @@ private slots:
         }
         image.ClearRange(11, 48);
         image.ClearRange(7910, 7925);
-        f.page->SaveToImage();
-        QCOMPARE(f.host->storedChannelScanNo, 16);
+        f->page->SaveToImage();
+        QCOMPARE(f->host.storedChannelScanNo, 16);
         for (int offset : kOption1Bytes)
             QVERIFY2(image.ReadByte(offset) == loadedByte(offset), qPrintable(QString::number(offset)));
         QCOMPARE(Bytes(image, 11, 38), loaded.mid(11, 38));
@@ -222,95 +220,95 @@ private slots:
     void startLogoEmptiedClearsItsBit()
     {
         Edit(1008)->clear();
-        f.page->SaveToImage();
-        QVERIFY(!f.host->image.TestFlag(2, 0x20));
-        QCOMPARE(Bytes(f.host->image, 15, 8), QByteArray(8, '\0'));
+        f->page->SaveToImage();
+        QVERIFY(!f->host.image.TestFlag(2, 0x20));
+        QCOMPARE(Bytes(f->host.image, 15, 8), QByteArray(8, '\0'));
     }
 
     void lookbackChannelCannotBePriority()
     {
-        CRadioImage& image = f.host->image;
+        CRadioImage& image = f->host.image;
         image.SetGroupCapacity(2, 10);
         Program(image, 1, 1, true);
         Program(image, 1, 2);
         Program(image, 2, 1);
         Program(image, 2, 2, true);
-        f.page->LoadFromImage();
+        f->page->LoadFromImage();
         QCOMPARE(L(1082)->count(), 3);
 
         // The first channel of group 1 has lookback on.
         grid.rebuilds = 0;
         ClickItem(L(1082), QStringLiteral("1"));
-        QCOMPARE(ui->Texts(), QStringList{QStringLiteral("This channel is lookback-ON channel.")});
-        QCOMPARE(ui->messages[0].caption, QStringLiteral("Error"));
+        QCOMPARE(f->ui.Texts(), QStringList{QStringLiteral("This channel is lookback-ON channel.")});
+        QCOMPARE(f->ui.messages[0].caption, QStringLiteral("Error"));
         QCOMPARE(L(1082)->currentText(), QStringLiteral("None"));
         QVERIFY(!L(1084)->isEnabled());
         QCOMPARE(L(1084)->count(), 0);
-        QCOMPARE(f.page->PriorityChannel(), ChannelRef{});
+        QCOMPARE(f->page->PriorityChannel(), ChannelRef{});
         QVERIFY(image.TestFlag(50, 0x08));  // the group choice set it and nothing cleared it
         QCOMPARE(grid.rebuilds, 1);
 
         // Group 2 starts without lookback; its channel 2 has it.
-        ui->Clear();
+        f->ui.Clear();
         Pick(L(1082), QStringLiteral("2"));
-        QVERIFY(ui->messages.isEmpty());
-        QCOMPARE(f.page->PriorityChannel(), (ChannelRef{2, 1}));
+        QVERIFY(f->ui.messages.isEmpty());
+        QCOMPARE(f->page->PriorityChannel(), (ChannelRef{2, 1}));
         ClickItem(L(1084), QStringLiteral("2"));
-        QCOMPARE(ui->LastText(), QStringLiteral("This channel is lookback-ON channel."));
+        QCOMPARE(f->ui.LastText(), QStringLiteral("This channel is lookback-ON channel."));
         QCOMPARE(L(1082)->currentText(), QStringLiteral("None"));
-        QCOMPARE(f.page->PriorityChannel(), ChannelRef{});
+        QCOMPARE(f->page->PriorityChannel(), ChannelRef{});
         QVERIFY(!image.TestFlag(50, 0x08));
 
-        f.page->SaveToImage();
+        f->page->SaveToImage();
         QCOMPARE(int(image.ReadByte(49)), 0);
     }
 
     void priorityAndEmergencyChoicesAreSavedAsGlobalNumbers()
     {
         TwoGroups();
-        f.page->LoadFromImage();
+        f->page->LoadFromImage();
         grid.rebuilds = 0;
         Pick(L(1082), QStringLiteral("2"));
         Pick(L(1084), QStringLiteral("3"));
         Pick(L(1085), QStringLiteral("1"));
         Pick(L(1086), QStringLiteral("2"));
-        QCOMPARE(f.page->PriorityChannel(), (ChannelRef{2, 3}));
-        QCOMPARE(f.page->EmergencyChannel(), (ChannelRef{1, 2}));
+        QCOMPARE(f->page->PriorityChannel(), (ChannelRef{2, 3}));
+        QCOMPARE(f->page->EmergencyChannel(), (ChannelRef{1, 2}));
         QVERIFY(grid.rebuilds >= 4);
 
         // "Current Channel" disables the lists but keeps what they show.
         Pick(L(1214), QStringLiteral("Current Channel"));
         QVERIFY(!L(1085)->isEnabled() && !L(1086)->isEnabled());
-        QVERIFY(!f.page->EmergencyIsFixedChannel());
-        f.page->SaveToImage();
-        QCOMPARE(int(f.host->image.ReadByte(49)), 19);
-        QCOMPARE(int(f.host->image.ReadByte(29)), 2);
-        QCOMPARE(int(f.host->image.ReadByte(50)), 0);  // bits 3-7 rewritten as zero
+        QVERIFY(!f->page->EmergencyIsFixedChannel());
+        f->page->SaveToImage();
+        QCOMPARE(int(f->host.image.ReadByte(49)), 19);
+        QCOMPARE(int(f->host.image.ReadByte(29)), 2);
+        QCOMPARE(int(f->host.image.ReadByte(50)), 0);  // bits 3-7 rewritten as zero
 
         Pick(L(1214), QStringLiteral("Fixed Channel"));
         QVERIFY(L(1085)->isEnabled() && L(1086)->isEnabled());
         Pick(L(1085), QStringLiteral("None"));
-        QCOMPARE(f.page->EmergencyChannel(), ChannelRef{});
+        QCOMPARE(f->page->EmergencyChannel(), ChannelRef{});
         QVERIFY(!L(1086)->isEnabled());
     }
 
     void groupListKeepsItsGroupWhenGroupsChange()
     {
-        CRadioImage& image = f.host->image;
+        CRadioImage& image = f->host.image;
         image.SetGroupCapacity(2, 4);
         image.SetGroupCapacity(3, 4);
         Program(image, 1, 1);
         Program(image, 3, 2);
-        f.page->LoadFromImage();
+        f->page->LoadFromImage();
         Pick(L(1082), QStringLiteral("3"));
-        QCOMPARE(f.page->PriorityChannel(), (ChannelRef{3, 2}));
+        QCOMPARE(f->page->PriorityChannel(), (ChannelRef{3, 2}));
 
         Program(image, 2, 1);  // group 2 becomes eligible meanwhile
         L(1084)->setFocus();
         L(1082)->setFocus();
         QCOMPARE(L(1082)->count(), 4);
         QCOMPARE(L(1082)->currentText(), QStringLiteral("3"));
-        f.page->SaveToImage();
+        f->page->SaveToImage();
         QCOMPARE(int(image.ReadByte(49)), 16 + 4 + 2);
     }
 
@@ -329,36 +327,36 @@ private slots:
     void storedGlobalNumbersDecodeByCapacity()
     {
         QFETCH(int, stored);
-        CRadioImage& image = f.host->image;
+        CRadioImage& image = f->host.image;
         image.SetGroupCapacity(3, 8);
         Program(image, 1, 16);
         Program(image, 3, 1);
         image.WriteByte(49, static_cast<std::uint8_t>(stored));
-        f.page->LoadFromImage();
+        f->page->LoadFromImage();
         QFETCH(int, group);
         QFETCH(int, channel);
-        QCOMPARE(f.page->PriorityChannel(), (ChannelRef{group, channel}));
+        QCOMPARE(f->page->PriorityChannel(), (ChannelRef{group, channel}));
     }
 
     void lastUserSetModeBoxCannotBeUnchecked()
     {
         const int boxes[] = {1149, 1150, 1156, 1154, 1153, 1152, 1201, 1457};
         for (int i = 0; i < 7; ++i) Box(boxes[i])->click();
-        QCOMPARE(f.page->UserSetCount(), 1);
+        QCOMPARE(f->page->UserSetCount(), 1);
         QVERIFY(!L(1013)->isEnabled() && !L(1018)->isEnabled() && !L(1020)->isEnabled());
         QVERIFY(!L(1028)->isEnabled() && !L(1046)->isEnabled() && !L(1281)->isEnabled());
         Box(1457)->click();
         QVERIFY(Box(1457)->isChecked());
         QVERIFY(L(1282)->isEnabled());
-        QCOMPARE(f.page->UserSetCount(), 1);
-        QVERIFY(ui->messages.isEmpty());
-        f.page->SaveToImage();
-        QCOMPARE(int(f.host->image.ReadByte(145)), 0x80);
+        QCOMPARE(f->page->UserSetCount(), 1);
+        QVERIFY(f->ui.messages.isEmpty());
+        f->page->SaveToImage();
+        QCOMPARE(int(f->host.image.ReadByte(145)), 0x80);
 
         // With nothing checked in the image, the first box checked is the one that stays.
-        f.host->image.WriteByte(145, 0);
-        f.page->LoadFromImage();
-        QCOMPARE(f.page->UserSetCount(), 0);
+        f->host.image.WriteByte(145, 0);
+        f->page->LoadFromImage();
+        QCOMPARE(f->page->UserSetCount(), 0);
         QVERIFY(!L(1022)->isEnabled());
         Box(1153)->click();
         QVERIFY(L(1022)->isEnabled());
@@ -407,9 +405,9 @@ private slots:
         QTRY_VERIFY(Edit(1011)->hasFocus());
         L(1054)->setFocus();
         QTEST(Edit(1011)->text(), "filled");
-        f.page->SaveToImage();
-        QTEST(QString::fromLatin1(Bytes(f.host->image, 11, 4)), "filled");
-        QVERIFY(f.host->image.TestFlag(2, 0x10));
+        f->page->SaveToImage();
+        QTEST(QString::fromLatin1(Bytes(f->host.image, 11, 4)), "filled");
+        QVERIFY(f->host.image.TestFlag(2, 0x10));
 
         // Left empty while "OFF", it stays empty.
         Pick(L(1277), QStringLiteral("OFF"));
@@ -448,9 +446,9 @@ private slots:
     {
         Edit(1014)->setFocus();
         QTest::keyClicks(Edit(1014), QStringLiteral("a9E*#"));
-        f.page->SaveToImage();
-        QCOMPARE(Bytes(f.host->image, 33, 6), QByteArray("\x0C\x09\x0A\x0B\xFF\xFF", 6));
-        QCOMPARE(Bytes(f.host->image, 7910, 16), QByteArray(16, '\xFF'));
+        f->page->SaveToImage();
+        QCOMPARE(Bytes(f->host.image, 33, 6), QByteArray("\x0C\x09\x0A\x0B\xFF\xFF", 6));
+        QCOMPARE(Bytes(f->host.image, 7910, 16), QByteArray(16, '\xFF'));
     }
 };
 

@@ -1,7 +1,7 @@
 // The Option2 page through its controls: model-dependent lists, load and save
 // of every byte, the turn-off frequency, the PTT ID digits and the Memory
 // Channel grid with its picker.
-#include "OptionTestKit.h"
+#include "tests/fixtures/PageUnderTest.h"
 #include "pages/options/OptionDlg2.h"
 #include "tests/fixtures/ScriptedUi.h"
 #include "ui/GridEditor.h"
@@ -30,17 +30,17 @@ const QString kRangeWarning = QStringLiteral("Frequency Range: 100.0 ~ 250.0 Hz"
 class TestOptionDlg2 : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<CScriptedUi> ui;
-    PageFixture<COptionDlg2> f;
+    std::optional<PageUnderTest<COptionDlg2>> f;
 
-    CDropList* L(int id) { return List(*f.page, id); }
-    QCheckBox* Box(int id) { return Ctl<QCheckBox>(*f.page, id); }
-    QLineEdit* PttId() { return Ctl<QLineEdit>(*f.page, COptionDlg2::IDC_PTT_ID); }
-    CNumericEdit* Frequency() { return Ctl<CNumericEdit>(*f.page, COptionDlg2::IDC_TURN_OFF_FREQUENCY); }
-    CMSFlexGrid& Grid() { return f.page->MemoryGrid(); }
+    CDropList* L(int id) { return List(*f->page, id); }
+    QCheckBox* Box(int id) { return Ctl<QCheckBox>(*f->page, id); }
+    QLineEdit* PttId() { return Ctl<QLineEdit>(*f->page, COptionDlg2::IDC_PTT_ID); }
+    CNumericEdit* Frequency() { return Ctl<CNumericEdit>(*f->page, COptionDlg2::IDC_TURN_OFF_FREQUENCY); }
+    CMSFlexGrid& Grid() { return f->page->MemoryGrid(); }
     QString Cell(int row, int col) { return Grid().TextMatrix(row, col); }
 
-    void MakePage(int model) { f.Make(model); }
+    void MakePage(int model) { f.emplace(model);
+        QVERIFY(f->active); }
 
     // An item of the open picker chosen (its popup window takes the focus
     // from the offscreen window, so the choice is made on the list itself).
@@ -72,7 +72,7 @@ private:
     // Groups 1 (16 slots) and 2 (10 slots); channels 2..4 programmed in group 2.
     void TwoGroups()
     {
-        CRadioImage& image = f.host->image;
+        CRadioImage& image = f->host.image;
         image.SetGroupCapacity(2, 10);
         Program(image, 1, 1);
         for (int c = 2; c <= 4; ++c) Program(image, 2, c);
@@ -81,14 +81,12 @@ private:
 private slots:
     void init()
     {
-        ui = std::make_unique<CScriptedUi>();
         MakePage(kQV30DB);
     }
 
     void cleanup()
     {
-        f.Reset();
-        ui.reset();
+        f.reset();
     }
 
     void modelDecidesCheckIntervalAndTurnOffCode_data()
@@ -115,13 +113,13 @@ private slots:
         QTEST(interval->currentText(), "defaultInterval");
         QCOMPARE(L(COptionDlg2::IDC_TURN_OFF_CODE)->count(), turnOffCodes);
         QCOMPARE(Frequency()->isVisible(), turnOffCodes == 3);
-        QCOMPARE(Ctl<QLabel>(*f.page, COptionDlg2::IDC_TURN_OFF_FREQUENCY_LABEL)->isVisible(), turnOffCodes == 3);
+        QCOMPARE(Ctl<QLabel>(*f->page, COptionDlg2::IDC_TURN_OFF_FREQUENCY_LABEL)->isVisible(), turnOffCodes == 3);
 
         // Index 59 is stored as 59 whatever it stands for.
         Pick(L(COptionDlg2::IDC_LONE_WORKER), QStringLiteral("ON"));
         Pick(interval, interval->itemText(59));
-        f.page->SaveToImage();
-        QCOMPARE(int(f.host->image.ReadByte(54)), 59);
+        f->page->SaveToImage();
+        QCOMPARE(int(f->host.image.ReadByte(54)), 59);
     }
 
     void newConfigurationSavesItsDefaults()
@@ -135,19 +133,19 @@ private slots:
         QCOMPARE(Cell(0, kGroupCol), QStringLiteral("Group"));
         QCOMPARE(Cell(4, 0), QStringLiteral("MEM 4"));
 
-        QByteArray expected = Bytes(f.host->image, 0, kImageSize);
-        f.page->SaveToImage();
+        QByteArray expected = Bytes(f->host.image, 0, kImageSize);
+        f->page->SaveToImage();
         for (const auto& [offset, value] : std::initializer_list<std::pair<int, int>>{
                  {2, 0x04}, {10, 0x0C}, {23, 35}, {24, 15}, {25, 49}, {28, 2}, {54, 4}, {55, 2},
                  {146, 0x0F}, {147, 0x08}, {8508, 0x10}, {8509, 0x00}, {8570, 0x13}, {8571, 0x88}})
             expected[offset] = char(value);
-        QCOMPARE(Bytes(f.host->image, 0, kImageSize), expected);
+        QCOMPARE(Bytes(f->host.image, 0, kImageSize), expected);
     }
 
     void everyOptionChangedSurvivesLoadAndSave()
     {
         MakePage(kQV30NA);
-        CRadioImage& image = f.host->image;
+        CRadioImage& image = f->host.image;
         TwoGroups();
         const std::pair<int, int> bytes[] = {
             {2, 0xFB},   // power save off, the others' bits set
@@ -159,7 +157,7 @@ private slots:
         image.WritePackedDigits(106, "12E4", 16, false);
         const QByteArray loaded = Bytes(image, 0, kImageSize);
 
-        f.page->LoadFromImage();
+        f->page->LoadFromImage();
         QCOMPARE(L(COptionDlg2::IDC_TURN_OFF_CODE)->currentText(), QStringLiteral("User"));
         QCOMPARE(Frequency()->text(), QStringLiteral("134.4"));
         QCOMPARE(L(COptionDlg2::IDC_PTT_ID_TYPE)->currentText(), QStringLiteral("5TONE-USER"));
@@ -176,9 +174,9 @@ private slots:
             QCOMPARE(Cell(r + 1, kGroupCol), rows[2 * r]);
             QCOMPARE(Cell(r + 1, kChannelCol), rows[2 * r + 1]);
         }
-        QVERIFY(f.page->IsMemoryChannel(2, 3));
-        QVERIFY(f.page->IsMemoryChannel(1, 2));
-        QVERIFY(!f.page->IsMemoryChannel(1, 3));
+        QVERIFY(f->page->IsMemoryChannel(2, 3));
+        QVERIFY(f->page->IsMemoryChannel(1, 2));
+        QVERIFY(!f->page->IsMemoryChannel(1, 3));
 
         // Turn every bit of the page over; the save writes them back, except
         // byte 3 bit 4 which "User" leaves alone and the row beyond the groups.
@@ -189,7 +187,7 @@ private slots:
         }
         image.WriteByte(3, image.ReadByte(3) ^ 0x10);
         image.ClearRange(106, 121);
-        f.page->SaveToImage();
+        f->page->SaveToImage();
         for (int offset : {2, 3, 10, 23, 24, 25, 28, 54, 55, 135, 136, 137, 146, 147, 8508, 8509})
             QVERIFY2(image.ReadByte(offset) == std::uint8_t(loaded[offset]), qPrintable(QString::number(offset)));
         QCOMPARE(int(image.ReadByte(138)), 0);
@@ -221,12 +219,12 @@ private slots:
         Pick(L(COptionDlg2::IDC_TURN_OFF_CODE), QStringLiteral("User"));
         TypeFrequency(typed);
         QTEST(Frequency()->text(), "shown");
-        QCOMPARE(ui->Texts(), warned ? QStringList{kRangeWarning} : QStringList{});
-        if (warned) QCOMPARE(ui->messages[0].caption, QStringLiteral("Warning"));
-        f.page->SaveToImage();
-        QTEST(f.host->image.ReadWord(8508), "bcd");
-        QTEST(f.host->image.ReadWord(8570), "period");
-        QCOMPARE(int(f.host->image.ReadByte(10) & 0x20), 0x20);
+        QCOMPARE(f->ui.Texts(), warned ? QStringList{kRangeWarning} : QStringList{});
+        if (warned) QCOMPARE(f->ui.messages[0].caption, QStringLiteral("Warning"));
+        f->page->SaveToImage();
+        QTEST(f->host.image.ReadWord(8508), "bcd");
+        QTEST(f->host.image.ReadWord(8570), "period");
+        QCOMPARE(int(f->host.image.ReadByte(10) & 0x20), 0x20);
     }
 
     void pttIdDigits_data()
@@ -261,10 +259,10 @@ private slots:
             PttId()->paste();
         }
         QTEST(PttId()->text(), "shown");
-        f.host->image.WriteByte(147, 0x07);
-        f.page->SaveToImage();
-        QCOMPARE(int(f.host->image.ReadByte(147)), (code << 3) | 0x07);
-        QTEST(Bytes(f.host->image, 106, 16), "stored");
+        f->host.image.WriteByte(147, 0x07);
+        f->page->SaveToImage();
+        QCOMPARE(int(f->host.image.ReadByte(147)), (code << 3) | 0x07);
+        QTEST(Bytes(f->host.image, 106, 16), "stored");
     }
 
     void pttIdTypeChangeEmptiesTheDigits()
@@ -278,20 +276,20 @@ private slots:
 
     void longFiveToneIdFromTheRadioIsKept()
     {
-        f.host->image.WriteByte(147, 5 << 3);
-        f.host->image.WritePackedDigits(106, "0123456789ABCDE", 16, false);
-        f.page->LoadFromImage();
+        f->host.image.WriteByte(147, 5 << 3);
+        f->host.image.WritePackedDigits(106, "0123456789ABCDE", 16, false);
+        f->page->LoadFromImage();
         QCOMPARE(PttId()->text(), QStringLiteral("0123456789ABCDE"));
-        f.host->image.ClearRange(106, 121);
-        f.page->SaveToImage();
-        QCOMPARE(f.host->image.ReadPackedDigits(106, 16, false), std::string("0123456789ABCDE"));
+        f->host.image.ClearRange(106, 121);
+        f->page->SaveToImage();
+        QCOMPARE(f->host.image.ReadPackedDigits(106, 16, false), std::string("0123456789ABCDE"));
     }
 
     void memoryChannelPicker()
     {
         TwoGroups();
-        f.page->LoadFromImage();
-        QComboBox* picker = f.page->MemoryPicker();
+        f->page->LoadFromImage();
+        QComboBox* picker = f->page->MemoryPicker();
 
         // The Channel cell of a row without a group opens nothing.
         OpenCell(1, kChannelCol);
@@ -314,7 +312,7 @@ private slots:
         Choose(picker, QStringLiteral("3"));
         QTest::keyClick(picker, Qt::Key_Escape);
         QCOMPARE(Cell(1, kChannelCol), QStringLiteral("3"));
-        QVERIFY(f.page->IsMemoryChannel(2, 3));
+        QVERIFY(f->page->IsMemoryChannel(2, 3));
 
         // The same channel may stand in two rows; "None" empties a row.
         OpenCell(2, kGroupCol);
@@ -339,22 +337,22 @@ private slots:
         QTest::keyClick(&Grid(), Qt::Key_Delete);
         QCOMPARE(Cell(4, kGroupCol), QString());
 
-        f.page->SaveToImage();
-        QCOMPARE(Bytes(f.host->image, 135, 4), QByteArray("\x13\x01\x00\x00", 4));
+        f->page->SaveToImage();
+        QCOMPARE(Bytes(f->host.image, 135, 4), QByteArray("\x13\x01\x00\x00", 4));
     }
 
     void groupWithoutProgrammedChannelsNamesNoChannel()
     {
         // Group 2 counts a channel but holds none: its row must not point
         // at the last channel of group 1.
-        f.host->image.SetGroupCapacity(2, 10);
-        f.host->image.SetGroupUsed(2, 1);
-        f.page->LoadFromImage();
+        f->host.image.SetGroupCapacity(2, 10);
+        f->host.image.SetGroupUsed(2, 1);
+        f->page->LoadFromImage();
         OpenCell(1, kGroupCol);
-        Choose(f.page->MemoryPicker(), QStringLiteral("2"));
+        Choose(f->page->MemoryPicker(), QStringLiteral("2"));
         QCOMPARE(Cell(1, kChannelCol), QString());
-        f.page->SaveToImage();
-        QCOMPARE(int(f.host->image.ReadByte(135)), 0);
+        f->page->SaveToImage();
+        QCOMPARE(int(f->host.image.ReadByte(135)), 0);
     }
 
     void enablingRules()
@@ -392,8 +390,8 @@ private slots:
         QTest::keyClicks(clearTime->lineEdit(), typed);
         L(COptionDlg2::IDC_PTT_ID_POSITION)->setFocus();
         QTEST(clearTime->currentText(), "shown");
-        f.page->SaveToImage();
-        QTEST(int(f.host->image.ReadByte(28)), "stored");
+        f->page->SaveToImage();
+        QTEST(int(f->host.image.ReadByte(28)), "stored");
     }
 };
 

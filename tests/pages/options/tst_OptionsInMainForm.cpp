@@ -1,7 +1,7 @@
 // The option pages in the main form: the channel page marks and protects the
 // channels they name, and the file commands carry their values, the Channel
 // Scan No through the DTMF page into byte 6711 included.
-#include "OptionTestKit.h"
+#include "tests/fixtures/PageUnderTest.h"
 #include "app/MainFrm.h"
 #include "app/QV30DAView.h"
 #include "app/Resource.h"

@@ -1,6 +1,6 @@
 // The Key Setting page through its lists: defaults, codes in the image, the
 // refused choices and their undo, the rotary selector rules.
-#include "OptionTestKit.h"
+#include "tests/fixtures/PageUnderTest.h"
 #include "image/KeySettings.h"
 #include "pages/options/ProgrammableKeyDlg.h"
 #include "tests/fixtures/ScriptedUi.h"
@@ -27,24 +27,22 @@ const QString kSixteen = QStringLiteral("You can only select up to 16th channel 
 class TestProgrammableKeyDlg : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<CScriptedUi> ui;
-    PageFixture<CProgrammableKeyDlg> f;
+    std::optional<PageUnderTest<CProgrammableKeyDlg>> f;
 
-    CDropList* L(int id) { return List(*f.page, id); }
+    CDropList* L(int id) { return List(*f->page, id); }
 
-    void MakePage(int model) { f.Make(model); }
+    void MakePage(int model) { f.emplace(model);
+        QVERIFY(f->active); }
 
 private slots:
     void init()
     {
-        ui = std::make_unique<CScriptedUi>();
         MakePage(kQV30DB);
     }
 
     void cleanup()
     {
-        f.Reset();
-        ui.reset();
+        f.reset();
     }
 
     void newConfigurationSavesItsDefaults()
@@ -55,19 +53,19 @@ private slots:
         QVERIFY(!L(1039)->isEnabled());
         QVERIFY(L(kP0Long)->isEnabled() && !L(kUpLong)->isEnabled() && !L(kDownLong)->isEnabled());
 
-        f.page->SaveToImage();
-        QCOMPARE(int(f.host->image.ReadByte(122)), 0x20);
-        QCOMPARE(Bytes(f.host->image, 123, 12), QByteArray("\x01\x00\x14\x00\x13\x00\x1C\x00\x05\x00\x04\x00", 12));
+        f->page->SaveToImage();
+        QCOMPARE(int(f->host.image.ReadByte(122)), 0x20);
+        QCOMPARE(Bytes(f->host.image, 123, 12), QByteArray("\x01\x00\x14\x00\x13\x00\x1C\x00\x05\x00\x04\x00", 12));
     }
 
     void codesLoadAndSaveThroughTheTable()
     {
-        CRadioImage& image = f.host->image;
+        CRadioImage& image = f->host.image;
         image.WriteByte(122, 2 | (5 << 2));  // channel selection, keypad "Memory Ch.", monitor off
         const std::uint8_t codes[12] = {52, 67, 20, 31, 56, 32, 30, 11, 3, 0, 24, 4};
         for (int i = 0; i < 12; ++i) image.WriteByte(123 + i, codes[i]);
-        f.page->LoadFromImage();
-        QVERIFY(ui->messages.isEmpty());
+        f->page->LoadFromImage();
+        QVERIFY(f->ui.messages.isEmpty());
         QCOMPARE(L(kRotary)->currentText(), QStringLiteral("Channel Selection"));
         QCOMPARE(L(1039)->currentText(), QStringLiteral("Memory Ch."));
         QCOMPARE(L(1050)->currentText(), QStringLiteral("OFF"));
@@ -78,7 +76,7 @@ private slots:
         QCOMPARE(L(kDownLong)->currentIndex(), -1);
 
         image.ClearRange(122, 134);
-        f.page->SaveToImage();
+        f->page->SaveToImage();
         QCOMPARE(int(image.ReadByte(122)), 2 | (5 << 2));
         QCOMPARE(Bytes(image, 123, 11), QByteArray(reinterpret_cast<const char*>(codes), 11));
         QCOMPARE(int(image.ReadByte(134)), 0);
@@ -115,12 +113,12 @@ private slots:
         Pick(L(kUpShort), QStringLiteral("Backlight"));
         Pick(L(kDownShort), QStringLiteral("Beep"));
         Pick(L(kRotary), rotary);
-        QVERIFY(ui->messages.isEmpty());
+        QVERIFY(f->ui.messages.isEmpty());
 
         QFETCH(QString, choice);
         ClickItem(L(id), choice);
-        QCOMPARE(ui->Texts(), message.isEmpty() ? QStringList{} : QStringList{message});
-        if (!message.isEmpty()) QCOMPARE(ui->messages[0].caption, QStringLiteral("Warning"));
+        QCOMPARE(f->ui.Texts(), message.isEmpty() ? QStringList{} : QStringList{message});
+        if (!message.isEmpty()) QCOMPARE(f->ui.messages[0].caption, QStringLiteral("Warning"));
         QTEST(L(id)->currentText(), "shown");
     }
 
@@ -138,30 +136,30 @@ private slots:
 
     void rotarySelectorClashesWithStepKeys()
     {
-        CRadioImage& image = f.host->image;
+        CRadioImage& image = f->host.image;
         // The default UP and DOWN keys step channels.
         ClickItem(L(kRotary), QStringLiteral("Channel Selection"));
-        QCOMPARE(ui->Texts(), QStringList{kChangeKeys});
+        QCOMPARE(f->ui.Texts(), QStringList{kChangeKeys});
         QCOMPARE(L(kRotary)->currentText(), QStringLiteral("None"));
 
-        ui->Clear();
+        f->ui.Clear();
         Pick(L(kUpShort), QStringLiteral("Key Lock"));
         Pick(L(kDownShort), QStringLiteral("Call"));
         Pick(L(kRotary), QStringLiteral("Channel Selection"));
-        QVERIFY(ui->messages.isEmpty());
+        QVERIFY(f->ui.messages.isEmpty());
 
         // A group of more than 16 channels warns once and keeps the choice.
         Pick(L(kRotary), QStringLiteral("None"));
         image.SetGroupCapacity(2, 20);
         image.SetGroupCapacity(3, 17);
         Pick(L(kRotary), QStringLiteral("Channel Selection"));
-        QCOMPARE(ui->Texts(), QStringList{kSixteen});
+        QCOMPARE(f->ui.Texts(), QStringList{kSixteen});
         QCOMPARE(L(kRotary)->currentText(), QStringLiteral("Channel Selection"));
 
-        ui->Clear();
+        f->ui.Clear();
         Pick(L(kP0Short), QStringLiteral("Group Down"));
         ClickItem(L(kRotary), QStringLiteral("Group Selection"));
-        QCOMPARE(ui->Texts(), QStringList{kChangeKeys});
+        QCOMPARE(f->ui.Texts(), QStringList{kChangeKeys});
         QCOMPARE(L(kRotary)->currentText(), QStringLiteral("Channel Selection"));
     }
 
@@ -169,22 +167,22 @@ private slots:
     {
         L(kUpShort)->setCurrentIndex(KeyFunctionIndex(19));  // "Scan List Setting", the item before "Scan"
         QTest::keyClick(L(kUpShort), Qt::Key_Down);
-        QCOMPARE(ui->Texts(), QStringList{kNoScan});
+        QCOMPARE(f->ui.Texts(), QStringList{kNoScan});
         QCOMPARE(L(kUpShort)->currentText(), QStringLiteral("Scan List Setting"));
     }
 
     void loadedKeysThatBreakTheRulesFallBackToNone()
     {
         MakePage(kQV30DA);
-        CRadioImage& image = f.host->image;
+        CRadioImage& image = f->host.image;
         image.WriteByte(122, 1);              // group selection
         image.WriteByte(123, kKeySubToneCodeList);
         image.WriteByte(127, kKeyGroupUp);
         image.WriteByte(131, kKeyScan);
         image.WriteByte(133, kKeyChannelDown);
         Pick(L(kP0Short), QStringLiteral("Beep"));  // leaves a previous selection behind
-        f.page->LoadFromImage();
-        QCOMPARE(ui->Texts(), (QStringList{kModelOnly, kChangeRotary, kNoScan}));
+        f->page->LoadFromImage();
+        QCOMPARE(f->ui.Texts(), (QStringList{kModelOnly, kChangeRotary, kNoScan}));
         QCOMPARE(L(kP0Short)->currentText(), QStringLiteral("None"));
         QCOMPARE(L(kP2Short)->currentText(), QStringLiteral("None"));
         QCOMPARE(L(kUpShort)->currentText(), QStringLiteral("None"));

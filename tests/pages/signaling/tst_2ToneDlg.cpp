@@ -1,5 +1,5 @@
 // The 2-Tone page through its grids, edit, chooser and messages.
-#include "SignalingTestKit.h"
+#include "tests/fixtures/PageUnderTest.h"
 #include "pages/signaling/2ToneDlg.h"
 #include "tests/fixtures/ImageBytes.h"
 #include "ui/GridEditor.h"
@@ -10,11 +10,11 @@
 using namespace k900;
 using namespace k900::test;
 
-class Test2ToneDlg : public QObject, ShownOnItsOwn<C2ToneDlg> {
+class Test2ToneDlg : public QObject {
     Q_OBJECT
 private:
-
-    const C2ToneDlg::CodeList& List(bool rx) { return rx ? page->RxList() : page->TxList(); }
+    std::optional<PageUnderTest<C2ToneDlg>> f;
+    const C2ToneDlg::CodeList& List(bool rx) { return rx ? f->page->RxList() : f->page->TxList(); }
     QString Cell(bool rx, int row, int col) { return List(rx).grid->TextMatrix(row, col); }
     void Type(bool rx, int row, int col, const QString& keys)
     {
@@ -32,27 +32,31 @@ private:
     }
 
 private slots:
-    void init() { QVERIFY(Start()); }
-    void cleanup() { Stop(); }
+    void init()
+    {
+        f.emplace();
+        QVERIFY(f->active);
+    }
+    void cleanup() { f.reset(); }
 
     void newConfigurationShowsAndSavesTheDefaults()
     {
-        QCOMPARE(page->CodeSquelch()->currentText(), QStringLiteral("ON"));
-        QCOMPARE(page->AutoReset()->currentText(), QStringLiteral("OFF"));
+        QCOMPARE(f->page->CodeSquelch()->currentText(), QStringLiteral("ON"));
+        QCOMPARE(f->page->AutoReset()->currentText(), QStringLiteral("OFF"));
         QCOMPARE(Cell(false, 0, 5), QStringLiteral("Gap Time"));
         QCOMPARE(Cell(false, 8, 0), QStringLiteral("8"));
         QCOMPARE(Cell(true, 3, 0), QStringLiteral("I"));
         QCOMPARE(Cell(true, 0, 12), QStringLiteral("Revive"));
 
-        Image().WriteByte(89, 0x03);
-        Image().WriteByte(8240, 0xFF);
-        page->SaveToImage();
-        QCOMPARE(int(Image().ReadByte(89)), 0x83);
-        QCOMPARE(Bytes(Image(), 7112, 3), QByteArray(3, 0));
-        QCOMPARE(Bytes(Image(), 7115 + 17 * 7, 17), QByteArray(6, '\xFF') + QByteArray(11, 0));
-        QCOMPARE(Bytes(Image(), 7251 + 23 * 2, 23),
+        f->Image().WriteByte(89, 0x03);
+        f->Image().WriteByte(8240, 0xFF);
+        f->page->SaveToImage();
+        QCOMPARE(int(f->Image().ReadByte(89)), 0x83);
+        QCOMPARE(Bytes(f->Image(), 7112, 3), QByteArray(3, 0));
+        QCOMPARE(Bytes(f->Image(), 7115 + 17 * 7, 17), QByteArray(6, '\xFF') + QByteArray(11, 0));
+        QCOMPARE(Bytes(f->Image(), 7251 + 23 * 2, 23),
                  QByteArray("\xFF\xFF\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 10) + QByteArray(13, 0));
-        QCOMPARE(int(Image().ReadByte(8240)), 0);
+        QCOMPARE(int(f->Image().ReadByte(8240)), 0);
     }
 
     void frequencyEntry_data()
@@ -75,33 +79,33 @@ private slots:
         Type(false, 2, 1, keys);
         QCOMPARE(Cell(false, 2, 1), cell);
         if (cell.isEmpty()) {
-            QCOMPARE(ui->Texts(), QStringList{QStringLiteral("Frequency Range: 288.5 ~ 3106.0")});
-            QCOMPARE(ui->messages.first().caption, QStringLiteral("Error"));
+            QCOMPARE(f->ui.Texts(), QStringList{QStringLiteral("Frequency Range: 288.5 ~ 3106.0")});
+            QCOMPARE(f->ui.messages.first().caption, QStringLiteral("Error"));
             QCOMPARE(Cell(false, 2, 6), QString());
         } else {
-            QVERIFY(ui->messages.isEmpty());
+            QVERIFY(f->ui.messages.isEmpty());
             QCOMPARE(Cell(false, 2, 3), QStringLiteral("0.5"));
             QCOMPARE(Cell(false, 2, 6), QStringLiteral("2TONE 2"));
         }
-        page->SaveToImage();
-        QCOMPARE(Bytes(Image(), 7115 + 17, 3), bytes);
+        f->page->SaveToImage();
+        QCOMPARE(Bytes(f->Image(), 7115 + 17, 3), bytes);
     }
 
     void singleRxToneIsSplitOnSaveAndJoinedOnLoad()
     {
         Type(true, 2, 1, QStringLiteral("1000"));
-        QCOMPARE(page->RxRow(2).dur1, std::string("0.5"));
-        QCOMPARE(page->RxRow(2).tolerance, std::string("3.0"));
-        QCOMPARE(page->RxRow(2).text, std::string("2TONE 2"));
-        QCOMPARE(page->RxRow(2).flags, (FlagCells{"OFF", "OFF", "OFF", "OFF", "OFF"}));
-        page->SaveToImage();
-        QCOMPARE(Bytes(Image(), 7274, 14), QByteArray("\x10\x00\x0F\x01\xF4\x10\x00\x0F\x01\xF4\x01\x02\x00\x06", 14));
-        QCOMPARE(Bytes(Image(), 7274 + 14, 9), QByteArray("2TONE 2\0\0", 9));
-        QCOMPARE(int(Image().ReadByte(8240)), 0x02);
+        QCOMPARE(f->page->RxRow(2).dur1, std::string("0.5"));
+        QCOMPARE(f->page->RxRow(2).tolerance, std::string("3.0"));
+        QCOMPARE(f->page->RxRow(2).text, std::string("2TONE 2"));
+        QCOMPARE(f->page->RxRow(2).flags, (FlagCells{"OFF", "OFF", "OFF", "OFF", "OFF"}));
+        f->page->SaveToImage();
+        QCOMPARE(Bytes(f->Image(), 7274, 14), QByteArray("\x10\x00\x0F\x01\xF4\x10\x00\x0F\x01\xF4\x01\x02\x00\x06", 14));
+        QCOMPARE(Bytes(f->Image(), 7274 + 14, 9), QByteArray("2TONE 2\0\0", 9));
+        QCOMPARE(int(f->Image().ReadByte(8240)), 0x02);
         QCOMPARE(Cell(true, 2, 3), QStringLiteral("0.5"));  // the grid keeps one duration
 
-        page->SetDefaults();
-        page->LoadFromImage();
+        f->page->SetDefaults();
+        f->page->LoadFromImage();
         QCOMPARE(Cell(true, 2, 1), QStringLiteral("1000.0"));
         QCOMPARE(Cell(true, 2, 3), QStringLiteral("0.5"));
         QCOMPARE(Cell(true, 2, 2), QString());
@@ -116,11 +120,11 @@ private slots:
         Choose(true, 1, 3, QStringLiteral("0.1"));
         Choose(true, 1, 7, QStringLiteral("10.0"));
         PressEnter(*List(true).grid, 1, 11);  // Stun
-        page->SaveToImage();
-        QCOMPARE(Bytes(Image(), 7251 + 10, 4), QByteArray("\xFF\x00\x00\x14", 4));
-        QCOMPARE(int(Image().ReadByte(7251 + 22)), 0x10);
-        QCOMPARE(int(Image().ReadByte(8240)), 0x04);
-        page->LoadFromImage();
+        f->page->SaveToImage();
+        QCOMPARE(Bytes(f->Image(), 7251 + 10, 4), QByteArray("\xFF\x00\x00\x14", 4));
+        QCOMPARE(int(f->Image().ReadByte(7251 + 22)), 0x10);
+        QCOMPARE(int(f->Image().ReadByte(8240)), 0x04);
+        f->page->LoadFromImage();
         QCOMPARE(Cell(true, 1, 3), QStringLiteral("0.1"));
         QCOMPARE(Cell(true, 1, 11), QStringLiteral("ON"));
     }
@@ -134,12 +138,12 @@ private slots:
         Choose(false, 1, 3, QStringLiteral("1.0"));
         Choose(false, 1, 5, QStringLiteral("0.3"));
         EditCell(*List(false).grid, *List(false).edit, 1, 6, QStringLiteral("Depot"));
-        page->SaveToImage();
-        QCOMPARE(Bytes(Image(), 7115, 17), QByteArray("\x10\x00\x0F\x15\x00\x0F\x09\x04\x03" "Depot\0\0\0", 17));
+        f->page->SaveToImage();
+        QCOMPARE(Bytes(f->Image(), 7115, 17), QByteArray("\x10\x00\x0F\x15\x00\x0F\x09\x04\x03" "Depot\0\0\0", 17));
 
-        page->SetDefaults();
-        page->LoadFromImage();
-        const TwoToneCode row = page->TxRow(1);
+        f->page->SetDefaults();
+        f->page->LoadFromImage();
+        const TwoToneCode row = f->page->TxRow(1);
         QCOMPARE(row.freq2, std::string("1500.0"));
         QCOMPARE(row.dur1, std::string("1.0"));
         QCOMPARE(row.dur2, std::string("0.5"));
@@ -173,8 +177,8 @@ private slots:
         Type(false, 4, 2, QStringLiteral("2000"));
         PressDelete(*List(false).grid, 4, 3);
         for (int c = 1; c <= 6; ++c) QCOMPARE(Cell(false, 4, c), QString());
-        page->SaveToImage();
-        QCOMPARE(Bytes(Image(), 7166, 17), QByteArray(6, '\xFF') + QByteArray(11, 0));
+        f->page->SaveToImage();
+        QCOMPARE(Bytes(f->Image(), 7166, 17), QByteArray(6, '\xFF') + QByteArray(11, 0));
     }
 };
 

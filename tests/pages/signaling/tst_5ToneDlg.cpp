@@ -1,6 +1,6 @@
 // The 5-Tone page through its controls, the Editable Digit Setting dialog
 // answered by a script, and the mouse wheel.
-#include "SignalingTestKit.h"
+#include "tests/fixtures/PageUnderTest.h"
 #include "pages/signaling/5ToneDlg.h"
 #include "pages/signaling/5ToneEditableDigitDlg.h"
 #include "pages/signaling/CodeListGrid.h"
@@ -15,17 +15,17 @@
 using namespace k900;
 using namespace k900::test;
 
-class Test5ToneDlg : public QObject, ShownOnItsOwn<C5ToneDlg> {
+class Test5ToneDlg : public QObject {
     Q_OBJECT
 private:
-
-    CCodeListGrid& Tx() { return page->TxList(); }
-    CCodeListGrid& Rx() { return page->RxList(); }
+    std::optional<PageUnderTest<C5ToneDlg>> f;
+    CCodeListGrid& Tx() { return f->page->TxList(); }
+    CCodeListGrid& Rx() { return f->page->RxList(); }
 
     // The next Editable Digit Setting dialog: checks the positions and confirms.
     void ConfirmDigits(QList<int> positions, QList<bool>* enabled = nullptr)
     {
-        ui->modalHandlers << [positions, enabled](QDialog& dialog) {
+        f->ui.modalHandlers << [positions, enabled](QDialog& dialog) {
             auto& digits = dynamic_cast<C5ToneEditableDigitDlg&>(dialog);
             if (enabled)
                 for (int p = 1; p <= 8; ++p) *enabled << digits.Box(p)->isEnabled();
@@ -46,26 +46,30 @@ private:
     }
 
 private slots:
-    void init() { QVERIFY(Start()); }
-    void cleanup() { Stop(); }
+    void init()
+    {
+        f.emplace();
+        QVERIFY(f->active);
+    }
+    void cleanup() { f.reset(); }
 
     void newConfigurationShowsAndSavesTheDefaults()
     {
-        QCOMPARE(page->AutoOpen()->currentText(), QStringLiteral("10"));
-        QCOMPARE(page->FirstToneTime()->itemText(20), QStringLiteral("1000"));
-        QCOMPARE(page->DisplayType()->currentText(), QStringLiteral("Code"));
+        QCOMPARE(f->page->AutoOpen()->currentText(), QStringLiteral("10"));
+        QCOMPARE(f->page->FirstToneTime()->itemText(20), QStringLiteral("1000"));
+        QCOMPARE(f->page->DisplayType()->currentText(), QStringLiteral("Code"));
         QCOMPARE(Tx().Cell(16, 0), QStringLiteral("16"));
         QCOMPARE(Tx().Cell(0, 3), QStringLiteral("Editable Digit"));
         QCOMPARE(Rx().Cell(24, 0), QStringLiteral("24"));
 
-        Image().WriteByte(7337, 0x55);  // a mask is not the save's business
-        Image().WriteByte(7533 + 12, 0x37);
-        page->SaveToImage();
-        QCOMPARE(Bytes(Image(), 7320, 5), QByteArray("\x01\x08\x00\x00\x00", 5));
-        QCOMPARE(int(Image().ReadByte(7909)), 2);
-        QCOMPARE(int(Image().ReadByte(8578)), 0);
-        QCOMPARE(Bytes(Image(), 7325, 13), QByteArray(4, '\xFF') + QByteArray(8, 0) + QByteArray(1, 0x55));
-        QCOMPARE(Bytes(Image(), 7533, 13), QByteArray(4, '\xFF') + QByteArray(9, 0));
+        f->Image().WriteByte(7337, 0x55);  // a mask is not the save's business
+        f->Image().WriteByte(7533 + 12, 0x37);
+        f->page->SaveToImage();
+        QCOMPARE(Bytes(f->Image(), 7320, 5), QByteArray("\x01\x08\x00\x00\x00", 5));
+        QCOMPARE(int(f->Image().ReadByte(7909)), 2);
+        QCOMPARE(int(f->Image().ReadByte(8578)), 0);
+        QCOMPARE(Bytes(f->Image(), 7325, 13), QByteArray(4, '\xFF') + QByteArray(8, 0) + QByteArray(1, 0x55));
+        QCOMPARE(Bytes(f->Image(), 7533, 13), QByteArray(4, '\xFF') + QByteArray(9, 0));
     }
 
     void codesArePacked_data()
@@ -90,14 +94,14 @@ private slots:
         }
         QCOMPARE(Rx().Flags(9), (FlagCells{"OFF", "OFF", "OFF", "OFF", "OFF"}));
         PressEnter(Rx().Grid(), 9, 4);
-        page->SaveToImage();
-        QCOMPARE(Bytes(Image(), 7325 + 13 * 8, 12), bytes + QByteArray("5TONE 9\0", 8));
-        QCOMPARE(Bytes(Image(), 7533 + 13 * 8, 13), bytes + QByteArray("5TONE 9\0\x02", 9));
+        f->page->SaveToImage();
+        QCOMPARE(Bytes(f->Image(), 7325 + 13 * 8, 12), bytes + QByteArray("5TONE 9\0", 8));
+        QCOMPARE(Bytes(f->Image(), 7533 + 13 * 8, 13), bytes + QByteArray("5TONE 9\0\x02", 9));
 
-        page->SetDefaults();
-        page->LoadFromImage();
-        QCOMPARE(page->TxRow(9).code, code.toStdString());
-        QCOMPARE(page->RxRow(9).flags[kFlagIcon], std::string("ON"));
+        f->page->SetDefaults();
+        f->page->LoadFromImage();
+        QCOMPARE(f->page->TxRow(9).code, code.toStdString());
+        QCOMPARE(f->page->RxRow(9).flags[kFlagIcon], std::string("ON"));
     }
 
     void editableDigitsLiveInTheImage()
@@ -109,14 +113,14 @@ private slots:
         QList<bool> enabled;
         ConfirmDigits({1, 5}, &enabled);
         PressEnter(Tx().Grid(), 3, 3);
-        QCOMPARE(ui->modalTitles, QStringList{QStringLiteral("Editable Digit Setting")});
+        QCOMPARE(f->ui.modalTitles, QStringList{QStringLiteral("Editable Digit Setting")});
         QCOMPARE(enabled, (QList<bool>{true, true, true, true, true, false, false, false}));
-        QCOMPARE(int(Image().ReadByte(7363)), 0x11);  // at once, before any save
+        QCOMPARE(int(f->Image().ReadByte(7363)), 0x11);  // at once, before any save
         QCOMPARE(Tx().Cell(3, 3), QStringLiteral("OXXXO"));
 
         // Cancel changes nothing; the dialog opens with the cell's positions.
         QList<bool> shown;
-        ui->modalHandlers << [&shown](QDialog& dialog) {
+        f->ui.modalHandlers << [&shown](QDialog& dialog) {
             auto& digits = dynamic_cast<C5ToneEditableDigitDlg&>(dialog);
             for (int p = 1; p <= 8; ++p) shown << digits.Box(p)->isChecked();
             digits.Box(2)->setChecked(true);
@@ -125,21 +129,21 @@ private slots:
         PressEnter(Tx().Grid(), 3, 3);
         QCOMPARE(shown, (QList<bool>{true, false, false, false, true, false, false, false}));
         QCOMPARE(Tx().Cell(3, 3), QStringLiteral("OXXXO"));
-        QCOMPARE(int(Image().ReadByte(7363)), 0x11);
+        QCOMPARE(int(f->Image().ReadByte(7363)), 0x11);
 
         EditCell(Tx().Grid(), Tx().Edit(), 3, 1, QStringLiteral("123"));
         QCOMPARE(Tx().Cell(3, 3), QStringLiteral("OXX"));
-        QCOMPARE(int(Image().ReadByte(7363)), 0x11);
-        page->SaveToImage();
-        page->SetDefaults();
-        page->LoadFromImage();
+        QCOMPARE(int(f->Image().ReadByte(7363)), 0x11);
+        f->page->SaveToImage();
+        f->page->SetDefaults();
+        f->page->LoadFromImage();
         QCOMPARE(Tx().Cell(3, 3), QStringLiteral("OXX"));
 
         PressDelete(Tx().Grid(), 3, 2);
         for (int c = 1; c <= 3; ++c) QCOMPARE(Tx().Cell(3, c), QString());
-        QCOMPARE(int(Image().ReadByte(7363)), 0);
+        QCOMPARE(int(f->Image().ReadByte(7363)), 0);
         PressEnter(Tx().Grid(), 3, 3);  // no code, no dialog
-        QCOMPARE(ui->modalTitles.size(), 2);
+        QCOMPARE(f->ui.modalTitles.size(), 2);
     }
 
     void wheelScrollsByTwoRows()
@@ -159,27 +163,27 @@ private slots:
 
     void aniLoadedDisablesTheSelcallActions()
     {
-        Image().WriteByte(7320, 0x02);  // ANI, display "Text"
-        Image().WriteByte(7321, 0x05);
-        Image().WriteByte(8578, 20);
-        Image().WriteByte(7909, 12);
-        page->LoadFromImage();
-        QCOMPARE(page->SignalingOperation()->currentText(), QStringLiteral("ANI"));
-        QCOMPARE(page->DisplayType()->currentText(), QStringLiteral("Text"));
-        QCOMPARE(page->FirstToneTime()->currentText(), QStringLiteral("1000"));
-        QCOMPARE(page->AutoOpen()->currentText(), QStringLiteral("60"));
-        for (QComboBox* list : {page->SelcallActions().Led(), page->SelcallActions().Icon(),
-                                page->SelcallActions().Alert(), page->SelcallActions().CodeSquelch()})
+        f->Image().WriteByte(7320, 0x02);  // ANI, display "Text"
+        f->Image().WriteByte(7321, 0x05);
+        f->Image().WriteByte(8578, 20);
+        f->Image().WriteByte(7909, 12);
+        f->page->LoadFromImage();
+        QCOMPARE(f->page->SignalingOperation()->currentText(), QStringLiteral("ANI"));
+        QCOMPARE(f->page->DisplayType()->currentText(), QStringLiteral("Text"));
+        QCOMPARE(f->page->FirstToneTime()->currentText(), QStringLiteral("1000"));
+        QCOMPARE(f->page->AutoOpen()->currentText(), QStringLiteral("60"));
+        for (QComboBox* list : {f->page->SelcallActions().Led(), f->page->SelcallActions().Icon(),
+                                f->page->SelcallActions().Alert(), f->page->SelcallActions().CodeSquelch()})
             QVERIFY(!list->isEnabled());
-        QCOMPARE(page->Settings().action, (SelcallAction{true, false, true, false}));
-        page->SaveToImage();
-        QCOMPARE(Bytes(Image(), 7320, 2), QByteArray("\x02\x05", 2));
+        QCOMPARE(f->page->Settings().action, (SelcallAction{true, false, true, false}));
+        f->page->SaveToImage();
+        QCOMPARE(Bytes(f->Image(), 7320, 2), QByteArray("\x02\x05", 2));
     }
 
     void userToneButtonOpensTheDialog()
     {
-        QTest::mouseClick(page->UserToneButton(), Qt::LeftButton);
-        QCOMPARE(ui->modalTitles, QStringList{QStringLiteral("User Tone Setting")});
+        QTest::mouseClick(f->page->UserToneButton(), Qt::LeftButton);
+        QCOMPARE(f->ui.modalTitles, QStringList{QStringLiteral("User Tone Setting")});
     }
 };
 

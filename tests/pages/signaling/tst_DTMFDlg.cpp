@@ -1,5 +1,5 @@
 // The DTMF page through its controls, with its own image.
-#include "SignalingTestKit.h"
+#include "tests/fixtures/PageUnderTest.h"
 #include "pages/signaling/CodeListGrid.h"
 #include "pages/signaling/DTMFDlg.h"
 #include "pages/signaling/SelcallActionGroup.h"
@@ -22,35 +22,39 @@ QByteArray Filled(int count, char c)
 
 }  // namespace
 
-class TestDTMFDlg : public QObject, ShownOnItsOwn<CDTMFDlg> {
+class TestDTMFDlg : public QObject {
     Q_OBJECT
 private:
-
-    CCodeListGrid& List(bool rx) { return rx ? page->RxList() : page->TxList(); }
+    std::optional<PageUnderTest<CDTMFDlg>> f;
+    CCodeListGrid& List(bool rx) { return rx ? f->page->RxList() : f->page->TxList(); }
 
 private slots:
-    void init() { QVERIFY(Start()); }
-    void cleanup() { Stop(); }
+    void init()
+    {
+        f.emplace();
+        QVERIFY(f->active);
+    }
+    void cleanup() { f.reset(); }
 
     void newConfigurationShowsAndSavesTheDefaults()
     {
-        QCOMPARE(page->SignalingOperation()->currentText(), QStringLiteral("Selcall"));
-        QCOMPARE(page->SelcallActions().CodeSquelch()->currentText(), QStringLiteral("ON"));
-        QVERIFY(page->SelcallActions().Led()->isEnabled());
-        QCOMPARE(page->TimeList(CDTMFDlg::kMark)->currentText(), QStringLiteral("0.10"));
-        QCOMPARE(page->TimeList(CDTMFDlg::kTxHold)->itemText(25), QStringLiteral("3.0"));
-        QCOMPARE(page->TimeList(CDTMFDlg::kFirstToneDelay)->itemText(20), QStringLiteral("1.00"));
-        QCOMPARE(page->TxList().Grid().TextMatrix(0, 2), QStringLiteral("Text"));
-        QCOMPARE(page->RxList().Grid().TextMatrix(8, 0), QStringLiteral("8"));
-        QCOMPARE(page->RxList().Grid().TextMatrix(0, 7), QStringLiteral("Revive"));
+        QCOMPARE(f->page->SignalingOperation()->currentText(), QStringLiteral("Selcall"));
+        QCOMPARE(f->page->SelcallActions().CodeSquelch()->currentText(), QStringLiteral("ON"));
+        QVERIFY(f->page->SelcallActions().Led()->isEnabled());
+        QCOMPARE(f->page->TimeList(CDTMFDlg::kMark)->currentText(), QStringLiteral("0.10"));
+        QCOMPARE(f->page->TimeList(CDTMFDlg::kTxHold)->itemText(25), QStringLiteral("3.0"));
+        QCOMPARE(f->page->TimeList(CDTMFDlg::kFirstToneDelay)->itemText(20), QStringLiteral("1.00"));
+        QCOMPARE(f->page->TxList().Grid().TextMatrix(0, 2), QStringLiteral("Text"));
+        QCOMPARE(f->page->RxList().Grid().TextMatrix(8, 0), QStringLiteral("8"));
+        QCOMPARE(f->page->RxList().Grid().TextMatrix(0, 7), QStringLiteral("Revive"));
 
-        Image().WriteByte(6711, 0xFF);
-        Image().WriteByte(6720, 0x05);
-        host->storedChannelScanNo = 16;
-        page->SaveToImage();
-        QCOMPARE(Bytes(Image(), 6711, 9), QByteArray("\x84\x08\x00\x00\x00\x05\x05\x00\x00", 9));
-        QCOMPARE(Bytes(Image(), 6720, 24), Filled(16, '\xFF') + Filled(8, 0));
-        QCOMPARE(Bytes(Image(), 6912 + 25 * 7, 25), Filled(16, '\xFF') + Filled(9, 0));
+        f->Image().WriteByte(6711, 0xFF);
+        f->Image().WriteByte(6720, 0x05);
+        f->host.storedChannelScanNo = 16;
+        f->page->SaveToImage();
+        QCOMPARE(Bytes(f->Image(), 6711, 9), QByteArray("\x84\x08\x00\x00\x00\x05\x05\x00\x00", 9));
+        QCOMPARE(Bytes(f->Image(), 6720, 24), Filled(16, '\xFF') + Filled(8, 0));
+        QCOMPARE(Bytes(f->Image(), 6912 + 25 * 7, 25), Filled(16, '\xFF') + Filled(9, 0));
     }
 
     void codeAndLabelEnteredInARow_data()
@@ -71,9 +75,9 @@ private slots:
         QCOMPARE(list.Cell(3, 2), QStringLiteral("DTMF 3"));
         if (rx)
             for (int c = 3; c <= 7; ++c) QCOMPARE(list.Cell(3, c), QStringLiteral("OFF"));
-        page->SaveToImage();
-        QCOMPARE(Bytes(Image(), entry, 16), QByteArray("\x01\x02\x0A\x0B\x0C\x0D", 6) + Filled(10, '\xFF'));
-        QCOMPARE(Bytes(Image(), entry + 16, 8), QByteArray("DTMF 3\0\0", 8));
+        f->page->SaveToImage();
+        QCOMPARE(Bytes(f->Image(), entry, 16), QByteArray("\x01\x02\x0A\x0B\x0C\x0D", 6) + Filled(10, '\xFF'));
+        QCOMPARE(Bytes(f->Image(), entry + 16, 8), QByteArray("DTMF 3\0\0", 8));
 
         // A label of its own and a flag stay when a new code comes.
         EditCell(list.Grid(), list.Edit(), 3, 2, QStringLiteral("Base st1"));
@@ -81,14 +85,14 @@ private slots:
         EditCell(list.Grid(), list.Edit(), 3, 1, QStringLiteral("9"));
         QCOMPARE(list.Cell(3, 1), QStringLiteral("9"));
         QCOMPARE(list.Cell(3, 2), QStringLiteral("Base st1"));
-        page->SaveToImage();
-        QCOMPARE(Bytes(Image(), entry, 2), QByteArray("\x09\xFF", 2));
-        QCOMPARE(Bytes(Image(), entry + 16, 8), QByteArray("Base st1", 8));
-        if (rx) QCOMPARE(int(Image().ReadByte(entry + 24)), 0x01);
+        f->page->SaveToImage();
+        QCOMPARE(Bytes(f->Image(), entry, 2), QByteArray("\x09\xFF", 2));
+        QCOMPARE(Bytes(f->Image(), entry + 16, 8), QByteArray("Base st1", 8));
+        if (rx) QCOMPARE(int(f->Image().ReadByte(entry + 24)), 0x01);
 
         // The saved rows come back.
-        page->SetDefaults();
-        page->LoadFromImage();
+        f->page->SetDefaults();
+        f->page->LoadFromImage();
         QCOMPARE(list.Cell(3, 1), QStringLiteral("9"));
         QCOMPARE(list.Cell(3, 2), QStringLiteral("Base st1"));
         QCOMPARE(list.Cell(3, 3), rx ? QStringLiteral("ON") : QString());
@@ -96,9 +100,9 @@ private slots:
 
     void editsThatChangeNothing()
     {
-        CCodeListGrid& list = page->TxList();
+        CCodeListGrid& list = f->page->TxList();
         TypeOnGrid(list.Grid(), list.Edit(), 2, 1, QStringLiteral("123"));
-        EditCell(list.Grid(), list.Edit(), 2, 1, QStringLiteral("456"), true);   // Escape
+        EditCell(list.Grid(), list.Edit(), 2, 1, QStringLiteral("456"), Qt::Key_Escape);
         QCOMPARE(list.Editor().KeyMarker(), int(CGridEditor::kNoKey));
         EditCell(list.Grid(), list.Edit(), 2, 1, QString());                     // emptied
         EditCell(list.Grid(), list.Edit(), 2, 2, QString());                     // label cannot be blanked
@@ -122,15 +126,15 @@ private slots:
 
     void stunAndReviveExcludeEachOther()
     {
-        CCodeListGrid& list = page->RxList();
+        CCodeListGrid& list = f->page->RxList();
         TypeOnGrid(list.Grid(), list.Edit(), 1, 1, QStringLiteral("5"));
         PressEnter(list.Grid(), 1, 7);  // Revive ON
         QCOMPARE(list.Cell(1, 7), QStringLiteral("ON"));
         PressEnter(list.Grid(), 1, 6);  // Stun ON turns Revive OFF
         QCOMPARE(list.Cell(1, 6), QStringLiteral("ON"));
         QCOMPARE(list.Cell(1, 7), QStringLiteral("OFF"));
-        page->SaveToImage();
-        QCOMPARE(int(Image().ReadByte(6912 + 24)), 0x10);
+        f->page->SaveToImage();
+        QCOMPARE(int(f->Image().ReadByte(6912 + 24)), 0x10);
         PressEnter(list.Grid(), 1, 7);
         QCOMPARE(list.Cell(1, 6), QStringLiteral("OFF"));
         // A row without a code has no flags to toggle.
@@ -140,13 +144,13 @@ private slots:
 
     void deleteEmptiesTheRow()
     {
-        CCodeListGrid& list = page->RxList();
+        CCodeListGrid& list = f->page->RxList();
         TypeOnGrid(list.Grid(), list.Edit(), 5, 1, QStringLiteral("77"));
         PressEnter(list.Grid(), 5, 3);
         PressDelete(list.Grid(), 5, 4);
         for (int c = 1; c <= 7; ++c) QCOMPARE(list.Cell(5, c), QString());
-        page->SaveToImage();
-        QCOMPARE(Bytes(Image(), 7012, 25), Filled(16, '\xFF') + Filled(9, 0));
+        f->page->SaveToImage();
+        QCOMPARE(Bytes(f->Image(), 7012, 25), Filled(16, '\xFF') + Filled(9, 0));
     }
 
     void aniDisablesTheSelcallActions_data()
@@ -158,42 +162,42 @@ private slots:
     void aniDisablesTheSelcallActions()
     {
         QFETCH(bool, byLoading);
-        page->SelcallActions().Led()->setCurrentIndex(1);
+        f->page->SelcallActions().Led()->setCurrentIndex(1);
         if (byLoading) {
-            Image().WriteByte(6711, 0x03);  // ANI, Side Tone and Transponder
-            Image().WriteByte(6712, 0x09);
-            page->LoadFromImage();
-            QVERIFY(page->SideTone()->isChecked());
+            f->Image().WriteByte(6711, 0x03);  // ANI, Side Tone and Transponder
+            f->Image().WriteByte(6712, 0x09);
+            f->page->LoadFromImage();
+            QVERIFY(f->page->SideTone()->isChecked());
         } else {
-            page->SignalingOperation()->setCurrentIndex(0);
+            f->page->SignalingOperation()->setCurrentIndex(0);
         }
-        QCOMPARE(page->SignalingOperation()->currentText(), QStringLiteral("ANI"));
-        for (QComboBox* list : {page->SelcallActions().Led(), page->SelcallActions().Icon(),
-                                page->SelcallActions().Alert(), page->SelcallActions().CodeSquelch()})
+        QCOMPARE(f->page->SignalingOperation()->currentText(), QStringLiteral("ANI"));
+        for (QComboBox* list : {f->page->SelcallActions().Led(), f->page->SelcallActions().Icon(),
+                                f->page->SelcallActions().Alert(), f->page->SelcallActions().CodeSquelch()})
             QVERIFY(!list->isEnabled());
-        page->SaveToImage();
-        QCOMPARE(int(Image().ReadByte(6711)) & 0x04, 0);
-        QCOMPARE(int(Image().ReadByte(6712)), 0x09);
+        f->page->SaveToImage();
+        QCOMPARE(int(f->Image().ReadByte(6711)) & 0x04, 0);
+        QCOMPARE(int(f->Image().ReadByte(6712)), 0x09);
 
-        page->SignalingOperation()->setCurrentIndex(1);
-        QVERIFY(page->SelcallActions().Alert()->isEnabled());
+        f->page->SignalingOperation()->setCurrentIndex(1);
+        QVERIFY(f->page->SelcallActions().Alert()->isEnabled());
     }
 
     void loadReadsSettingsAndDropsUnknownDigits()
     {
-        Put(Image(), 6711, QByteArray("\x8D\x06\x14\x01\x19\x00\x0A\xFF\x03", 9));
-        Put(Image(), 6720 + 24, QByteArray("\x01\x20\x0F\xFF", 4));
-        Put(Image(), 6720 + 24 + 16, QByteArray("A\0B", 3));
-        page->LoadFromImage();
-        const DtmfSettings s = page->Settings();
+        Put(f->Image(), 6711, QByteArray("\x8D\x06\x14\x01\x19\x00\x0A\xFF\x03", 9));
+        Put(f->Image(), 6720 + 24, QByteArray("\x01\x20\x0F\xFF", 4));
+        Put(f->Image(), 6720 + 24 + 16, QByteArray("A\0B", 3));
+        f->page->LoadFromImage();
+        const DtmfSettings s = f->page->Settings();
         QVERIFY(s.sideTone && !s.transponder && s.selcall);
         QCOMPARE(s.action, (SelcallAction{false, true, true, false}));
-        QCOMPARE(page->TimeList(CDTMFDlg::kFirstToneDelay)->currentText(), QStringLiteral("1.00"));
-        QCOMPARE(page->TimeList(CDTMFDlg::kTxHold)->currentText(), QStringLiteral("3.0"));
-        QCOMPARE(page->TimeList(CDTMFDlg::kSpace)->currentText(), QStringLiteral("0.15"));
-        QCOMPARE(page->TimeList(CDTMFDlg::kAutoReset)->currentText(), QStringLiteral("255"));
-        QCOMPARE(page->TxRow(2).code, std::string("1D"));
-        QCOMPARE(page->TxRow(2).text, std::string("AB"));
+        QCOMPARE(f->page->TimeList(CDTMFDlg::kFirstToneDelay)->currentText(), QStringLiteral("1.00"));
+        QCOMPARE(f->page->TimeList(CDTMFDlg::kTxHold)->currentText(), QStringLiteral("3.0"));
+        QCOMPARE(f->page->TimeList(CDTMFDlg::kSpace)->currentText(), QStringLiteral("0.15"));
+        QCOMPARE(f->page->TimeList(CDTMFDlg::kAutoReset)->currentText(), QStringLiteral("255"));
+        QCOMPARE(f->page->TxRow(2).code, std::string("1D"));
+        QCOMPARE(f->page->TxRow(2).text, std::string("AB"));
     }
 };
 

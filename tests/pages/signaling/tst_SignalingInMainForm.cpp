@@ -1,6 +1,6 @@
 // The signaling pages in the main form: the file commands' save and reload
 // sequences reach them, and the DTMF save takes the frame's Channel Scan No.
-#include "SignalingTestKit.h"
+#include "tests/fixtures/PageUnderTest.h"
 #include "app/MainFrm.h"
 #include "app/QV30DAView.h"
 #include "app/Resource.h"
