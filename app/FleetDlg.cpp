@@ -3,6 +3,7 @@
 #include "ListTable.h"
 #include "MainFrm.h"
 #include "image/CsvText.h"
+#include "qtlink/WindowStore.h"
 #include "store/AtomicFile.h"
 #include "ui/Profile.h"
 #include "ui/UiServices.h"
@@ -115,6 +116,15 @@ CFleetDlg::CFleetDlg(CMainFrame& frame, QWidget* parent) : QDialog(parent), m_fr
     layout->addWidget(m_progress, 1);
     layout->addWidget(new QLabel(QStringLiteral("Results:"), programming));
     layout->addWidget(m_results, 1);
+    m_storeNews = new QLabel(programming);
+    m_storeNews->setObjectName(QStringLiteral("storeNews"));
+    m_storeNews->setWordWrap(true);
+    m_storeNews->hide();
+    ListenToWindowStore(m_storeNews, [this](const QString& text) {
+        m_storeNews->setText(text);
+        m_storeNews->show();
+    });
+    layout->addWidget(m_storeNews);
     layout->addLayout(buttons);
     if (!store.isEmpty()) {
         // The window's own work on one tab, the workshop's store on the other;
@@ -209,6 +219,7 @@ void CFleetDlg::OnStart()
     for (const QString& p : ports) options.ports.push_back(p.toStdString());
     options.verify = m_verify->isChecked();
     options.repeat = m_repeat->isChecked();
+    UseWindowStore(options.recording);
     auto job = std::make_unique<CFleetJob>(image, options, unitsPath.isEmpty() ? nullptr : &m_units);
     if (const std::string problem = job->Problem(); !problem.empty()) {
         QString text = QString::fromStdString(problem);

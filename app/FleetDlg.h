@@ -20,6 +20,7 @@ class QCheckBox;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QLabel;
 class QTableWidget;
 
 namespace k900 {
@@ -51,6 +52,8 @@ public:
     QPushButton* SaveButton() const { return m_save; }
     // The workshop store's page; null when no store is set.
     QWidget* StorePage() const { return m_storePage; }
+    // What the workshop store the job records in had to say; hidden until then.
+    QLabel* StoreNews() const { return m_storeNews; }
     // The results table as CSV, a header line first.
     QString ResultsCsv() const;
 
@@ -77,6 +80,7 @@ private:
     QCheckBox* m_repeat = nullptr;
     QTableWidget* m_progress = nullptr;
     QTableWidget* m_results = nullptr;
+    QLabel* m_storeNews = nullptr;
     QPushButton* m_start = nullptr;
     QPushButton* m_stop = nullptr;
     QPushButton* m_save = nullptr;

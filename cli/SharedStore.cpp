@@ -2,7 +2,7 @@
 #include "SharedStore.h"
 #include "StoreCommands.h"
 
-#include "store/Outbox.h"
+#include "store/SessionStore.h"
 
 #include <cstdio>
 
@@ -48,19 +48,18 @@ int OpenSharedStore(const Args& args, std::shared_ptr<CPgStore>& store, bool for
 
 std::shared_ptr<CBufferedStore> Buffered(std::shared_ptr<CPgStore> store)
 {
-    auto buffered = std::make_shared<CBufferedStore>(std::move(store));
-    buffered->onNews = [](const std::string& text) { PrintError(text); };
-    buffered->Flush();   // what an earlier command left waiting
-    return buffered;
+    return BufferedSessionStore(std::move(store), [](const std::string& text) { PrintError(text); });
 }
 
 int PrepareSessionStore(const Args& args)
 {
-    if (ChosenStoreAddress(args).empty()) return kExitOk;
-    std::shared_ptr<CPgStore> store;
-    if (const int status = OpenSharedStore(args, store, false); status != kExitOk) return status;
-    g_sessionStore = Buffered(std::move(store));
-    return kExitOk;
+    const std::string address = ChosenStoreAddress(args);
+    if (address.empty()) return kExitOk;
+    StoreFailure failure = StoreFailure::None;
+    std::string error;
+    g_sessionStore = OpenSessionStore(address, failure, error, [](const std::string& text) { PrintError(text); });
+    if (!g_sessionStore) PrintError(error);
+    return StoreExitStatus(failure);
 }
 
 std::shared_ptr<IRecordStore> SessionStore() { return g_sessionStore; }

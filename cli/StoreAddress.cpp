@@ -2,10 +2,6 @@
 
 #include "ui/Profile.h"
 
-#include <QSysInfo>
-
-#include <cstdlib>
-
 namespace k900::cli {
 
 std::string ChosenStoreAddress(const Args& args)
@@ -14,19 +10,7 @@ std::string ChosenStoreAddress(const Args& args)
     return address == "local" ? std::string() : address;
 }
 
-// The login the session ran under, as the system's environment names it
-// (USER, LOGNAME on Unix, USERNAME on Windows); it only labels a record.
-std::string OperatorName()
-{
-    for (const char* name : {"USER", "LOGNAME", "USERNAME"})
-        if (const char* value = std::getenv(name); value && *value) return value;
-    return "unknown";
-}
-
-std::string HostName()
-{
-    const std::string name = QSysInfo::machineHostName().toStdString();
-    return name.empty() ? "bench" : name;
-}
+std::string OperatorName() { return LoginName(); }
+std::string HostName() { return BenchName(); }
 
 }  // namespace k900::cli

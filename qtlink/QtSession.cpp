@@ -1,4 +1,5 @@
 #include "QtSession.h"
+#include "WindowStore.h"
 
 #include "link/PortAccess.h"
 #include "ui/UiServices.h"
@@ -9,6 +10,14 @@
 namespace k900 {
 
 namespace {
+
+// The window's recording: the local files, or the workshop store when one is set.
+RecorderOptions WindowRecording()
+{
+    RecorderOptions options;
+    UseWindowStore(options);
+    return options;
+}
 
 // Lives on the event loop's thread; the receive threads post to it.
 class CLinkNotifier : public QObject {
@@ -35,12 +44,15 @@ CLinkNotifier& Notifier()
 
 CQtSession::CQtSession(CRadioImage& image, int message, QWidget* parent)
     : QObject(nullptr), m_parent(parent), m_message(message), m_session(image, m_link.Queue(), *this),
-      m_recorder(RecorderOptions{})
+      m_recorder(WindowRecording())
 {
     m_session.SetObserver(&m_recorder);
     m_recorder.onProblem = [this](const std::string& text) {
         if (onRecordProblem) onRecordProblem(QString::fromStdString(text));
     };
+    ListenToWindowStore(this, [this](const QString& text) {
+        if (onRecordProblem) onRecordProblem(text);
+    });
     CLinkNotifier* notifier = &Notifier();
     notifier->targets[message] = this;
     m_link.SetNotify([notifier](int msg, std::uint16_t id) {

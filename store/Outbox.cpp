@@ -66,17 +66,29 @@ CBufferedStore::CBufferedStore(std::shared_ptr<IRecordStore> store, std::filesys
 {
 }
 
+std::string KeepInOutbox(const std::filesystem::path& folder, const SessionRecord& record)
+{
+    if (!SafeId(record.id)) return "a record without a session id";
+    // The folder is ours alone (records carry configurations), each file 0600.
+    if (std::string error = MakePrivateFolder(folder.string()); !error.empty()) return error;
+    const std::string text = OutboxText(record);
+    return WriteFileAtomically(folder / (record.id + ".json"), text.data(), text.size());
+}
+
+int WaitingInOutbox(const std::filesystem::path& folder)
+{
+    int waiting = 0;
+    std::error_code ec;
+    for (const auto& item : std::filesystem::directory_iterator(folder, ec))
+        if (item.path().extension() == ".json" && item.is_regular_file(ec)) ++waiting;
+    return waiting;
+}
+
 std::string CBufferedStore::Record(const SessionRecord& record)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (!SafeId(record.id)) return "a record without a session id";
-        // The folder is ours alone (records carry configurations), each file 0600.
-        if (std::string error = MakePrivateFolder(m_folder.string()); !error.empty()) return error;
-        const std::string text = OutboxText(record);
-        if (std::string error = WriteFileAtomically(m_folder / (record.id + ".json"), text.data(), text.size());
-            !error.empty())
-            return error;
+        if (std::string error = KeepInOutbox(m_folder, record); !error.empty()) return error;
     }
     // While the store is away the bench's own loop retries; a session does not wait for it.
     if (!m_failing) Flush();

@@ -8,6 +8,7 @@
 
 #include "RecordStore.h"
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -20,6 +21,12 @@ std::filesystem::path OutboxFolder();   // <state>/k900/outbox
 // A record as the outbox keeps it, and back (false for text that is none).
 std::string OutboxText(const SessionRecord& record);
 bool ParseOutboxText(const std::string& text, SessionRecord& record);
+
+// Writes the record to a file of its own in the outbox folder (made private
+// when it is not there). Empty, else why it could not be kept.
+std::string KeepInOutbox(const std::filesystem::path& folder, const SessionRecord& record);
+// How many records wait in the folder (0 when there is none).
+int WaitingInOutbox(const std::filesystem::path& folder);
 
 class CBufferedStore : public IRecordStore {
 public:
@@ -42,7 +49,7 @@ private:
     std::shared_ptr<IRecordStore> m_store;
     std::filesystem::path m_folder;
     std::mutex m_mutex;
-    bool m_failing = false;
+    std::atomic<bool> m_failing{false};   // read by Record outside the lock
 };
 
 }  // namespace k900

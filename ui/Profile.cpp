@@ -1,5 +1,9 @@
 #include "Profile.h"
 
+#include <QSysInfo>
+
+#include <cstdlib>
+
 namespace k900 {
 
 std::unique_ptr<QSettings> OpenProfile()
@@ -36,6 +40,20 @@ QString StoreAddress()
     QString address = qEnvironmentVariable("K900_STORE");
     if (address.isEmpty()) address = OpenProfile()->value(QStringLiteral("Store/Address")).toString();
     return address == QLatin1String("local") ? QString() : address;
+}
+
+// The environment's name for the login only labels a record.
+std::string LoginName()
+{
+    for (const char* name : {"USER", "LOGNAME", "USERNAME"})
+        if (const char* value = std::getenv(name); value && *value) return value;
+    return "unknown";
+}
+
+std::string BenchName()
+{
+    const std::string name = QSysInfo::machineHostName().toStdString();
+    return name.empty() ? "bench" : name;
 }
 
 }  // namespace k900

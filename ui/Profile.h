@@ -5,6 +5,7 @@
 #include <QSettings>
 
 #include <memory>
+#include <string>
 
 namespace k900 {
 
@@ -19,5 +20,10 @@ void WriteProfileString(const QString& section, const QString& entry, const QStr
 // given: K900_STORE, else Store/Address in the profile. Empty (or "local"
 // in either) for the local files.
 QString StoreAddress();
+
+// What a session's record in the store names: the login of the user running
+// it (USER, LOGNAME, USERNAME; "unknown") and this machine, the bench.
+std::string LoginName();
+std::string BenchName();
 
 }  // namespace k900
