@@ -1,6 +1,7 @@
 #include "FleetStoreView.h"
 
 #include "FleetDlg.h"
+#include "ListPager.h"
 #include "ListTable.h"
 #include "StoreWorker.h"
 #include "ui/UiServices.h"
@@ -100,9 +101,19 @@ CFleetStoreView::CFleetStoreView(const QString& address, QWidget* parent) : QWid
     connect(m_radios, &QTableWidget::itemSelectionChanged, this, &CFleetStoreView::OnRadioChosen);
     connect(m_history, &QTableWidget::itemSelectionChanged, this, &CFleetStoreView::EnableControls);
 
+    m_radioPager = new CListPager(QStringLiteral("radios"), "radioPager", this);
+    m_jobPager = new CListPager(QStringLiteral("jobs"), "jobPager", this);
+    for (CListPager* pager : {m_radioPager, m_jobPager})
+        connect(pager, &CListPager::changed, this, &CFleetStoreView::LoadLists);
+
     // Radios above, the chosen one's history below.
     auto* radiosPage = new QSplitter(Qt::Vertical, this);
-    radiosPage->addWidget(m_radios);
+    auto* radiosPart = new QWidget(radiosPage);
+    auto* radiosLayout = new QVBoxLayout(radiosPart);
+    radiosLayout->setContentsMargins(0, 0, 0, 0);
+    radiosLayout->addWidget(m_radioPager);
+    radiosLayout->addWidget(m_radios);
+    radiosPage->addWidget(radiosPart);
     auto* historyPart = new QWidget(radiosPage);
     auto* historyLayout = new QVBoxLayout(historyPart);
     historyLayout->setContentsMargins(0, 0, 0, 0);
@@ -117,7 +128,12 @@ CFleetStoreView::CFleetStoreView(const QString& address, QWidget* parent) : QWid
     auto* tabs = new QTabWidget(this);
     tabs->setObjectName(QStringLiteral("storeTabs"));
     tabs->addTab(radiosPage, QStringLiteral("Radios"));
-    tabs->addTab(m_jobs, QStringLiteral("Jobs"));
+    auto* jobsPage = new QWidget(this);
+    auto* jobsLayout = new QVBoxLayout(jobsPage);
+    jobsLayout->setContentsMargins(0, 0, 0, 0);
+    jobsLayout->addWidget(m_jobPager);
+    jobsLayout->addWidget(m_jobs);
+    tabs->addTab(jobsPage, QStringLiteral("Jobs"));
     tabs->addTab(m_references, QStringLiteral("References"));
 
     auto* top = new QHBoxLayout;
@@ -161,7 +177,12 @@ void CFleetStoreView::Refresh()
 {
     if (Busy()) return;
     m_status->setText(QStringLiteral("Asking the store..."));
-    Ask([](CStoreWorker& w) { w.LoadLists(); });
+    LoadLists();
+}
+
+void CFleetStoreView::LoadLists()
+{
+    Ask([radios = m_radioPager->Page(), jobs = m_jobPager->Page()](CStoreWorker& w) { w.LoadLists(radios, jobs); });
 }
 
 void CFleetStoreView::OnReply(const std::shared_ptr<const StoreReply>& reply)
@@ -180,7 +201,7 @@ void CFleetStoreView::OnReply(const std::shared_ptr<const StoreReply>& reply)
                      .arg(reply->radio)
                      .arg(reply->version);
         m_status->setText(m_note);
-        Ask([](CStoreWorker& w) { w.LoadLists(); });
+        LoadLists();
     }
     EnableControls();
     emit answered();
@@ -215,12 +236,13 @@ void CFleetStoreView::ShowLists(const StoreReply& reply)
         for (int r = 0; r < m_radios->rowCount(); ++r)
             if (m_radios->item(r, kRadioId)->data(kIdRole).toLongLong() == chosen) m_radios->selectRow(r);
     }
+    m_radioPager->Show(reply.radioPage, reply.radioCounts, int(reply.radios.size()));
+    m_jobPager->Show(reply.jobPage, reply.jobCounts, int(reply.jobs.size()));
     QString summary = QStringLiteral("%1\nRadios: %2. Jobs: %3 (%4 waiting). Reference versions: %5.")
                           .arg(m_storeName)
-                          .arg(reply.radios.size())
-                          .arg(reply.jobs.size())
-                          .arg(std::count_if(reply.jobs.begin(), reply.jobs.end(),
-                                             [](const JobInfo& j) { return j.state == "pending"; }))
+                          .arg(reply.radioCounts.all)
+                          .arg(reply.jobCounts.all)
+                          .arg(reply.jobCounts.pending)
                           .arg(reply.references.size());
     if (!m_note.isEmpty()) summary += QLatin1Char('\n') + m_note;
     m_note.clear();

@@ -1,6 +1,7 @@
 // The Fleet window's page on the workshop store (when one is set): the
-// references, the fleet's radios with their last configuration, the chosen
-// radio's history, the jobs, and a restore of any configuration a radio
+// references, the fleet's radios with their last configuration (a page at a
+// time, or those a search on unit values finds), the chosen radio's history,
+// the jobs (paged alike), and a restore of any configuration a radio
 // held. What the store says comes from a worker thread; its failures show
 // as a line on the page.
 #pragma once
@@ -18,6 +19,7 @@ class QThread;
 
 namespace k900 {
 
+class CListPager;
 class CStoreWorker;
 struct StoreReply;
 
@@ -40,6 +42,8 @@ public:
     QTableWidget* Jobs() const { return m_jobs; }
     QPushButton* RefreshButton() const { return m_refresh; }
     QPushButton* RestoreButton() const { return m_restore; }
+    CListPager* RadioPager() const { return m_radioPager; }
+    CListPager* JobPager() const { return m_jobPager; }
 
 signals:
     // An answer of the store is on the page.
@@ -47,6 +51,7 @@ signals:
 
 private:
     template <typename Call> void Ask(Call call);
+    void LoadLists();
     void OnReply(const std::shared_ptr<const StoreReply>& reply);
     void ShowLists(const StoreReply& reply);
     void ShowHistory(const StoreReply& reply);
@@ -66,6 +71,8 @@ private:
     QTableWidget* m_radios = nullptr;
     QTableWidget* m_history = nullptr;
     QTableWidget* m_jobs = nullptr;
+    CListPager* m_radioPager = nullptr;
+    CListPager* m_jobPager = nullptr;
     QPushButton* m_refresh = nullptr;
     QPushButton* m_restore = nullptr;
 };

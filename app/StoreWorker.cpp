@@ -12,13 +12,15 @@ bool CStoreWorker::Ready(StoreReply& reply)
     return m_store != nullptr;
 }
 
-void CStoreWorker::LoadLists()
+void CStoreWorker::LoadLists(const ListPage& radios, const ListPage& jobs)
 {
     auto reply = std::make_shared<StoreReply>();
     reply->kind = StoreReply::Kind::Lists;
+    reply->radioPage = radios;
+    reply->jobPage = jobs;
     if (Ready(*reply) && m_store->ListReferences(reply->references, reply->error) &&
-        m_store->ListRadios(reply->radios, reply->error))
-        m_store->ListJobs(reply->jobs, reply->error);
+        m_store->ListRadios(radios, reply->radios, reply->radioCounts, reply->error))
+        m_store->ListJobs(jobs, reply->jobs, reply->jobCounts, reply->error);
     emit replied(reply);
 }
 

@@ -19,8 +19,10 @@ struct StoreReply {
     std::string error;
     std::string storeName;   // host, port, database and user; never a password
     std::vector<ReferenceInfo> references;
-    std::vector<RadioInfo> radios;
+    std::vector<RadioInfo> radios;   // Lists: one page of each, as asked
     std::vector<JobInfo> jobs;
+    ListPage radioPage, jobPage;
+    ListCounts radioCounts, jobCounts;
     std::int64_t radio = 0;   // History and Restore: whose
     std::vector<HistoryEntry> history;
     int version = 0;          // Restore: the configuration put back
@@ -36,7 +38,7 @@ public:
 
     // On the worker's thread. The store is opened by the first of them (and
     // again by the next, after it could not be).
-    void LoadLists();
+    void LoadLists(const ListPage& radios, const ListPage& jobs);
     void LoadHistory(std::int64_t radio);
     void Restore(std::int64_t radio, int version);
 

@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace k900 {
 
 namespace {
@@ -87,10 +89,33 @@ bool CPgStore::FindRadio(std::int64_t id, RadioInfo& radio, std::string& error)
 
 bool CPgStore::ListRadios(std::vector<RadioInfo>& radios, std::string& error, int limit)
 {
+    ListCounts counts;
+    return ListRadios(ListPage{limit, 0, {}}, radios, counts, error);
+}
+
+// The page's search: a piece of the "name=value" lines, in any case. A
+// position in the text, not a pattern: nothing typed is a wildcard.
+static std::string Matches(const std::string& text) { return "strpos(lower(" + text + "), lower($1)) > 0"; }
+
+// LIMIT and OFFSET as the statement's $2 and $3 (a NULL limit: all).
+static std::vector<PgParam> PageParams(const ListPage& page)
+{
+    return {page.search, page.limit > 0 ? PgParam(std::to_string(page.limit)) : PgParam(),
+            std::to_string(std::max<std::int64_t>(page.offset, 0))};
+}
+
+bool CPgStore::ListRadios(const ListPage& page, std::vector<RadioInfo>& radios, ListCounts& counts, std::string& error)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!Ready(error)) return false;
-    const CPgResult rows = m_db->Exec(std::string(kRadioColumns) + "ORDER BY r.id" +
-                                      (limit > 0 ? " LIMIT " + std::to_string(limit) : std::string()));
+    const std::string matches = Matches("r.unit_key");
+    const CPgResult count =
+        m_db->Exec("SELECT count(*), count(*) FILTER (WHERE " + matches + ") FROM radios r", {page.search});
+    if (!count.Ok()) return error = count.Error(), false;
+    counts = {count.Int(0, 0), count.Int(0, 1), 0};
+    const CPgResult rows = m_db->Exec(std::string(kRadioColumns) + "WHERE " + matches +
+                                          " ORDER BY r.id LIMIT $2::bigint OFFSET $3::bigint",
+                                      PageParams(page));
     if (!rows.Ok()) return error = rows.Error(), false;
     for (int r = 0; r < rows.Rows(); ++r) radios.push_back(RadioOfRow(rows, r));
     return true;
@@ -172,14 +197,33 @@ std::int64_t CPgStore::AddJob(std::int64_t referenceId, const std::string& image
 
 bool CPgStore::ListJobs(std::vector<JobInfo>& jobs, std::string& error)
 {
+    ListCounts counts;
+    return ListJobs(ListPage{}, jobs, counts, error);
+}
+
+// A job's unit values ([[name, value], ...]) as "name=value" lines, for the search.
+static const char* const kJobUnitLines =
+    "(SELECT coalesce(string_agg((e->>0) || '=' || (e->>1), E'\\n'), '') FROM jsonb_array_elements("
+    "CASE jsonb_typeof(j.unit) WHEN 'array' THEN j.unit ELSE '[]'::jsonb END) e)";
+
+bool CPgStore::ListJobs(const ListPage& page, std::vector<JobInfo>& jobs, ListCounts& counts, std::string& error)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     if (!Ready(error)) return false;
+    const std::string matches = Matches(kJobUnitLines);
+    const CPgResult count = m_db->Exec("SELECT count(*), count(*) FILTER (WHERE " + matches +
+                                           "), count(*) FILTER (WHERE state = 'pending') FROM jobs j",
+                                       {page.search});
+    if (!count.Ok()) return error = count.Error(), false;
+    counts = {count.Int(0, 0), count.Int(0, 1), count.Int(0, 2)};
     const CPgResult rows = m_db->Exec(
         "SELECT j.id, coalesce(r.name || ' v' || r.version, 'restore ' || left(j.image_sha256, 12)), "
         "coalesce(j.radio_id, 0), j.unit::text, j.unit_line, coalesce(j.bench, ''), j.state, coalesce(j.taken_by, ''), "
         "coalesce(j.taken_port, ''), to_char(j.added, 'YYYY-MM-DD HH24:MI:SS'), "
         "coalesce(to_char(j.finished, 'YYYY-MM-DD HH24:MI:SS'), ''), j.attempts "
-        "FROM jobs j LEFT JOIN reference_versions r ON r.id = j.reference_id ORDER BY j.id");
+        "FROM jobs j LEFT JOIN reference_versions r ON r.id = j.reference_id WHERE " + matches +
+            " ORDER BY j.id LIMIT $2::bigint OFFSET $3::bigint",
+        PageParams(page));
     if (!rows.Ok()) return error = rows.Error(), false;
     for (int r = 0; r < rows.Rows(); ++r)
         jobs.push_back({rows.Int(r, 0), rows.Text(r, 1), rows.Int(r, 2), ParsePairsJson(rows.Text(r, 3)),

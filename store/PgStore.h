@@ -53,6 +53,23 @@ struct JobInfo {
     int attempts = 0;
 };
 
+// One page of a long list: at most limit rows (0: all) after the first
+// offset, of those whose unit values hold search ("name=value" lines, in any
+// case; empty: all).
+struct ListPage {
+    int limit = 0;
+    std::int64_t offset = 0;
+    std::string search;
+};
+
+// How many rows the whole list has, how many match the page's search, and
+// (jobs) how many of all wait for a bench.
+struct ListCounts {
+    std::int64_t all = 0;
+    std::int64_t matching = 0;
+    std::int64_t pending = 0;
+};
+
 struct TakenJob {
     std::int64_t id = 0;
     std::string take;        // this bench's hold on it
@@ -103,6 +120,8 @@ public:
     std::int64_t AddRadio(const UnitPairs& unit, const std::string& model, std::string& error);
     bool FindRadio(std::int64_t id, RadioInfo& radio, std::string& error);
     bool ListRadios(std::vector<RadioInfo>& radios, std::string& error, int limit = 0);
+    // By their id; a page of them, and the counts.
+    bool ListRadios(const ListPage& page, std::vector<RadioInfo>& radios, ListCounts& counts, std::string& error);
     bool RadioHistory(std::int64_t radio, std::vector<HistoryEntry>& history, std::string& error);
     // The image of the radio's configuration number version.
     bool RadioVersion(std::int64_t radio, int version, std::vector<std::uint8_t>& bytes, std::string& sha256,
@@ -113,6 +132,8 @@ public:
     std::int64_t AddJob(std::int64_t referenceId, const std::string& imageSha256, std::int64_t radioId,
                         const UnitPairs& unit, int unitLine, const std::string& bench, std::string& error);
     bool ListJobs(std::vector<JobInfo>& jobs, std::string& error);
+    // By their id; a page of them, and the counts.
+    bool ListJobs(const ListPage& page, std::vector<JobInfo>& jobs, ListCounts& counts, std::string& error);
     // Storing an image (a restore's) before its job names it.
     bool PutImage(const std::vector<std::uint8_t>& bytes, const std::string& sha256, std::string& error);
 

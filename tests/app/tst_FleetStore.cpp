@@ -4,6 +4,7 @@
 // it, and a store that fails or goes away shown as a line, not a hang.
 #include "app/FleetDlg.h"
 #include "app/FleetStoreView.h"
+#include "app/ListPager.h"
 #include "app/MainFrm.h"
 #include "app/Resource.h"
 #include "store/PgStore.h"
@@ -13,6 +14,7 @@
 #include "ui/Profile.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QtTest>
@@ -232,6 +234,53 @@ private slots:
             view->RefreshButton()->click();
             Settle(view);
             QVERIFY2(view->Status()->text().contains(QStringLiteral("Radios: 1.")), qPrintable(view->Status()->text()));
+        });
+    }
+
+    // A fleet of many radios: the page shows a hundred at a time with which
+    // of how many, Next and Previous move through them, and a search on unit
+    // values shows only the radios it finds, from their first.
+    void manyRadiosComeInPages()
+    {
+        // A connection of its own: the server may have restarted since the first.
+        StoreFailure failure;
+        std::string error;
+        const auto fresh = CPgStore::Open(address.toStdString(), failure, error);
+        QVERIFY2(fresh, error.c_str());
+        QVERIFY2(fresh->Execute("INSERT INTO radios (unit, unit_key, model) SELECT "
+                                "jsonb_build_object('option1.emergency_id', i::text), "
+                                "'option1.emergency_id=' || i || E'\\n', 'QV30DB' FROM generate_series(200, 348) i",
+                                error),
+                 error.c_str());
+        Fleet([&](CFleetDlg&, CFleetStoreView* view) {
+            CListPager* pager = view->RadioPager();
+            QVERIFY(view->Status()->text().contains(QStringLiteral("Radios: 150.")));
+            QCOMPARE(view->Radios()->rowCount(), 100);
+            QCOMPARE(pager->CountLabel()->text(), QStringLiteral("Radios 1-100 of 150"));
+            QVERIFY(!pager->PreviousButton()->isEnabled() && pager->NextButton()->isEnabled());
+
+            pager->NextButton()->click();
+            Settle(view);
+            QCOMPARE(view->Radios()->rowCount(), 50);
+            QCOMPARE(Row(view->Radios(), 49)[2], QStringLiteral("option1.emergency_id=348"));
+            QCOMPARE(pager->CountLabel()->text(), QStringLiteral("Radios 101-150 of 150"));
+            QVERIFY(pager->PreviousButton()->isEnabled() && !pager->NextButton()->isEnabled());
+
+            pager->SearchField()->setText(QStringLiteral("Emergency_ID=30"));
+            QTest::keyClick(pager->SearchField(), Qt::Key_Return);
+            Settle(view);
+            QCOMPARE(view->Radios()->rowCount(), 10);
+            QCOMPARE(Row(view->Radios(), 0)[2], QStringLiteral("option1.emergency_id=300"));
+            QCOMPARE(pager->CountLabel()->text(), QStringLiteral("Radios 1-10 of 10 (150 in all)"));
+            QVERIFY(!pager->PreviousButton()->isEnabled() && !pager->NextButton()->isEnabled());
+
+            pager->SearchField()->setText(QStringLiteral("emergency_id=9999"));
+            QTest::keyClick(pager->SearchField(), Qt::Key_Return);
+            Settle(view);
+            QCOMPARE(view->Radios()->rowCount(), 0);
+            QCOMPARE(pager->CountLabel()->text(), QStringLiteral("None match (150 in all)"));
+            // The jobs have a page of their own.
+            QCOMPARE(view->JobPager()->CountLabel()->text(), QStringLiteral("Jobs 1-2 of 2"));
         });
     }
 };

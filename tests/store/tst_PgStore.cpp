@@ -52,6 +52,7 @@ class TestPgStore : public QObject {
     Q_OBJECT
 
     test::CPgTestServer m_server;
+    std::unique_ptr<CPgStore> m_paged;
     int m_databases = 0;
 
     // A new database with the schema, and a store on it.
@@ -299,6 +300,73 @@ private slots:
         QVERIFY(store->RadioVersion(fresh, 1, bytes, sha, error));
         QVERIFY(bytes == Image(3));
         QVERIFY(!store->RadioVersion(fresh, 3, bytes, sha, error));
+    }
+
+    // Long lists come a page at a time, or as far as a search on unit values
+    // (a piece of "name=value", in any case, no wildcards) finds, with the
+    // counts of all and of those matching; a page past the end is empty.
+    void listsComeInPagesAndSearches_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<int>("matching");
+        QTest::addColumn<QList<int>>("firstAndLast");   // unit values of the rows shown; empty: none
+        QTest::newRow("first page") << 100 << 0 << "" << 250 << QList<int>{1000, 1099};
+        QTest::newRow("last page") << 100 << 200 << "" << 250 << QList<int>{1200, 1249};
+        QTest::newRow("past the end") << 100 << 300 << "" << 250 << QList<int>{};
+        QTest::newRow("all") << 0 << 0 << "" << 250 << QList<int>{1000, 1249};
+        QTest::newRow("search, any case") << 100 << 0 << "PTT_ID=117" << 10 << QList<int>{1170, 1179};
+        QTest::newRow("search, second page") << 5 << 5 << "id=117" << 10 << QList<int>{1175, 1179};
+        QTest::newRow("a wildcard is a character") << 100 << 0 << "id=1_0" << 0 << QList<int>{};
+        QTest::newRow("no match") << 100 << 0 << "emergency" << 0 << QList<int>{};
+    }
+    void listsComeInPagesAndSearches()
+    {
+        QFETCH(int, limit);
+        QFETCH(int, offset);
+        QFETCH(QString, search);
+        QFETCH(int, matching);
+        QFETCH(QList<int>, firstAndLast);
+        std::unique_ptr<CPgStore>& store = m_paged;   // made by the first row, for all
+        std::string error;
+        if (!store) {
+            store = Fresh();
+            QVERIFY(store);
+            QCOMPARE(store->AddReference("fleet", "QV30DB", Image(1), error), 1);
+            ReferenceInfo ref;
+            std::vector<std::uint8_t> bytes;
+            QVERIFY(store->FindReference("fleet", ref, bytes, error));
+            // 250 radios and a job for each, by the same unit values; one job taken.
+            for (int i = 1000; i < 1250; ++i) {
+                const UnitPairs unit{{"option2.ptt_id", std::to_string(i)}};
+                QVERIFY2(store->AddRadio(unit, "QV30DB", error) > 0, error.c_str());
+                QVERIFY2(store->AddJob(ref.id, "", 0, unit, i, "", error) > 0, error.c_str());
+            }
+            TakenJob taken;
+            QVERIFY(store->TakeJob("east", "/dev/ttyUSB0", 0, "QV30DB", 60, taken, error));
+        }
+        const ListPage page{limit, offset, search.toStdString()};
+        const auto unitOf = [](const UnitPairs& unit) { return unit.empty() ? -1 : std::stoi(unit[0].second); };
+
+        std::vector<RadioInfo> radios;
+        ListCounts counts;
+        QVERIFY2(store->ListRadios(page, radios, counts, error), error.c_str());
+        QCOMPARE(counts.all, 250);
+        QCOMPARE(counts.matching, matching);
+        QList<int> shown;
+        if (!radios.empty()) shown = {unitOf(radios.front().unit), unitOf(radios.back().unit)};
+        QCOMPARE(shown, firstAndLast);
+        for (std::size_t i = 1; i < radios.size(); ++i) QVERIFY(radios[i - 1].id < radios[i].id);
+
+        std::vector<JobInfo> jobs;
+        QVERIFY2(store->ListJobs(page, jobs, counts, error), error.c_str());
+        QCOMPARE(counts.all, 250);
+        QCOMPARE(counts.matching, matching);
+        QCOMPARE(counts.pending, 249);
+        shown.clear();
+        if (!jobs.empty()) shown = {unitOf(jobs.front().unit), unitOf(jobs.back().unit)};
+        QCOMPARE(shown, firstAndLast);
     }
 
     // While the server is away the records wait in a private outbox; when it
