@@ -1,8 +1,8 @@
 #include "OptionDlg.h"
 
 #include "CharFilter.h"
-#include "DropList.h"
-#include "SettingBinding.h"
+#include "pages/DropList.h"
+#include "pages/SettingBinding.h"
 #include "image/SettingFields.h"
 #include "image/Settings.h"
 #include "image/RadioImage.h"

@@ -1,7 +1,7 @@
 #include "ProgrammableKeyDlg.h"
 
-#include "DropList.h"
-#include "SettingBinding.h"
+#include "pages/DropList.h"
+#include "pages/SettingBinding.h"
 #include "image/RadioImage.h"
 #include "image/SettingFields.h"
 #include "ui/UiServices.h"

@@ -7,7 +7,7 @@
 #include "image/ConfigText.h"
 #include "image/RadioImage.h"
 #include "pages/channels/ChannelDlg.h"
-#include "pages/options/DropList.h"
+#include "pages/DropList.h"
 #include "pages/options/OptionDlg.h"
 #include "tests/fixtures/MainFrameUnderTest.h"
 #include "tests/fixtures/ScriptedUi.h"

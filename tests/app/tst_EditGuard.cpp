@@ -8,7 +8,7 @@
 #include "pages/channels/ChannelDlg.h"
 #include "pages/channels/ChannelRecord.h"
 #include "pages/channels/GroupDlg.h"
-#include "pages/options/DropList.h"
+#include "pages/DropList.h"
 #include "pages/options/OptionDlg.h"
 #include "ui/MSFlexGrid.h"
 #include "tests/fixtures/MainFrameUnderTest.h"

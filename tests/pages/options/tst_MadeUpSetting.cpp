@@ -8,7 +8,7 @@
 #include "image/SettingKinds.h"
 #include "image/Settings.h"
 #include "pages/options/OptionDlg2.h"
-#include "pages/options/SettingBinding.h"
+#include "pages/SettingBinding.h"
 #include "report/ConfigurationReport.h"
 #include "tests/fixtures/RandomConfiguration.h"
 #include "tests/fixtures/RecordingCanvas.h"

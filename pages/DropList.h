@@ -1,4 +1,4 @@
-// The drop-down list of the option pages. Besides QComboBox it tells the page
+// The drop-down list of the option and signaling pages. Besides QComboBox it tells the page
 // when the list is about to open, when the user is about to change it (the
 // page keeps the old selection to undo a refused choice) and when it gets the
 // focus.
