@@ -6,6 +6,7 @@
 #include "StoreWorker.h"
 #include "ui/UiServices.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,7 @@ namespace k900 {
 
 namespace {
 
+const QString kAnyBench = QStringLiteral("any");
 constexpr int kIdRole = Qt::UserRole;   // a radio's id on its row, a configuration number on a history row
 
 enum RadioColumn { kRadioId, kRadioModel, kRadioUnit, kRadioLast, kRadioOperation, kRadioResult, kRadioColumns };
@@ -98,6 +100,13 @@ CFleetStoreView::CFleetStoreView(const QString& address, QWidget* parent) : QWid
     m_restore->setAutoDefault(false);
     m_restore->setToolTip(QStringLiteral("Write the chosen configuration back into this radio when a bench next sees it"));
     connect(m_restore, &QPushButton::clicked, this, &CFleetStoreView::OnRestore);
+    m_restoreBench = new QComboBox(this);
+    m_restoreBench->setObjectName(QStringLiteral("restoreBench"));
+    m_restoreBench->setEditable(true);
+    m_restoreBench->setInsertPolicy(QComboBox::NoInsert);
+    m_restoreBench->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_restoreBench->addItem(kAnyBench);
+    m_restoreBench->setToolTip(QStringLiteral("The bench that is to write the restore; any: the first that sees the radio"));
     connect(m_radios, &QTableWidget::itemSelectionChanged, this, &CFleetStoreView::OnRadioChosen);
     connect(m_history, &QTableWidget::itemSelectionChanged, this, &CFleetStoreView::EnableControls);
 
@@ -120,6 +129,8 @@ CFleetStoreView::CFleetStoreView(const QString& address, QWidget* parent) : QWid
     auto* historyBar = new QHBoxLayout;
     m_historyTitle = new QLabel(QStringLiteral("Choose a radio to see its history."), historyPart);
     historyBar->addWidget(m_historyTitle, 1);
+    historyBar->addWidget(new QLabel(QStringLiteral("On bench:"), historyPart));
+    historyBar->addWidget(m_restoreBench);
     historyBar->addWidget(m_restore);
     historyLayout->addLayout(historyBar);
     historyLayout->addWidget(m_history);
@@ -196,10 +207,13 @@ void CFleetStoreView::OnReply(const std::shared_ptr<const StoreReply>& reply)
     } else if (reply->kind == StoreReply::Kind::History) {
         ShowHistory(*reply);
     } else {
-        m_note = QStringLiteral("Job %1 added: radio %2 gets configuration %3 back when a bench next sees it.")
+        const QString by = reply->bench.empty() ? QStringLiteral("a bench")
+                                                : QStringLiteral("bench ") + QString::fromStdString(reply->bench);
+        m_note = QStringLiteral("Job %1 added: radio %2 gets configuration %3 back when %4 next sees it.")
                      .arg(reply->restore.job)
                      .arg(reply->radio)
-                     .arg(reply->version);
+                     .arg(reply->version)
+                     .arg(by);
         m_status->setText(m_note);
         LoadLists();
     }
@@ -278,6 +292,17 @@ void CFleetStoreView::ShowHistory(const StoreReply& reply)
                          h.jobId ? QString::number(h.jobId) : QStringLiteral("-")}});
     }
     Fill(m_history, rows);
+    // The benches that saw this radio, to choose from; what was typed stays.
+    const QString typed = m_restoreBench->currentText();
+    QStringList benches;
+    for (const HistoryEntry& h : reply.history)
+        if (!h.bench.empty() && !benches.contains(QString::fromStdString(h.bench)))
+            benches << QString::fromStdString(h.bench);
+    benches.sort();
+    m_restoreBench->clear();
+    m_restoreBench->addItem(kAnyBench);
+    m_restoreBench->addItems(benches);
+    m_restoreBench->setCurrentText(typed);
     m_historyTitle->setText(reply.history.empty()
                                 ? QStringLiteral("Radio %1 has no sessions yet.").arg(reply.radio)
                                 : QStringLiteral("History of radio %1 (choose a configuration to restore it):")
@@ -309,14 +334,18 @@ void CFleetStoreView::OnRestore()
     const std::int64_t radio = ChosenRadio();
     const int version = ChosenVersion();
     if (Busy() || radio == 0 || version == 0) return;
-    const QString question =
-        QStringLiteral("Write configuration %1 back into radio %2?\n\nA restore job is added; the next bench that "
-                       "sees radio %2 writes it, over what the radio holds then.")
-            .arg(version)
-            .arg(radio);
+    QString bench = m_restoreBench->currentText().trimmed();
+    if (bench.compare(kAnyBench, Qt::CaseInsensitive) == 0) bench.clear();
+    const QString who = bench.isEmpty() ? QStringLiteral("the next bench that sees radio %1").arg(radio)
+                                        : QStringLiteral("bench %1, when it next sees radio %2,").arg(bench).arg(radio);
+    const QString question = QStringLiteral("Write configuration %1 back into radio %2?\n\nA restore job is added; %3 "
+                                            "writes it, over what the radio holds then.")
+                                 .arg(version)
+                                 .arg(radio)
+                                 .arg(who);
     if (!AskBeforeDestroying(this, question, QStringLiteral("Restore"))) return;
     m_status->setText(QStringLiteral("Adding the restore job..."));
-    Ask([radio, version](CStoreWorker& w) { w.Restore(radio, version); });
+    Ask([radio, version, bench = bench.toStdString()](CStoreWorker& w) { w.Restore(radio, version, bench); });
 }
 
 QWidget* MakeFleetStoreView(const QString& address, QWidget* parent) { return new CFleetStoreView(address, parent); }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -42,6 +43,8 @@ public:
     QTableWidget* Jobs() const { return m_jobs; }
     QPushButton* RefreshButton() const { return m_refresh; }
     QPushButton* RestoreButton() const { return m_restore; }
+    // The bench a restore is for: "any", a bench of the radio's history, or one typed.
+    QComboBox* RestoreBench() const { return m_restoreBench; }
     CListPager* RadioPager() const { return m_radioPager; }
     CListPager* JobPager() const { return m_jobPager; }
 
@@ -75,6 +78,7 @@ private:
     CListPager* m_jobPager = nullptr;
     QPushButton* m_refresh = nullptr;
     QPushButton* m_restore = nullptr;
+    QComboBox* m_restoreBench = nullptr;
 };
 
 }  // namespace k900

@@ -33,14 +33,15 @@ void CStoreWorker::LoadHistory(std::int64_t radio)
     emit replied(reply);
 }
 
-void CStoreWorker::Restore(std::int64_t radio, int version)
+void CStoreWorker::Restore(std::int64_t radio, int version, const std::string& bench)
 {
     auto reply = std::make_shared<StoreReply>();
     reply->kind = StoreReply::Kind::Restore;
     reply->radio = radio;
     reply->version = version;
+    reply->bench = bench;
     if (Ready(*reply)) {
-        reply->restore = AddRestoreJob(*m_store, radio, version, {});
+        reply->restore = AddRestoreJob(*m_store, radio, version, bench);
         reply->error = reply->restore.error;
     }
     emit replied(reply);

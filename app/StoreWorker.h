@@ -26,6 +26,7 @@ struct StoreReply {
     std::int64_t radio = 0;   // History and Restore: whose
     std::vector<HistoryEntry> history;
     int version = 0;          // Restore: the configuration put back
+    std::string bench;        // Restore: the bench that is to write it; empty: any
     RestoreJob restore;
 };
 
@@ -40,7 +41,7 @@ public:
     // again by the next, after it could not be).
     void LoadLists(const ListPage& radios, const ListPage& jobs);
     void LoadHistory(std::int64_t radio);
-    void Restore(std::int64_t radio, int version);
+    void Restore(std::int64_t radio, int version, const std::string& bench);
 
 signals:
     void replied(k900::StoreReplyPtr reply);

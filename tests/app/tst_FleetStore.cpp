@@ -13,6 +13,7 @@
 #include "tests/fixtures/PgTestServer.h"
 #include "ui/Profile.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -282,6 +283,42 @@ private slots:
             // The jobs have a page of their own.
             QCOMPARE(view->JobPager()->CountLabel()->text(), QStringLiteral("Jobs 1-2 of 2"));
         });
+    }
+
+    // A restore may name the bench that is to write it: the benches of the
+    // radio's history are offered beside "any", another may be typed.
+    void restoreOnANamedBench()
+    {
+        Fleet([&](CFleetDlg&, CFleetStoreView* view) {
+            QCOMPARE(view->Radios()->item(0, 0)->text(), QString::number(radio));
+            view->Radios()->selectRow(0);
+            Settle(view);
+            QComboBox* bench = view->RestoreBench();
+            QCOMPARE(bench->count(), 2);
+            QCOMPARE(bench->itemText(0), QStringLiteral("any"));
+            QCOMPARE(bench->itemText(1), QStringLiteral("east"));
+            QCOMPARE(bench->currentText(), QStringLiteral("any"));
+            view->History()->selectRow(0);
+            bench->setCurrentText(QStringLiteral(" west "));
+            ui->answers << MsgAnswer::Yes;
+            view->RestoreButton()->click();
+            QVERIFY2(ui->LastText().contains(QStringLiteral("bench west, when it next sees radio %1, writes it").arg(radio)),
+                     qPrintable(ui->LastText()));
+            Settle(view);
+            QVERIFY2(view->Status()->text().contains(QStringLiteral("back when bench west next sees it")),
+                     qPrintable(view->Status()->text()));
+            const int last = view->Jobs()->rowCount() - 1;
+            QCOMPARE(Row(view->Jobs(), last).mid(1, 5),
+                     (QStringList{"pending", "restore " + QString::fromStdString(firstSha.substr(0, 12)),
+                                  QString::number(radio), "-", "west"}));
+        });
+        std::vector<JobInfo> jobs;
+        StoreFailure failure;
+        std::string error;
+        const auto fresh = CPgStore::Open(address.toStdString(), failure, error);
+        QVERIFY2(fresh && fresh->ListJobs(jobs, error), error.c_str());
+        QCOMPARE(jobs.back().bench, std::string("west"));
+        QCOMPARE(jobs.back().radioId, radio);
     }
 };
 
