@@ -2,6 +2,7 @@
 // folder that cannot take them never harms a session.
 #include "link/PrivateFolder.h"
 #include "store/AtomicFile.h"
+#include "store/BackgroundStore.h"
 #include "store/Ledger.h"
 #include "store/Retention.h"
 #include "store/SessionRecorder.h"
@@ -546,6 +547,98 @@ private slots:
             QVERIFY(Names(dir / "backups").empty());
             QCOMPARE(fs::file_size(dir / "ledger.jsonl"), std::uintmax_t(0));
         }
+    }
+
+    // A window's store: a record is kept in the outbox at once and sent from
+    // the store's own thread. A store that cannot be opened is said once and
+    // its records wait; once it opens they reach it; one that goes away and
+    // comes back gets what waited, each record once.
+    void aBackgroundStoreSendsWhatWaitsOnce()
+    {
+        struct Server : IRecordStore {
+            std::mutex mutex;
+            std::vector<std::string> ids;
+            std::atomic<bool> up{true};
+            std::string Record(const SessionRecord& record) override
+            {
+                if (!up) return "the server is down";
+                std::lock_guard<std::mutex> lock(mutex);
+                ids.push_back(record.id);
+                return {};
+            }
+            bool ReadLedger(const LedgerFilter&, std::vector<LedgerEntry>&, int&, std::string&) override
+            {
+                return false;
+            }
+            std::string Name() const override { return "server"; }
+            std::vector<std::string> Ids()
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                return ids;
+            }
+        };
+        const auto server = std::make_shared<Server>();
+        const fs::path folder = fs::path(m_dir->path().toStdString()) / "outbox";
+        std::mutex newsMutex;
+        std::vector<std::string> news;
+        const auto tell = [&](const std::string& text) {
+            std::lock_guard<std::mutex> lock(newsMutex);
+            news.push_back(text);
+        };
+        const auto said = [&] {
+            std::lock_guard<std::mutex> lock(newsMutex);
+            return news;
+        };
+        std::atomic<bool> opens{false};
+        std::atomic<int> attempts{0};
+        CBackgroundStore store(
+            [&](std::string& error) -> std::shared_ptr<CBufferedStore> {
+                ++attempts;
+                if (!opens) {
+                    error = "no server there";
+                    return nullptr;
+                }
+                auto buffered = std::make_shared<CBufferedStore>(server, folder);
+                buffered->onNews = tell;
+                return buffered;
+            },
+            tell, folder, std::chrono::milliseconds(50));
+        const auto record = [](const char* id) {
+            SessionRecord r;
+            r.id = id;
+            r.entry.operation = "read";
+            r.entry.result = "ok";
+            return r;
+        };
+        QTest::qWait(100);
+        QCOMPARE(attempts.load(), 0);   // nothing recorded: not even opened
+
+        QCOMPARE(store.Record(record("a1")), std::string());
+        QCOMPARE(store.Record(record("a2")), std::string());
+        QCOMPARE(WaitingInOutbox(folder), 2);
+        QTRY_VERIFY(attempts >= 3);
+        QCOMPARE(said().size(), std::size_t(1));
+        QVERIFY(said()[0].find("could not be opened: no server there") != std::string::npos);
+        QVERIFY(said()[0].find(folder.string()) != std::string::npos);
+
+        opens = true;
+        QTRY_COMPARE(WaitingInOutbox(folder), 0);
+        QCOMPARE(server->Ids(), (std::vector<std::string>{"a1", "a2"}));
+        QCOMPARE(said().size(), std::size_t(2));
+
+        server->up = false;
+        QCOMPARE(store.Record(record("b1")), std::string());
+        QCOMPARE(store.Record(record("b2")), std::string());
+        QTRY_COMPARE(said().size(), std::size_t(3));
+        QVERIFY(said()[2].find("the store is away") != std::string::npos);
+        QTest::qWait(200);
+        QCOMPARE(said().size(), std::size_t(3));   // said once for the outage
+        QCOMPARE(WaitingInOutbox(folder), 2);
+        server->up = true;
+        QTRY_COMPARE(WaitingInOutbox(folder), 0);
+        QCOMPARE(server->Ids(), (std::vector<std::string>{"a1", "a2", "b1", "b2"}));
+        QCOMPARE(said().size(), std::size_t(4));
+        QVERIFY(said()[3].find("the store is back") != std::string::npos);
     }
 
 private:
