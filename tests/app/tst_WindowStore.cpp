@@ -37,6 +37,7 @@ class TestWindowStore : public QObject, protected CMainFrameUnderTest {
     std::unique_ptr<QTemporaryDir> dir;
     QString address;
     std::unique_ptr<CVirtualRadio> radio;
+    bool serverStopped = false;   // by a test that failed before it started it again
 
     // The sessions in the store, oldest first: "operation result bench
     // operator", and " image" when the store holds the bytes that moved.
@@ -74,17 +75,20 @@ class TestWindowStore : public QObject, protected CMainFrameUnderTest {
         frame->SelectPort(0);
     }
 
-    // Runs the Program Window's command and its session to the end; the log.
-    QString Program(int command, bool verify = false)
+    // Runs the Program Window's command and its session to the end; the log,
+    // once it holds expected (what the store has to say comes from its own
+    // thread, after the session), else a moment after the session.
+    QString Program(int command, bool verify = false, const QString& expected = {})
     {
         QString log;
-        ui->modalHandlers << [&log, command, verify](QDialog& d) {
+        ui->modalHandlers << [&log, command, verify, expected](QDialog& d) {
             auto& dialog = dynamic_cast<CProgressDlg&>(d);
             dialog.VerifyBox()->setChecked(verify);
             (command == cmd::kWrite ? dialog.WriteButton() : dialog.ReadButton())->click();
             [&] { QTRY_VERIFY_WITH_TIMEOUT(!dialog.Session().Running() && dialog.CloseButton()->isEnabled(), 20000); }();
-            // What the store has to say comes from its own thread, after the session.
-            QTest::qWait(300);
+            if (expected.isEmpty()) QTest::qWait(300);
+            else [&] { QTRY_VERIFY_WITH_TIMEOUT(dialog.LogText().contains(expected), 20000); }();
+            QTest::qWait(100);
             log = dialog.LogText();
             return dialog.result();
         };
@@ -122,6 +126,7 @@ private slots:
     {
         DropFrame();
         radio.reset();
+        if (serverStopped) serverStopped = !server->Start();
     }
 
     // A write verified and a read: each session in the store with this
@@ -148,13 +153,15 @@ private slots:
         if (server->SocketFolder().isEmpty()) QSKIP("the server's folder is not known: it cannot be stopped");
         const int before = int(StoredSessions().size());
         QVERIFY(server->Stop());
-        const QString log = Program(cmd::kRead);
+        serverStopped = true;
+        const QString log = Program(cmd::kRead, false, QStringLiteral("The store is away"));
         QVERIFY2(log.contains(QStringLiteral("End of reading\r\nThe store is away")), qPrintable(log));
         QCOMPARE(log.count(QStringLiteral("The store is away")), 1);
         QCOMPARE(Waiting(), 1);
         QVERIFY(Program(cmd::kRead).endsWith(QStringLiteral("End of reading")));   // said once, not again
         QTRY_COMPARE_WITH_TIMEOUT(Waiting(), 2, 5000);
         QVERIFY2(server->Start(), qPrintable(server->Why()));
+        serverStopped = false;
         QTRY_COMPARE_WITH_TIMEOUT(Waiting(), 0, 60000);
         QStringList sessions = StoredSessions();
         QCOMPARE(sessions.size(), before + 2);
@@ -190,7 +197,7 @@ private slots:
     void storeThatCannotOpenIsSaidOnce()
     {
         qputenv("K900_STORE", "host=/nonexistent-k900 port=1 user=k900 dbname=x");
-        const QString first = Program(cmd::kRead);
+        const QString first = Program(cmd::kRead, false, QStringLiteral("Check the store's address"));
         QVERIFY2(first.contains(QStringLiteral("End of reading\r\nThe workshop store could not be opened: cannot reach "
                                                "the store")),
                  qPrintable(first));
