@@ -80,7 +80,8 @@ void DecodeOptionPages(const CRadioImage& image)
 
 void DecodeSignalingPages(const CRadioImage& image)
 {
-    (void)ReadDtmfSettings(image);
+    // The code lists and the user tones beside the pages' bound settings
+    // (those the export below reads).
     for (int k = 0; k < kDtmfCodeCount; ++k) {
         (void)ReadDtmfCode(image, false, k);
         (void)ReadDtmfCode(image, true, k);

@@ -7,11 +7,6 @@ namespace k900 {
 
 namespace {
 
-// The timing choosers in the order of DtmfSettings::times.
-constexpr const char* kTimeNames[7] = {"dtmf.first_tone_delay", "dtmf.first_tone_time", "dtmf.tx_hold_time",
-                                       "dtmf.mark_time",        "dtmf.space_time",      "dtmf.auto_reset_time",
-                                       "dtmf.remind_time"};
-
 std::string Entry(bool rx, int index)
 {
     return std::string(rx ? "dtmf.rx_codes[" : "dtmf.tx_codes[") + std::to_string(index) + "].";
@@ -44,28 +39,6 @@ void WriteSelcallAction(CRadioImage& image, const std::string& page, const Selca
     WriteSettingField(image, page + ".icon_blinking", action.icon);
     WriteSettingField(image, page + ".alert_tone", action.alert);
     WriteSettingField(image, page + ".code_squelch", action.codeSquelch);
-}
-
-DtmfSettings ReadDtmfSettings(const CRadioImage& image)
-{
-    DtmfSettings s;
-    s.sideTone = ReadSettingField(image, "dtmf.side_tone");
-    s.transponder = ReadSettingField(image, "dtmf.transponder");
-    s.selcall = ReadSettingField(image, "dtmf.signaling_operation");
-    s.channelScanNo = ReadSettingField(image, "option1.channel_scan_no");
-    s.action = ReadSelcallAction(image, "dtmf");
-    for (int i = 0; i < 7; ++i) s.times[i] = ReadSettingField(image, kTimeNames[i]);
-    return s;
-}
-
-void WriteDtmfSettings(CRadioImage& image, const DtmfSettings& s)
-{
-    WriteSettingField(image, "dtmf.side_tone", s.sideTone);
-    WriteSettingField(image, "dtmf.transponder", s.transponder);
-    WriteSettingField(image, "dtmf.signaling_operation", s.selcall);
-    WriteSettingField(image, "option1.channel_scan_no", s.channelScanNo);
-    WriteSelcallAction(image, "dtmf", s.action);
-    for (int i = 0; i < 7; ++i) WriteSettingField(image, kTimeNames[i], s.times[i]);
 }
 
 int DtmfEntryOffset(bool rx, int index)

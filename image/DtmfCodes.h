@@ -1,4 +1,5 @@
-// The DTMF block of the image (6711..7111): settings, the 8 TX and 8 RX codes.
+// The DTMF block of the image (6711..7111): the 8 TX and 8 RX codes; the
+// settings are the catalogue's "dtmf" rows.
 #pragma once
 
 #include "SignalingCodes.h"
@@ -29,22 +30,6 @@ struct SelcallAction {
 // The action byte of a page ("dtmf", "five_tone") by its four settings.
 SelcallAction ReadSelcallAction(const CRadioImage& image, const std::string& page);
 void WriteSelcallAction(CRadioImage& image, const std::string& page, const SelcallAction& action);
-
-struct DtmfSettings {
-    bool sideTone = false;
-    bool transponder = false;
-    bool selcall = true;        // Signaling Operation: false "ANI", true "Selcall"
-    int channelScanNo = 0;      // bits 3..7 of 6711, the Option1 page's value
-    SelcallAction action;
-    // List indexes: First Tone Delay, First Tone Time, TX Hold, Mark, Space,
-    // Auto Reset, Remind.
-    int times[7] = {0, 0, 0, 5, 5, 0, 0};
-
-    friend bool operator==(const DtmfSettings&, const DtmfSettings&) = default;
-};
-
-DtmfSettings ReadDtmfSettings(const CRadioImage& image);
-void WriteDtmfSettings(CRadioImage& image, const DtmfSettings& settings);
 
 // One row of either code list, as its cells show it. The flags belong to the
 // RX list only.

@@ -3,6 +3,8 @@
 #include "CodeListGrid.h"
 #include "SelcallActionGroup.h"
 #include "image/RadioImage.h"
+#include "image/SettingFields.h"
+#include "pages/DropList.h"
 #include "pages/PageHost.h"
 #include "ui/ImageText.h"
 #include "ui/MSFlexGrid.h"
@@ -27,12 +29,31 @@ bool TakeDtmfChar(QChar& ch)
     return true;
 }
 
+// The timing lists' settings in the order of CDTMFDlg::Time.
+constexpr const char* kTimeSettings[CDTMFDlg::kTimeCount] = {
+    "dtmf.first_tone_delay", "dtmf.first_tone_time", "dtmf.tx_hold_time",  "dtmf.mark_time",
+    "dtmf.space_time",       "dtmf.auto_reset_time", "dtmf.remind_time"};
+
+std::vector<SettingBinding> DtmfBindings()
+{
+    using D = CDTMFDlg;
+    std::vector<SettingBinding> lines = {
+        {D::IDC_SIGNALING_OPERATION, "dtmf.signaling_operation"},
+        {D::IDC_SIDE_TONE, "dtmf.side_tone"},
+        {D::IDC_TRANSPONDER, "dtmf.transponder"},
+    };
+    for (int i = 0; i < D::kTimeCount; ++i) lines.push_back({D::IDC_FIRST_TIME + i, kTimeSettings[i]});
+    for (SettingBinding& line : CSelcallActionGroup::Bindings("dtmf")) lines.push_back(std::move(line));
+    return lines;
+}
+
 }  // namespace
 
 CDTMFDlg::CDTMFDlg(CPageHost& host, QWidget* parent) : CSignalingPage(host, parent)
 {
     auto* left = new QGridLayout;
-    m_operation = AddListRow(*left, 0, QStringLiteral("Signaling Operation"), SignalingOperationList());
+    m_operation = AddListRow(*left, 0, QStringLiteral("Signaling Operation"), SignalingOperationList(),
+                             IDC_SIGNALING_OPERATION);
     m_actions = new CSelcallActionGroup(QStringLiteral(" Selcall Action"), QStringLiteral("DTMF Code Squelch"), this);
     left->addWidget(m_actions, 1, 0, 1, 2);
     left->setRowStretch(2, 1);
@@ -50,6 +71,9 @@ CDTMFDlg::CDTMFDlg(CPageHost& host, QWidget* parent) : CSignalingPage(host, pare
     m_times[kRemind] = AddListRow(*right, 1, QStringLiteral("Remind Time (s)"), SecondsList());
     m_sideTone = new QCheckBox(QStringLiteral("Side Tone"), this);
     m_transponder = new QCheckBox(QStringLiteral("Transponder"), this);
+    SetControlId(m_sideTone, IDC_SIDE_TONE);
+    SetControlId(m_transponder, IDC_TRANSPONDER);
+    for (int i = 0; i < kTimeCount; ++i) SetControlId(m_times[i], IDC_FIRST_TIME + i);
     right->addWidget(m_sideTone, 2, 0, 1, 2);
     right->addWidget(m_transponder, 3, 0, 1, 2);
     right->setRowStretch(4, 1);
@@ -99,37 +123,21 @@ CDTMFDlg::CDTMFDlg(CPageHost& host, QWidget* parent) : CSignalingPage(host, pare
     connect(m_operation, &QComboBox::currentIndexChanged, this,
             [this](int index) { m_actions->FollowSignalingOperation(index == 1); });
 
+    BindSettings("dtmf", DtmfBindings());
     SetDefaults();
 }
 
 void CDTMFDlg::SetDefaults()
 {
-    ShowSettings(DtmfSettings{});
+    Binder().ShowDefaults(Host().Image());
+    FollowSignalingOperation();
     m_tx->Reset();
     m_rx->Reset();
 }
 
-void CDTMFDlg::ShowSettings(const DtmfSettings& s)
+void CDTMFDlg::FollowSignalingOperation()
 {
-    m_operation->setCurrentIndex(s.selcall ? 1 : 0);
-    // A loaded "ANI" disables the Selcall Action lists just as choosing it does.
-    m_actions->FollowSignalingOperation(s.selcall);
-    m_sideTone->setChecked(s.sideTone);
-    m_transponder->setChecked(s.transponder);
-    m_actions->SetValue(s.action);
-    for (int i = 0; i < kTimeCount; ++i) SelectIndex(*m_times[i], s.times[i]);
-}
-
-DtmfSettings CDTMFDlg::Settings() const
-{
-    DtmfSettings s;
-    s.sideTone = m_sideTone->isChecked();
-    s.transponder = m_transponder->isChecked();
-    s.selcall = m_operation->currentIndex() == 1;
-    s.channelScanNo = Host().StoredChannelScanNo();
-    s.action = m_actions->Value();
-    for (int i = 0; i < kTimeCount; ++i) s.times[i] = ListIndex(*m_times[i]);
-    return s;
+    m_actions->FollowSignalingOperation(m_operation->currentIndex() == 1);
 }
 
 DtmfCode CDTMFDlg::Row(const CCodeListGrid& list, int row) const
@@ -161,7 +169,8 @@ DtmfCode CDTMFDlg::RxRow(int row) const
 void CDTMFDlg::LoadFromImage()
 {
     const CRadioImage& image = Host().Image();
-    ShowSettings(ReadDtmfSettings(image));
+    Binder().Load(image);
+    FollowSignalingOperation();
     for (int k = 0; k < kDtmfCodeCount; ++k) {
         ShowRow(*m_tx, k + 1, ReadDtmfCode(image, false, k));
         ShowRow(*m_rx, k + 1, ReadDtmfCode(image, true, k));
@@ -171,7 +180,9 @@ void CDTMFDlg::LoadFromImage()
 void CDTMFDlg::SaveToImage()
 {
     CRadioImage& image = Host().Image();
-    WriteDtmfSettings(image, Settings());
+    Binder().Save(image);
+    // The flags byte carries the Channel Scan No that the Option1 page's save stored.
+    WriteSettingField(image, "option1.channel_scan_no", Host().StoredChannelScanNo());
     for (int k = 0; k < kDtmfCodeCount; ++k) {
         WriteDtmfCode(image, false, k, TxRow(k + 1));
         WriteDtmfCode(image, true, k, RxRow(k + 1));

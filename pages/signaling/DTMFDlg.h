@@ -1,6 +1,7 @@
 // The DTMF tab: Signaling Operation, Selcall Action, tone timing, Side Tone
-// and Transponder, and the TX and RX code lists. The controls are the working
-// copy; the image changes only in SaveToImage.
+// and Transponder, bound to the catalogue's "dtmf" settings, and the TX and
+// RX code lists. The controls are the working copy; the image changes only in
+// SaveToImage.
 #pragma once
 
 #include "image/DtmfCodes.h"
@@ -19,6 +20,9 @@ class CDTMFDlg : public CSignalingPage {
 public:
     // The timing lists, in the order of their bytes 6713..6719.
     enum Time { kFirstToneDelay, kFirstToneTime, kTxHold, kMark, kSpace, kAutoReset, kRemind, kTimeCount };
+    // Control numbers of the settings' controls; the timing lists' follow
+    // IDC_FIRST_TIME in the order of Time.
+    enum { IDC_SIGNALING_OPERATION = 1001, IDC_SIDE_TONE, IDC_TRANSPONDER, IDC_FIRST_TIME };
 
     explicit CDTMFDlg(CPageHost& host, QWidget* parent = nullptr);
 
@@ -27,8 +31,7 @@ public:
     // Byte 6711 takes the Channel Scan No that the Option1 page's save stored.
     void SaveToImage() override;
 
-    // The settings and rows as the controls hold them.
-    DtmfSettings Settings() const;
+    // The rows as the grids hold them.
     DtmfCode TxRow(int row) const;  // row 1..8
     DtmfCode RxRow(int row) const;
 
@@ -41,7 +44,8 @@ public:
     CCodeListGrid& RxList() const { return *m_rx; }
 
 private:
-    void ShowSettings(const DtmfSettings& settings);
+    // A loaded "ANI" disables the Selcall Action lists just as choosing it does.
+    void FollowSignalingOperation();
     DtmfCode Row(const CCodeListGrid& list, int row) const;
     void ShowRow(CCodeListGrid& list, int row, const DtmfCode& code);
 

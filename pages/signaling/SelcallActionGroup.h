@@ -4,8 +4,12 @@
 #pragma once
 
 #include "image/DtmfCodes.h"
+#include "pages/SettingBinding.h"
 
 #include <QGroupBox>
+
+#include <string>
+#include <vector>
 
 class QComboBox;
 
@@ -14,7 +18,14 @@ namespace k900 {
 class CSelcallActionGroup : public QGroupBox {
     Q_OBJECT
 public:
+    // Control numbers of the four lists, the same on both pages.
+    enum { IDC_CODE_SQUELCH = 1101, IDC_LED_BLINKING, IDC_ICON_BLINKING, IDC_ALERT_TONE };
+
     CSelcallActionGroup(const QString& title, const QString& squelchLabel, QWidget* parent);
+
+    // The lists bound to the action settings of a page ("dtmf", "five_tone").
+    // The action byte holds these four alone: the save clears its other bits.
+    static std::vector<SettingBinding> Bindings(const std::string& page);
 
     SelcallAction Value() const;
     void SetValue(const SelcallAction& action);

@@ -1,5 +1,6 @@
 #include "SignalingPage.h"
 
+#include "pages/DropList.h"
 #include "ui/MSFlexGrid.h"
 
 #include <QComboBox>
@@ -15,6 +16,13 @@
 namespace k900 {
 
 CSignalingPage::CSignalingPage(CPageHost& host, QWidget* parent) : CTabPage(parent), m_host(host) {}
+
+CSignalingPage::~CSignalingPage() = default;
+
+void CSignalingPage::BindSettings(const std::string& page, std::vector<SettingBinding> lines)
+{
+    m_binder = std::make_unique<CSettingBinder>(*this, PageBindings(page, std::move(lines)), nullptr);
+}
 
 QStringList ToQStringList(const std::vector<std::string>& texts)
 {
@@ -32,9 +40,10 @@ QComboBox* MakeDropList(const std::vector<std::string>& items, QWidget* parent)
     return list;
 }
 
-QComboBox* AddListRow(QGridLayout& form, int row, const QString& label, const std::vector<std::string>& items)
+QComboBox* AddListRow(QGridLayout& form, int row, const QString& label, const std::vector<std::string>& items, int id)
 {
     QComboBox* list = MakeDropList(items, form.parentWidget());
+    if (id) SetControlId(list, id);
     auto* text = new QLabel(label, form.parentWidget());
     text->setBuddy(list);
     form.addWidget(text, row, 0);

@@ -1,11 +1,14 @@
 // What the DTMF, 2-Tone and 5-Tone pages have in common: their host, their
-// drop-down lists and the look of their code grids.
+// settings' controls bound to the catalogue, their drop-down lists and the
+// look of their code grids.
 #pragma once
 
+#include "pages/SettingBinding.h"
 #include "ui/TabPage.h"
 
 #include <QStringList>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,20 +27,28 @@ class CSignalingPage : public CTabPage {
     Q_OBJECT
 public:
     CSignalingPage(CPageHost& host, QWidget* parent);
+    ~CSignalingPage() override;
 
 protected:
     CPageHost& Host() const { return m_host; }
+    // The page's table of (control number, setting name) lines: its
+    // settings' lists and boxes show, load and store through the catalogue.
+    void BindSettings(const std::string& page, std::vector<SettingBinding> lines);
+    const CSettingBinder& Binder() const { return *m_binder; }
 
 private:
     CPageHost& m_host;
+    std::unique_ptr<CSettingBinder> m_binder;
 };
 
 QStringList ToQStringList(const std::vector<std::string>& texts);
 
 // A drop-down list holding the items.
 QComboBox* MakeDropList(const std::vector<std::string>& items, QWidget* parent);
-// A labelled list as one row of a form: label in column 0, list in column 1.
-QComboBox* AddListRow(QGridLayout& form, int row, const QString& label, const std::vector<std::string>& items);
+// A labelled list as one row of a form: label in column 0, list in column 1,
+// with its control number.
+QComboBox* AddListRow(QGridLayout& form, int row, const QString& label, const std::vector<std::string>& items,
+                      int id = 0);
 
 // The selection index of a list as the image stores it (-1, no selection,
 // is stored as 0xFF), and back.

@@ -183,15 +183,29 @@ private slots:
         QVERIFY(f->page->SelcallActions().Alert()->isEnabled());
     }
 
+    // A timing byte that no item of its list stands for shows no item, and
+    // the save keeps what the radio had there.
+    void unknownListByteIsKept()
+    {
+        f->Image().WriteByte(6715, 0x40);
+        f->page->LoadFromImage();
+        QCOMPARE(f->page->TimeList(CDTMFDlg::kTxHold)->currentIndex(), -1);
+        f->page->SaveToImage();
+        QCOMPARE(int(f->Image().ReadByte(6715)), 0x40);
+    }
+
     void loadReadsSettingsAndDropsUnknownDigits()
     {
         Put(f->Image(), 6711, QByteArray("\x8D\x06\x14\x01\x19\x00\x0A\xFF\x03", 9));
         Put(f->Image(), 6720 + 24, QByteArray("\x01\x20\x0F\xFF", 4));
         Put(f->Image(), 6720 + 24 + 16, QByteArray("A\0B", 3));
         f->page->LoadFromImage();
-        const DtmfSettings s = f->page->Settings();
-        QVERIFY(s.sideTone && !s.transponder && s.selcall);
-        QCOMPARE(s.action, (SelcallAction{false, true, true, false}));
+        QVERIFY(f->page->SideTone()->isChecked() && !f->page->Transponder()->isChecked());
+        QCOMPARE(f->page->SignalingOperation()->currentText(), QStringLiteral("Selcall"));
+        const CSelcallActionGroup& actions = f->page->SelcallActions();
+        QCOMPARE((QStringList{actions.Led()->currentText(), actions.Icon()->currentText(),
+                              actions.Alert()->currentText(), actions.CodeSquelch()->currentText()}),
+                 (QStringList{"OFF", "ON", "ON", "OFF"}));
         QCOMPARE(f->page->TimeList(CDTMFDlg::kFirstToneDelay)->currentText(), QStringLiteral("1.00"));
         QCOMPARE(f->page->TimeList(CDTMFDlg::kTxHold)->currentText(), QStringLiteral("3.0"));
         QCOMPARE(f->page->TimeList(CDTMFDlg::kSpace)->currentText(), QStringLiteral("0.15"));
