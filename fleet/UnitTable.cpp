@@ -31,9 +31,10 @@ bool SplitCsv(const std::string& text, std::vector<Record>& records, std::string
         record.line = line;
         std::string field;
         bool quotedField = false;
+        bool anyQuoted = false;
         for (;;) {
             if (i < text.size() && text[i] == '"' && field.empty() && !quotedField) {
-                quotedField = true;
+                quotedField = anyQuoted = true;
                 ++i;
                 for (;;) {
                     if (i >= text.size()) {
@@ -73,7 +74,9 @@ bool SplitCsv(const std::string& text, std::vector<Record>& records, std::string
         if (i < text.size() && text[i] == '\r') ++i;
         if (i < text.size() && text[i] == '\n') ++i;
         ++line;
-        const bool blank = record.fields.size() == 1 && record.fields[0].empty();
+        // A quoted empty value is a unit's row of one empty value, not a blank
+        // line: skipping it would give the next unit's values to this one.
+        const bool blank = record.fields.size() == 1 && record.fields[0].empty() && !anyQuoted;
         if (!blank) records.push_back(std::move(record));
     }
     return true;
@@ -187,7 +190,8 @@ bool CUnitTable::Apply(const CRadioImage& reference, std::size_t index, CRadioIm
             return false;
         }
         if (setting->area == SettingArea::Header) {
-            error = where + "the model and firmware are the configuration's, not a unit's";
+            error = where + (setting->name == "signaling_types" ? "the signaling types are the configuration's, not a unit's"
+                                                                 : "the model and firmware are the configuration's, not a unit's");
             return false;
         }
         if (const std::string reason = setting->write(out, row.values[c]); !reason.empty()) {

@@ -25,6 +25,9 @@ struct AddedLine {
     SettingBinding line;
 };
 
+// The property that names the setting a bound control shows.
+constexpr const char* kBoundSetting = "k900BoundSetting";
+
 std::mutex addedMutex;
 std::vector<AddedLine> added;
 int lastAdded = 0;
@@ -79,6 +82,14 @@ AddedSettingBinding::~AddedSettingBinding()
     std::erase_if(added, [this](const AddedLine& a) { return a.id == id_; });
 }
 
+QWidget* BoundControl(const QWidget& page, const std::string& setting)
+{
+    const QString name = QString::fromStdString(setting);
+    for (QWidget* w : page.findChildren<QWidget*>())
+        if (w->property(kBoundSetting).toString() == name) return w;
+    return nullptr;
+}
+
 CSettingBinder::CSettingBinder(QWidget& page, std::vector<SettingBinding> lines, QWidget* spare)
 {
     CRadioImage image;
@@ -100,7 +111,9 @@ CSettingBinder::CSettingBinder(QWidget& page, std::vector<SettingBinding> lines,
             spare->show();
         }
         Q_ASSERT_X(line.control, "CSettingBinder", line.binding.setting.c_str());
-        if (line.control) m_lines.push_back(std::move(line));
+        if (!line.control) continue;
+        line.control->setProperty(kBoundSetting, QString::fromStdString(line.binding.setting));
+        m_lines.push_back(std::move(line));
     }
 }
 

@@ -42,6 +42,11 @@ private:
     int id_ = 0;
 };
 
+// The control a binder shows a setting in, found on the page by the setting's
+// name ("option1.scan_speed"): for a group of radio buttons, the first one.
+// Nothing when no binder of the page binds the setting.
+QWidget* BoundControl(const QWidget& page, const std::string& setting);
+
 class CSettingBinder {
 public:
     // Finds each line's control on the page by its number: a list, a check

@@ -4,6 +4,7 @@
 #include "image/ConfigText.h"
 #include "image/Models.h"
 #include "image/Settings.h"
+#include "tests/fixtures/JsonPut.h"
 #include "tests/fixtures/RandomConfiguration.h"
 
 #include <QJsonArray>
@@ -27,21 +28,6 @@ std::string Value(const CRadioImage& image, const std::string& name)
 void MakeReference(CRadioImage& image)
 {
     MakeNewConfiguration(image, kQV30DB);
-}
-
-// The JSON node at the setting's path replaced by value.
-QJsonValue Replaced(const QJsonValue& node, const std::vector<PathStep>& path, std::size_t step, const QJsonValue& value)
-{
-    if (step == path.size()) return value;
-    if (path[step].key.empty()) {
-        QJsonArray array = node.toArray();
-        array[path[step].index] = Replaced(array[path[step].index], path, step + 1, value);
-        return array;
-    }
-    QJsonObject object = node.toObject();
-    const QString key = QString::fromStdString(path[step].key);
-    object[key] = Replaced(object[key], path, step + 1, value);
-    return object;
 }
 
 std::string CsvCell(const std::string& text)
@@ -82,6 +68,19 @@ private slots:
         QCOMPARE(table.Rows()[0].line, 2);
         QCOMPARE(table.Rows()[1].values, (std::vector<std::string>{"102", "say \"hi\""}));
         QCOMPARE(table.Values(0), (UnitValues{{"option1.emergency_id", "101"}, {"option1.start_logo", "A,B"}}));
+    }
+
+    // A unit whose one value is empty is written as "" on its line: it is a
+    // row, so the units after it keep their own values.
+    void quotedEmptyValueIsARow()
+    {
+        CUnitTable table;
+        std::string error;
+        QVERIFY2(table.Parse("option1.start_logo\n\"A\"\n\"\"\n\"B\"\n\n", error), error.c_str());
+        QCOMPARE(table.Rows().size(), std::size_t(3));
+        QCOMPARE(table.Values(1), (UnitValues{{"option1.start_logo", ""}}));
+        QCOMPARE(table.Values(2), (UnitValues{{"option1.start_logo", "B"}}));
+        QCOMPARE(table.Rows()[2].line, 4);
     }
 
     void badCsvNamesItsLine_data()
@@ -138,6 +137,8 @@ private slots:
         QCOMPARE(only("option1.no_such_thing\n1\n"), std::string("line 2: option1.no_such_thing: no such setting in this configuration"));
         QCOMPARE(only("model\nQU30DB\n"),
                  std::string("line 2: model: the model and firmware are the configuration's, not a unit's"));
+        QCOMPARE(only("signaling_types\nDTMF\n"),
+                 std::string("line 2: signaling_types: the signaling types are the configuration's, not a unit's"));
         // A channel field of a slot that holds no channel is not in this configuration.
         QCOMPARE(only("groups[0].channels[5].name\nX\n"),
                  std::string("line 2: groups[0].channels[5].name: no such setting in this configuration"));
@@ -224,7 +225,7 @@ private slots:
                 const auto it = wanted.find(s.name);
                 if (it == wanted.end() || !it->second || !s.write(viaRows, *it->second).empty()) continue;
                 const std::string& value = *it->second;
-                json = Replaced(json, SplitName(s.name), 0,
+                json = test::Put(json, SplitName(s.name), 0,
                                 s.kind == SettingKind::Number ? QJsonValue(std::stoi(value))
                                                               : QJsonValue(QString::fromStdString(value)))
                            .toObject();

@@ -1,0 +1,876 @@
+// One value, every way in: for every setting of every model, a value set
+// through its page, through a JSON import and through a units row gives the
+// same bytes, and the report prints the value the page shows.
+//
+// The ways in are a table of legs (kLegs); a leg refuses values or gives the
+// image's bytes. Every leg starts from the same configuration (a new one of
+// the model with one programmed channel, made by a JSON import) and sets the
+// values in rounds: one image a round, with the next value of every setting
+// that the values before it in the round leave possible, set in catalogue
+// order as a user sets a page's controls one after another. The legs that
+// can set the settings of a round must all take its values and give the same
+// bytes. A list text that the catalogue's row refuses on the start (a key
+// function the rules forbid) must be refused by every leg.
+//
+// The values are every list text of a list (a list longer than kWholeList
+// spread over the models), the low, high and a middle value of a number,
+// and a few valid values of the other kinds (those the row takes and reads
+// back as given). An indexed setting (a group, a channel slot, a code of a
+// list) is tried at its first index.
+//
+// The page leg covers the areas of the pages that bind their controls by
+// name (kPageAreas): today Option1, Option2 and the Key Setting page. A page
+// that binds its controls joins with its line there; until then the leg
+// stores that area's values through their catalogue rows, as its binder will.
+#include "fleet/UnitTable.h"
+#include "image/ConfigText.h"
+#include "image/Models.h"
+#include "image/Printf.h"
+#include "image/SettingKinds.h"
+#include "image/Settings.h"
+#include "pages/DropList.h"
+#include "pages/ReportValues.h"
+#include "pages/SettingBinding.h"
+#include "pages/options/OptionDlg.h"
+#include "pages/options/OptionDlg2.h"
+#include "pages/options/ProgrammableKeyDlg.h"
+#include "report/ConfigurationReport.h"
+#include "tests/fixtures/FakePageHost.h"
+#include "tests/fixtures/JsonPut.h"
+#include "tests/fixtures/RecordingCanvas.h"
+#include "tests/fixtures/ScriptedUi.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <tuple>
+
+namespace k900::test {
+
+namespace {
+
+// --- the pages ---------------------------------------------------------------
+
+template <class Page>
+std::unique_ptr<CTabPage> MakePage(CPageHost& host)
+{
+    return std::make_unique<Page>(host);
+}
+
+struct PageArea {
+    SettingArea area;
+    std::unique_ptr<CTabPage> (*make)(CPageHost&);
+    const char* reportPage;  // the title of the report's page that prints the area
+};
+
+// The areas whose page binds its controls to settings by name.
+const PageArea kPageAreas[] = {
+    {SettingArea::Option1, MakePage<COptionDlg>, "System Option and Key Setting"},
+    {SettingArea::Option2, MakePage<COptionDlg2>, "System Option and Key Setting"},
+    {SettingArea::Keys, MakePage<CProgrammableKeyDlg>, "System Option and Key Setting"},
+};
+
+const PageArea* PageAreaOf(SettingArea area)
+{
+    for (const PageArea& p : kPageAreas)
+        if (p.area == area) return &p;
+    return nullptr;
+}
+
+// Settings of those areas that the page shows in a control it keeps itself,
+// not through its binding table: the control's number, or 0 where the page
+// shows the value in a way a single control does not (the leg skips it).
+struct OwnControl {
+    const char* setting;
+    int control;
+    const char* why;
+};
+const OwnControl kOwnControls[] = {
+    {"option1.priority_channel", 0, "a group list and a channel list make one global channel number"},
+    {"option1.emergency_channel", 0, "a group list and a channel list make one global channel number"},
+    {"option2.memory_channels[0]", 0, "a cell of the memory grid"},
+    {"option2.ptt_id", COptionDlg2::IDC_PTT_ID, "the digits' encoding hangs on the PTT ID type"},
+};
+
+const OwnControl* OwnControlOf(const std::string& name)
+{
+    for (const OwnControl& c : kOwnControls)
+        if (name == c.setting) return &c;
+    return nullptr;
+}
+
+// --- the configuration every leg starts from ---------------------------------
+
+QJsonObject With(const QJsonObject& doc, const std::string& name, const QJsonValue& value)
+{
+    return Put(doc, SplitName(name), 0, value).toObject();
+}
+
+struct Start {
+    QJsonObject doc;  // the JSON import that makes it
+    CRadioImage image;
+};
+
+// A new configuration of the model with one programmed channel in a second
+// group of one slot (few channel rows keep the imports quick; the first
+// group's capacity is free to change), and the password on, so that the
+// report prints its digits. Empty, or why the import refuses it.
+std::string MakeStart(int model, Start& start)
+{
+    Band band;
+    ModelBand(model, band);
+    QJsonObject doc{{"format", kConfigFormatVersion}, {"model", QString::fromStdString(ModelName(model))}};
+    doc = With(doc, "groups[0].capacity", 1);
+    doc = With(doc, "groups[1].capacity", 1);
+    doc = With(doc, "groups[1].channels[0].rx", QString::fromStdString(Printf("%.5f", band.lowMHz)));
+    doc = With(doc, "option1.password_on", QStringLiteral("ON"));
+    start.doc = doc;
+    const auto problems = ImportJson(QJsonDocument(doc).toJson().toStdString(), start.image);
+    return problems.empty() ? std::string() : problems[0].path + ": " + problems[0].reason;
+}
+
+// --- what a leg gives ----------------------------------------------------------
+
+// Values for several settings, set at once: one value each, in catalogue order.
+struct Entry {
+    const Setting* setting;
+    std::string value;
+};
+using Batch = std::vector<Entry>;
+
+struct Outcome {
+    std::map<std::string, std::string> refused;  // by setting name: why the leg refuses its value
+    QByteArray bytes;                             // the image, when the leg takes every value
+    std::map<std::string, QString> shown;         // the page leg: what the page shows once saved and loaded
+};
+
+QByteArray BytesOf(const CRadioImage& image)
+{
+    return QByteArray(reinterpret_cast<const char*>(image.ImageData()), kImageSize);
+}
+
+// One model's pages, made once: the page leg loads the start into its page,
+// sets the controls and saves.
+struct PageUnderTest {
+    std::unique_ptr<CFakePageHost> host;
+    std::unique_ptr<CTabPage> page;
+};
+
+struct Bench {
+    int model = 0;
+    std::map<SettingArea, PageUnderTest> pages;
+    CScriptedUi* ui = nullptr;
+
+    PageUnderTest& Page(const PageArea& area)
+    {
+        PageUnderTest& p = pages[area.area];
+        if (!p.page) {
+            p.host = std::make_unique<CFakePageHost>(model);
+            p.page = area.make(*p.host);
+            p.page->show();
+        }
+        return p;
+    }
+};
+
+// The control a page shows the setting in; nothing with the reason when the
+// page leg cannot set it.
+QWidget* ControlOf(const QWidget& page, const std::string& name, std::string& why)
+{
+    if (QWidget* bound = BoundControl(page, name)) return bound;
+    if (const OwnControl* own = OwnControlOf(name)) {
+        why = own->why;
+        return own->control ? FindControl<QWidget>(&page, own->control) : nullptr;
+    }
+    why = "FAULT: the page binds no control to it and kOwnControls does not say why";
+    return nullptr;
+}
+
+// What the control shows, as the binder reads it.
+QString ShownIn(QWidget* w)
+{
+    if (auto* radio = qobject_cast<QRadioButton*>(w); radio && radio->group()) {
+        QAbstractButton* checked = radio->group()->checkedButton();
+        return checked ? checked->text() : QString();
+    }
+    if (auto* box = qobject_cast<QAbstractButton*>(w)) return box->isChecked() ? "ON" : "OFF";
+    if (auto* list = qobject_cast<QComboBox*>(w)) return list->currentIndex() < 0 ? QString() : list->currentText();
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+    return QStringLiteral("(a control of no known kind)");
+}
+
+// Sets the control as a user does: a click on the radio button or check box,
+// a choice of the list that the page may undo, typing into the edit and
+// leaving it. Whether the control is enabled is not asked: which control a
+// user switches on first is the page's own business. Empty, or why the
+// control does not take the value.
+std::string Enter(QWidget* w, const QString& value)
+{
+    if (auto* radio = qobject_cast<QRadioButton*>(w); radio && radio->group()) {
+        for (QAbstractButton* b : radio->group()->buttons())
+            if (b->text() == value) {
+                b->click();
+                return {};
+            }
+        return "no radio button says it";
+    }
+    if (auto* box = qobject_cast<QAbstractButton*>(w)) {
+        if (value != "ON" && value != "OFF") return "a check box is ON or OFF";
+        if (box->isChecked() != (value == "ON")) box->click();
+        return {};
+    }
+    if (auto* list = qobject_cast<QComboBox*>(w)) {
+        const int index = list->findText(value, Qt::MatchExactly);
+        if (index < 0) return "the list lacks it";
+        if (auto* drop = qobject_cast<CDropList*>(list)) emit drop->aboutToChangeByUser();
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+        return {};
+    }
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        // An edit takes keys only while enabled: the user has enabled it.
+        const bool enabled = edit->isEnabled();
+        edit->setEnabled(true);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, value);
+        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(edit, &left);
+        emit edit->editingFinished();
+        edit->setEnabled(enabled);
+        return {};
+    }
+    return "a control of no known kind";
+}
+
+// --- the legs ------------------------------------------------------------------
+
+struct Leg {
+    const char* name;
+    // Empty when the leg can set the setting; else why not (the leg skips it).
+    std::function<std::string(Bench&, const Setting&)> cannot;
+    std::function<Outcome(Bench&, const Start&, const Batch&)> set;
+};
+
+// Settings that are no value of a unit: the units leg skips them.
+const std::map<std::string, std::string> kNotUnitValues = {
+    {"model", "a unit's configuration has the model of the job's reference"},
+    {"firmware", "a unit's configuration has the firmware of the job's reference"},
+    {"signaling_types", "the signaling pages a configuration has are the job's, not a unit's"},
+};
+
+// Each page of the batch in turn loads the image, takes its values and
+// saves; the values of an area whose page binds nothing yet go through their
+// rows.
+Outcome ThroughPages(Bench& b, const Start& start, const Batch& batch)
+{
+    Outcome out;
+    CRadioImage image;
+    image.CopyIn(start.image.ImageData(), 0, 0, kImageSize);
+    for (auto first = batch.begin(); first != batch.end();) {
+        const auto end =
+            std::find_if(first, batch.end(), [&](const Entry& e) { return e.setting->area != first->setting->area; });
+        const Batch mine(first, end);
+        first = end;
+        const PageArea* area = PageAreaOf(mine.front().setting->area);
+        if (!area) {
+            for (const Entry& e : mine)
+                if (std::string why = e.setting->write(image, e.value); !why.empty()) out.refused[e.setting->name] = why;
+            continue;
+        }
+        PageUnderTest& p = b.Page(*area);
+        p.host->image.CopyIn(image.ImageData(), 0, 0, kImageSize);
+        p.page->LoadFromImage();
+        std::vector<QWidget*> controls;
+        for (const Entry& e : mine) {
+            std::string why;
+            QWidget* control = ControlOf(*p.page, e.setting->name, why);
+            controls.push_back(control);
+            b.ui->Clear();
+            const QString text = QString::fromLatin1(e.value);
+            std::string refused = Enter(control, text);
+            if (refused.empty() && ShownIn(control) != text)
+                refused = "the page shows \"" + ShownIn(control).toStdString() + "\" once set" +
+                          (b.ui->messages.isEmpty() ? std::string() : ": " + b.ui->LastText().toStdString());
+            if (!refused.empty()) out.refused[e.setting->name] = refused;
+        }
+        p.page->SaveToImage();
+        p.page->LoadFromImage();
+        for (std::size_t i = 0; i < mine.size(); ++i) {
+            const QString shown = ShownIn(controls[i]);
+            out.shown[mine[i].setting->name] = shown;
+            if (shown != QString::fromLatin1(mine[i].value) && !out.refused.count(mine[i].setting->name))
+                out.refused[mine[i].setting->name] = "the page shows \"" + shown.toStdString() + "\" once saved and loaded";
+        }
+        image.CopyIn(p.host->image.ImageData(), 0, 0, kImageSize);
+    }
+    // What follows from the values is computed when the program saves or
+    // sends the configuration, as it is after an import.
+    for (const DerivedBytes& d : Derived())
+        if (DerivedHolds(d, start.image)) d.compute(image);
+    out.bytes = BytesOf(image);
+    return out;
+}
+
+Outcome ThroughJson(Bench&, const Start& start, const Batch& batch)
+{
+    QJsonObject doc = start.doc;
+    for (const Entry& e : batch)
+        doc = With(doc, e.setting->name,
+                   e.setting->kind == SettingKind::Number ? QJsonValue(std::stoi(e.value))
+                                                         : QJsonValue(QString::fromStdString(e.value)));
+    CRadioImage image;
+    Outcome out;
+    for (const TextProblem& p : ImportJson(QJsonDocument(doc).toJson().toStdString(), image)) out.refused[p.path] = p.reason;
+    if (out.refused.empty()) out.bytes = BytesOf(image);
+    return out;
+}
+
+std::string CsvCell(const std::string& text)
+{
+    std::string out = "\"";
+    for (char c : text) out += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return out + "\"";
+}
+
+Outcome ThroughUnits(Bench&, const Start& start, const Batch& batch)
+{
+    std::string header, row;
+    for (const Entry& e : batch) {
+        header += (header.empty() ? "" : ",") + e.setting->name;
+        row += (row.empty() ? "" : ",") + CsvCell(e.value);
+    }
+    CUnitTable table;
+    std::string error;
+    Outcome out;
+    if (!table.Parse(header + "\n" + row + "\n", error)) {
+        out.refused[""] = error;
+        return out;
+    }
+    // "line 2: name: reason"
+    for (const std::string& problem : table.Check(start.image)) {
+        const std::size_t name = problem.find(": ") + 2, reason = problem.find(": ", name);
+        out.refused[problem.substr(name, reason - name)] = problem.substr(reason + 2);
+    }
+    CRadioImage image;
+    if (out.refused.empty() && !table.Apply(start.image, 0, image, error)) out.refused[""] = error;
+    if (out.refused.empty()) out.bytes = BytesOf(image);
+    return out;
+}
+
+const Leg kLegs[] = {
+    {"page",
+     [](Bench& b, const Setting& s) -> std::string {
+         if (s.name == "model") return std::string("the main form's model list makes a new configuration of the model");
+         const PageArea* area = PageAreaOf(s.area);
+         if (!area) return std::string();
+         std::string why;
+         const QWidget& page = *b.Page(*area).page;
+         QWidget* control = ControlOf(page, s.name, why);
+         if (control && !control->isVisibleTo(&page)) return "the page hides it on this model";
+         return control ? std::string() : why;
+     },
+     ThroughPages},
+    {"json", [](Bench&, const Setting&) { return std::string(); }, ThroughJson},
+    {"units",
+     [](Bench&, const Setting& s) {
+         const auto it = kNotUnitValues.find(s.name);
+         return it == kNotUnitValues.end() ? std::string() : it->second;
+     },
+     ThroughUnits},
+};
+
+// Values on which the legs disagree, found by this test and not mended (a
+// value of "*": any value): each must still disagree (one that no longer
+// does fails the test, and its line goes). The batches hold them alone.
+const std::map<std::pair<std::string, std::string>, const char*> kKnownDisagreements = {
+    {{"groups[0].capacity", "*"},
+     "a units row that changes a group's capacity leaves the scan-list bits of the channels in the groups after it "
+     "where they were, so that they fall to other channels; a JSON import moves them with their channels"},
+    {{"keys.rotary_selector", "Channel Selection"},
+     "the page refuses a rotary selector that clashes with the stored keys (a new configuration's UP and DOWN "
+     "step channels); the catalogue checks the clash only when a key is stored, so an import that leaves the keys "
+     "as they are takes it"},
+    {{"option1.password", ""},
+     "with the password on, the page fills in the default password for an empty one; the catalogue stores none"},
+};
+
+std::pair<std::string, std::string> KnownKey(const Entry& e)
+{
+    if (kKnownDisagreements.count({e.setting->name, "*"})) return {e.setting->name, "*"};
+    return {e.setting->name, e.value};
+}
+
+bool KnownDisagreement(const Entry& e)
+{
+    return kKnownDisagreements.count(KnownKey(e)) != 0;
+}
+
+// --- the values ----------------------------------------------------------------
+
+// "groups[0].channels[0].rx" -> "groups[].channels[].rx".
+std::string Family(const std::string& name)
+{
+    std::string family;
+    for (const PathStep& step : SplitName(name)) family += step.key.empty() ? "[]" : "." + step.key;
+    return family;
+}
+
+// Whether the row stores the value onto the image and reads it back as given.
+bool TakesAsGiven(const Setting& s, CRadioImage& image, const std::string& value)
+{
+    CRadioImage before;
+    before.CopyIn(image.ImageData(), 0, 0, kImageSize);
+    if (s.write(image, value).empty() && ValueOf(s, image) == value) return true;
+    image.CopyIn(before.ImageData(), 0, 0, kImageSize);
+    return false;
+}
+
+// A list longer than this is spread over the models: each tries every
+// kModelCount-th text, so that every text is tried on one model and no model
+// makes more images than a sixth of the longest list.
+constexpr std::size_t kWholeList = 48;
+
+std::vector<std::string> ValuesToTry(const Setting& s, int model)
+{
+    if (!s.choices.empty()) {
+        if (s.choices.size() <= kWholeList) return s.choices;
+        std::vector<std::string> some;
+        for (std::size_t i = static_cast<std::size_t>(model); i < s.choices.size(); i += kModelCount)
+            some.push_back(s.choices[i]);
+        return some;
+    }
+    if (s.kind == SettingKind::Number)
+        return {std::to_string(s.low), std::to_string((s.low + s.high) / 2), std::to_string(s.high)};
+    if (s.kind == SettingKind::Frequency) {
+        Band band;
+        ModelBand(model, band);
+        const long long low = std::llround(band.lowMHz * 1e6), high = std::llround(band.highMHz * 1e6);
+        std::vector<std::string> out;
+        for (long long hz : {low, (low + high) / 2 / 12500 * 12500, high})
+            out.push_back(Printf("%lld.%05lld", hz / 1000000, hz % 1000000 / 10));
+        return out;
+    }
+    if (s.kind == SettingKind::Tone) {
+        std::vector<std::string> out;
+        const std::vector<std::string>& tones = ToneTexts();
+        for (std::size_t i = static_cast<std::size_t>(model); i < tones.size(); i += 17) out.push_back(tones[i]);
+        return out;
+    }
+    if (s.kind == SettingKind::Channel) return {"None", "1/1"};
+    if (s.low >= 1000) {  // a frequency in tenths of a hertz
+        std::vector<std::string> out;
+        for (int tenths : {s.low, (s.low + s.high) / 2, s.high})
+            out.push_back(std::to_string(tenths / 10) + "." + std::to_string(tenths % 10));
+        return out;
+    }
+    return {"",     "7",    "1234", "A*#0", "12345678", "0123456789ABCD*#", "KORVA 1", "Ab-c 9!", "1.02",
+            "67.0", "30.0", "270.0", "023", "754", "OOOOOOOO", "XXXOOOOX"};
+}
+
+// --- the report ----------------------------------------------------------------
+
+const PageMetrics kA4 = PageMetrics::For(9583, 13699, 1200);
+
+using BoxKey = std::tuple<int, int, int, int>;
+using DrawnPage = std::map<BoxKey, std::string>;
+
+DrawnPage ReportPage(const CRadioImage& image, const std::string& title)
+{
+    ReportInputs in;
+    in.modelText = ModelName(image.ModelCode());
+    FillReportValuesFromImage(image, in);
+    const CConfigurationReport report(image, in, kA4);
+    DrawnPage drawn;
+    for (int page = 1; page <= report.PageCount(); ++page) {
+        if (report.PageTitle(page) != title) continue;
+        CRecordingCanvas canvas;
+        report.DrawPage(canvas, page);
+        for (const DrawnText& t : canvas.texts) drawn[{t.box.left, t.box.top, t.box.right, t.box.bottom}] += t.text;
+    }
+    return drawn;
+}
+
+DrawnPage ReportPage(const QByteArray& bytes, const std::string& title)
+{
+    CRadioImage image;
+    image.CopyIn(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 0, 0, kImageSize);
+    return ReportPage(image, title);
+}
+
+std::string TextIn(const DrawnPage& page, const std::set<BoxKey>& boxes)
+{
+    std::string text;
+    for (const BoxKey& box : boxes)
+        if (const auto it = page.find(box); it != page.end() && !it->second.empty())
+            text += (text.empty() ? "" : " | ") + it->second;
+    return text;
+}
+
+// Settings of the paged areas that the report leaves out.
+const std::map<std::string, std::string> kNotPrinted = {
+    {"option1.channel_scan_no", "the report has no line for it"},
+    {"option1.alert_beeps", "the report has no line for it"},
+    {"option1.user_set_mode.ptt_id", "the report's User Set Mode has no PTT ID line"},
+    {"option1.ptt_id", "the report's User Set Mode has no PTT ID line"},
+    {"option2.turn_off_frequency", "the report prints the turn-off code, not its frequency"},
+};
+
+// Where the report prints a value in words of its own, on purpose (a comment
+// in report/OptionsSection.cpp says so): whether what it prints is what the
+// page shows.
+using Printed = std::function<bool(const std::string& shown, const std::string& printed)>;
+bool HoldsWord(const std::string& text, const std::string& word);
+Printed Spelled(std::map<std::string, std::string> words)
+{
+    return [words](const std::string& shown, const std::string& printed) {
+        const auto it = words.find(shown);
+        return HoldsWord(printed, it == words.end() ? shown : it->second);
+    };
+}
+// A star before the item's line marks what the radio user may change.
+bool StarredWhenOn(const std::string& shown, const std::string& printed)
+{
+    return printed.starts_with("* ") == (shown == "ON");
+}
+const std::map<std::string, Printed> kReportWords = {
+    {"option1.scan_delay",
+     [](const std::string& shown, const std::string& printed) {
+         return HoldsWord(printed, Printf("%0.2f", std::stod(shown)));  // two decimals
+     }},
+    {"option2.channel_display", Spelled({{"Group/Ch. No", "Group/Channel No."}, {"Group/Ch. Name", "Group/Channel Name"}})},
+    // The type's family only, with the digits.
+    {"option2.ptt_id_type",
+     [](const std::string& shown, const std::string& printed) {
+         return HoldsWord(printed, shown == "DTMF" ? "PTT ID: DTMF" : "PTT ID: 5-Tone");
+     }},
+    // The first four modes, the closing bracket left off; no line for the memory modes.
+    {"keys.keypad",
+     [](const std::string& shown, const std::string& printed) {
+         if (shown.starts_with("Direct Ch. &") || shown.starts_with("Memory")) return printed.empty();
+         return Spelled({{"DTMF(Keypad Auto TX)", "DTMF(Keypad Auto TX"},
+                         {"DTMF(Store & Send)", "DTMF(Store & Send"},
+                         {"Direct Ch.", "Direct Channel"}})(shown, printed);
+     }},
+    // The digits only while the password is on.
+    {"option1.password",
+     [](const std::string& shown, const std::string& printed) {
+         return HoldsWord(printed, "Password: OFF") || HoldsWord(printed, "Password: ON, " + shown);
+     }},
+    {"option1.user_set_mode.beep", StarredWhenOn},
+    {"option1.user_set_mode.backlight", StarredWhenOn},
+    {"option1.user_set_mode.vox", StarredWhenOn},
+    {"option1.user_set_mode.tot", StarredWhenOn},
+    {"option1.user_set_mode.squelch", StarredWhenOn},
+    {"option1.user_set_mode.mic_sense", StarredWhenOn},
+    {"option1.user_set_mode.compander", StarredWhenOn},
+};
+
+// Whether text holds word as a whole: not inside a longer number or word.
+bool HoldsWord(const std::string& text, const std::string& word)
+{
+    const auto part = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '.'; };
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) {
+        const bool startsClear = at == 0 || !part(text[at - 1]) || word.empty() || !part(word.front());
+        const std::size_t end = at + word.size();
+        const bool endsClear = end == text.size() || !part(text[end]) || word.empty() || !part(word.back());
+        if (startsClear && endsClear) return true;
+    }
+    return false;
+}
+
+// The area of a setting whose page binds nothing yet, else the setting.
+std::string SkippedWhat(const Setting& s)
+{
+    if (PageAreaOf(s.area)) return s.name;
+    return "the " + SettingPartKey(s.name) + " settings";
+}
+
+// --- one model -----------------------------------------------------------------
+
+// The settings that the same legs can set, with the values still to try.
+struct Series {
+    std::vector<const Leg*> legs;
+    std::vector<std::pair<const Setting*, std::vector<std::string>>> queues;  // in catalogue order
+};
+
+class ModelRun {
+public:
+    ModelRun(int model, CScriptedUi& ui, QStringList& faults, QStringList& skipped)
+        : faults_(faults), skipped_(skipped)
+    {
+        bench_.model = model;
+        bench_.ui = &ui;
+        const std::string problem = MakeStart(model, start_);
+        if (!problem.empty()) faults_ << Where(nullptr) + "the start is refused: " + QString::fromStdString(problem);
+    }
+
+    int compared = 0;
+    int printed = 0;
+    std::set<std::pair<std::string, std::string>> disagreed;  // the known disagreements met
+    // By setting: the report page's title and the boxes of its texts that
+    // change with the setting alone (the same for every model: found once).
+    static inline std::map<std::string, std::pair<const char*, std::set<BoxKey>>> reportLines;
+
+    void Run()
+    {
+        settings_ = SettingsOf(start_.image);
+        std::set<std::string> families;
+        // The group table apart from the channels it holds: a group's capacity
+        // decides which channel fields there are.
+        std::map<std::pair<std::vector<const Leg*>, bool>, Series> accepted, refused;
+        for (const Setting& s : settings_) {
+            if (!IsPresent(s, start_.image) || !families.insert(Family(s.name)).second) continue;
+            std::vector<const Leg*> legs;
+            for (const Leg& leg : kLegs) {
+                const std::string why = leg.cannot(bench_, s);
+                if (why.empty()) legs.push_back(&leg);
+                else skipped_ << QString::fromStdString(std::string(leg.name) + " leg, " + SkippedWhat(s) + ": " + why);
+                if (why.starts_with("FAULT")) faults_ << Where(&s) + QString::fromStdString(why);
+            }
+            if (legs.size() < 2) continue;
+            if (!PageAreaOf(s.area))
+                skipped_ << QString::fromStdString("page leg, " + SkippedWhat(s) +
+                                                   ": its page binds no control by name yet; stored through its rows");
+            std::vector<std::string> takes, refuses;
+            for (const std::string& v : ValuesToTry(s, bench_.model)) {
+                CRadioImage trial;
+                trial.CopyIn(start_.image.ImageData(), 0, 0, kImageSize);
+                // A list text the row refuses: every leg must refuse it too.
+                if (TakesAsGiven(s, trial, v)) takes.push_back(v);
+                else if (!s.choices.empty()) refuses.push_back(v);
+            }
+            if (takes.empty()) faults_ << Where(&s) + "no value to try";
+            // Refused texts are few and alike: spread over the models as a long list is.
+            if (refuses.size() > static_cast<std::size_t>(kModelCount))
+                std::erase_if(refuses, [&, i = 0](const std::string&) mutable { return i++ % kModelCount != bench_.model; });
+            const auto key = std::make_pair(legs, s.area == SettingArea::Groups);
+            accepted[key].legs = refused[key].legs = legs;
+            // Each setting starts its list at a place of its own, so that the
+            // rounds mix the values (the eight User Set Mode items are never
+            // all OFF at once, which the page refuses).
+            std::rotate(takes.begin(), takes.begin() + static_cast<long>(accepted[key].queues.size() % std::max<std::size_t>(takes.size(), 1)), takes.end());
+            accepted[key].queues.push_back({&s, takes});
+            if (!refuses.empty()) refused[key].queues.push_back({&s, refuses});
+            if (PageAreaOf(s.area) && legs.front() == &kLegs[0] && !reportLines.count(s.name)) FindReportLine(s, takes);
+        }
+        for (auto& [legs, series] : accepted) RunTaken(series);
+        for (auto& [legs, series] : refused) RunRefused(series);
+    }
+
+private:
+    QString Where(const Setting* s, const std::string& value = "\x01") const
+    {
+        QString w = QString::fromStdString(ModelName(bench_.model));
+        if (s) w += " " + QString::fromStdString(s->name);
+        if (value != "\x01") w += " = \"" + QString::fromStdString(value) + "\"";
+        return w + ": ";
+    }
+
+    // The texts of the report that change with the setting alone: those that
+    // must print what the page shows.
+    void FindReportLine(const Setting& s, const std::vector<std::string>& values)
+    {
+        if (values.size() < 2) return;
+        const char* title = PageAreaOf(s.area)->reportPage;
+        if (!startPages_.count(title)) startPages_[title] = ReportPage(start_.image, title);
+        const DrawnPage& first = startPages_[title];
+        std::set<BoxKey> boxes;
+        for (const std::string& v : values) {
+            CRadioImage other;
+            other.CopyIn(start_.image.ImageData(), 0, 0, kImageSize);
+            if (!TakesAsGiven(s, other, v)) continue;
+            const DrawnPage drawn = ReportPage(other, title);
+            for (const auto& [box, text] : drawn)
+                if (!first.count(box) || first.at(box) != text) boxes.insert(box);
+            for (const auto& [box, text] : first)
+                if (!drawn.count(box)) boxes.insert(box);
+            if (!boxes.empty() || v == values.back()) break;
+        }
+        const bool notPrinted = kNotPrinted.count(s.name) != 0;
+        if (boxes.empty() && !notPrinted)
+            faults_ << Where(&s) + "the report prints nothing that changes with it";
+        if (!boxes.empty() && notPrinted) faults_ << Where(&s) + "kNotPrinted lists it, but the report prints it";
+        reportLines[s.name] = {title, boxes};
+    }
+
+    // Rounds of values the rows take: each round one image with the next value
+    // of every setting that the values before it in the round leave possible.
+    void RunTaken(Series& series)
+    {
+        for (bool left = true; left;) {
+            left = false;
+            CRadioImage trial;
+            trial.CopyIn(start_.image.ImageData(), 0, 0, kImageSize);
+            Batch batch;
+            for (auto& [s, values] : series.queues) {
+                if (values.empty()) continue;
+                if (TakesAsGiven(*s, trial, values.front())) {
+                    batch.push_back({s, values.front()});
+                    values.erase(values.begin());
+                }
+                left = left || !values.empty();
+            }
+            if (batch.empty()) {
+                for (auto& [s, values] : series.queues)
+                    for (const std::string& v : values) faults_ << Where(s, v) + "taken alone, but never beside the others";
+                return;
+            }
+            for (const Entry& e : batch)
+                if (KnownDisagreement(e)) CompareKnown(series.legs, e);
+            std::erase_if(batch, KnownDisagreement);
+            Compare(series.legs, batch);
+        }
+    }
+
+    void Compare(const std::vector<const Leg*>& legs, const Batch& batch)
+    {
+        std::vector<Outcome> outcomes;
+        for (const Leg* leg : legs) outcomes.push_back(leg->set(bench_, start_, batch));
+        compared += static_cast<int>(batch.size());
+        bool allTake = true;
+        for (std::size_t i = 0; i < legs.size(); ++i)
+            for (const auto& [name, why] : outcomes[i].refused) {
+                allTake = false;
+                const auto e = std::find_if(batch.begin(), batch.end(), [&](const Entry& x) { return x.setting->name == name; });
+                faults_ << Where(nullptr) + QString::fromStdString(name) +
+                               (e == batch.end() ? QString() : " = \"" + QString::fromStdString(e->value) + "\"") + ": " +
+                               legs[i]->name + " refuses what the catalogue takes: " + QString::fromStdString(why);
+            }
+        if (!allTake) return;
+        for (std::size_t i = 1; i < legs.size(); ++i)
+            if (outcomes[i].bytes != outcomes[0].bytes) faults_ << Where(nullptr) + Differing(batch, outcomes, legs, i);
+        if (legs.front() == &kLegs[0]) CheckReport(batch, outcomes[0]);
+    }
+
+    // A known disagreement alone: the legs still disagree on it.
+    void CompareKnown(const std::vector<const Leg*>& legs, const Entry& e)
+    {
+        std::vector<Outcome> outcomes;
+        for (const Leg* leg : legs) outcomes.push_back(leg->set(bench_, start_, {e}));
+        ++compared;
+        for (const Outcome& o : outcomes)
+            if (o.refused.empty() != outcomes[0].refused.empty() || (o.refused.empty() && o.bytes != outcomes[0].bytes))
+                disagreed.insert(KnownKey(e));
+    }
+
+    // Names the settings that own the first byte in which two legs differ.
+    QString Differing(const Batch& batch, const std::vector<Outcome>& outcomes, const std::vector<const Leg*>& legs,
+                      std::size_t i) const
+    {
+        int at = 0;
+        while (outcomes[i].bytes[at] == outcomes[0].bytes[at]) ++at;
+        QString owners;
+        for (const Setting& s : settings_)
+            for (const OwnedBits& b : s.owned)
+                if (b.offset == at) owners += " " + QString::fromStdString(s.name);
+        QString values;
+        for (const Entry& e : batch)
+            if (owners.contains(" " + QString::fromStdString(e.setting->name)))
+                values += QString::fromStdString(" " + e.setting->name + "=\"" + e.value + "\"");
+        return QString("%1 and %2 differ at byte %3 (%4 against %5), owned by%6; set there:%7")
+            .arg(legs[0]->name, legs[i]->name)
+            .arg(at)
+            .arg(static_cast<std::uint8_t>(outcomes[0].bytes[at]))
+            .arg(static_cast<std::uint8_t>(outcomes[i].bytes[at]))
+            .arg(owners.isEmpty() ? QStringLiteral(" no setting") : owners, values);
+    }
+
+    // The report of the page leg's image prints what the page shows.
+    void CheckReport(const Batch& batch, const Outcome& page)
+    {
+        std::map<std::string, DrawnPage> drawn;
+        for (const Entry& e : batch) {
+            const auto line = reportLines.find(e.setting->name);
+            if (line == reportLines.end() || line->second.second.empty()) continue;
+            const auto [title, boxes] = line->second;
+            if (!drawn.count(title)) drawn[title] = ReportPage(page.bytes, title);
+            const std::string shown = page.shown.at(e.setting->name).toStdString();
+            const auto words = kReportWords.find(e.setting->name);
+            const std::string text = TextIn(drawn[title], boxes);
+            ++printed;
+            if (words == kReportWords.end() ? !HoldsWord(text, shown) : !words->second(shown, text))
+                faults_ << Where(e.setting) + "the page shows \"" + QString::fromStdString(shown) +
+                               "\", the report prints \"" + QString::fromStdString(text) + "\"";
+        }
+    }
+
+    // Rounds of list texts the rows refuse on the start: every leg refuses
+    // each of them.
+    void RunRefused(Series& series)
+    {
+        for (bool left = true; left;) {
+            left = false;
+            Batch batch;
+            for (auto& [s, values] : series.queues) {
+                if (values.empty()) continue;
+                batch.push_back({s, values.front()});
+                values.erase(values.begin());
+                left = left || !values.empty();
+            }
+            if (batch.empty()) return;
+            for (const Leg* leg : series.legs) {
+                const Outcome out = leg->set(bench_, start_, batch);
+                // A leg may stop at the first refusal: the others are asked alone.
+                for (const Entry& e : batch)
+                    if (!out.refused.count(e.setting->name) && !leg->set(bench_, start_, {e}).refused.count(e.setting->name))
+                        faults_ << Where(e.setting, e.value) + leg->name + " takes what the catalogue refuses";
+            }
+            compared += static_cast<int>(batch.size());
+        }
+    }
+
+    Bench bench_;
+    Start start_;
+    std::vector<Setting> settings_;
+    std::map<std::string, DrawnPage> startPages_;  // by title
+    QStringList& faults_;
+    QStringList& skipped_;
+};
+
+}  // namespace
+
+class TestEveryWay : public QObject {
+    Q_OBJECT
+private slots:
+    void oneValueEveryWay()
+    {
+        CScriptedUi ui;
+        QStringList faults, skipped;
+        int compared = 0, printed = 0;
+        std::set<std::pair<std::string, std::string>> disagreed;
+        for (int model = 0; model < kModelCount; ++model) {
+            ModelRun run(model, ui, faults, skipped);
+            run.Run();
+            compared += run.compared;
+            printed += run.printed;
+            disagreed.insert(run.disagreed.begin(), run.disagreed.end());
+        }
+        for (const auto& [known, why] : kKnownDisagreements)
+            if (!disagreed.count(known))
+                faults << QString::fromStdString(known.first + " = \"" + known.second +
+                                                 "\": the legs agree now; its line in kKnownDisagreements goes");
+        skipped.removeDuplicates();
+        qInfo("%d values compared, %d report texts checked; where a leg skips settings or sets them another way:\n%s", compared, printed,
+              qPrintable(skipped.join('\n')));
+        for (const QString& fault : faults) qWarning("%s", qPrintable(fault));
+        QVERIFY2(compared > 5000, qPrintable(QString::number(compared)));
+        QCOMPARE(faults.size(), 0);
+    }
+};
+
+}  // namespace k900::test
+
+QTEST_MAIN(k900::test::TestEveryWay)
+#include "tst_EveryWay.moc"
