@@ -86,7 +86,6 @@ void DecodeSignalingPages(const CRadioImage& image)
         (void)ReadDtmfCode(image, false, k);
         (void)ReadDtmfCode(image, true, k);
     }
-    (void)ReadTwoToneSettings(image);
     for (int k = 0; k < kTwoToneTxCount; ++k) (void)ReadTwoToneTx(image, k);
     for (int k = 0; k < kTwoToneRxCount; ++k) (void)ReadTwoToneRx(image, k);
     (void)ReadFiveToneSettings(image);

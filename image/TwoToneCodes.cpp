@@ -39,24 +39,6 @@ void ReadTones(const CRadioImage& image, const std::string& entry, TwoToneCode& 
 
 }  // namespace
 
-TwoToneSettings ReadTwoToneSettings(const CRadioImage& image)
-{
-    TwoToneSettings s;
-    s.codeSquelch = ReadSettingField(image, "two_tone.code_squelch");
-    s.firstToneDelay = ReadSettingField(image, "two_tone.first_tone_delay");
-    s.autoReset = ReadSettingField(image, "two_tone.auto_reset_time");
-    s.remind = ReadSettingField(image, "two_tone.remind_time");
-    return s;
-}
-
-void WriteTwoToneSettings(CRadioImage& image, const TwoToneSettings& s)
-{
-    WriteSettingField(image, "two_tone.code_squelch", s.codeSquelch);
-    WriteSettingField(image, "two_tone.first_tone_delay", s.firstToneDelay);
-    WriteSettingField(image, "two_tone.auto_reset_time", s.autoReset);
-    WriteSettingField(image, "two_tone.remind_time", s.remind);
-}
-
 std::string TwoToneCode::Cell(int column) const
 {
     switch (column) {

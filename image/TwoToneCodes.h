@@ -1,5 +1,5 @@
-// The 2-tone settings and code lists: byte 89 bit 7, the block 7112..7319 and
-// the RX single-tone flags at 8240. Rows are kept as the texts their cells
+// The 2-tone code lists: the block 7115..7319 and the RX single-tone flags at
+// 8240; the settings are the catalogue's "two_tone" rows. Rows are kept as the texts their cells
 // show ("1000.0", "0.5"), which is also what the report prints.
 #pragma once
 
@@ -23,18 +23,6 @@ enum TwoToneColumn {
 };
 constexpr int kTwoToneTxColumns = 7;   // with the row header
 constexpr int kTwoToneRxColumns = 13;
-
-struct TwoToneSettings {
-    bool codeSquelch = true;
-    int firstToneDelay = 0;   // list indexes
-    int autoReset = 0;
-    int remind = 0;
-    friend bool operator==(const TwoToneSettings&, const TwoToneSettings&) = default;
-};
-
-TwoToneSettings ReadTwoToneSettings(const CRadioImage& image);
-// Byte 89 keeps its other bits.
-void WriteTwoToneSettings(CRadioImage& image, const TwoToneSettings& settings);
 
 // One row as its cells show it. Tolerance and the flags belong to the RX list.
 struct TwoToneCode {

@@ -45,6 +45,17 @@ std::vector<std::string> ChooserItems(int col)
     return TwoToneDurationList();
 }
 
+std::vector<SettingBinding> TwoToneBindings()
+{
+    using D = C2ToneDlg;
+    return {
+        {D::IDC_CODE_SQUELCH, "two_tone.code_squelch"},
+        {D::IDC_FIRST_TONE_DELAY, "two_tone.first_tone_delay"},
+        {D::IDC_AUTO_RESET, "two_tone.auto_reset_time"},
+        {D::IDC_REMIND, "two_tone.remind_time"},
+    };
+}
+
 QWidget* TitledGrid(const QString& title, CMSFlexGrid& grid, QWidget* parent)
 {
     auto* box = new QWidget(parent);
@@ -77,10 +88,11 @@ C2ToneDlg::C2ToneDlg(CPageHost& host, QWidget* parent) : CSignalingPage(host, pa
     BuildList(m_rx, true);
 
     auto* options = new QGridLayout;
-    m_squelch = AddListRow(*options, 0, QStringLiteral("2-Tone Code Squelch Option"), OffOnList());
-    m_firstToneDelay = AddListRow(*options, 1, QStringLiteral("First Tone Delay Time (s)"), FirstToneDelayList());
-    m_autoReset = AddListRow(*options, 2, QStringLiteral("Auto Reset Time (s)"), SecondsList());
-    m_remind = AddListRow(*options, 3, QStringLiteral("Remind Time (s)"), SecondsList());
+    m_squelch = AddListRow(*options, 0, QStringLiteral("2-Tone Code Squelch Option"), OffOnList(), IDC_CODE_SQUELCH);
+    m_firstToneDelay = AddListRow(*options, 1, QStringLiteral("First Tone Delay Time (s)"), FirstToneDelayList(),
+                                  IDC_FIRST_TONE_DELAY);
+    m_autoReset = AddListRow(*options, 2, QStringLiteral("Auto Reset Time (s)"), SecondsList(), IDC_AUTO_RESET);
+    m_remind = AddListRow(*options, 3, QStringLiteral("Remind Time (s)"), SecondsList(), IDC_REMIND);
     options->setRowStretch(4, 1);
 
     auto* top = new QHBoxLayout;
@@ -99,6 +111,7 @@ C2ToneDlg::C2ToneDlg(CPageHost& host, QWidget* parent) : CSignalingPage(host, pa
     page->addLayout(bottom);
     page->addStretch(1);
 
+    BindSettings("two_tone", TwoToneBindings());
     SetDefaults();
 }
 
@@ -143,17 +156,9 @@ void C2ToneDlg::ResetList(CodeList& list)
 
 void C2ToneDlg::SetDefaults()
 {
-    m_squelch->setCurrentIndex(1);
-    m_firstToneDelay->setCurrentIndex(0);
-    m_autoReset->setCurrentIndex(0);
-    m_remind->setCurrentIndex(0);
+    Binder().ShowDefaults(Host().Image());
     ResetList(m_tx);
     ResetList(m_rx);
-}
-
-TwoToneSettings C2ToneDlg::Settings() const
-{
-    return {m_squelch->currentIndex() == 1, ListIndex(*m_firstToneDelay), ListIndex(*m_autoReset), ListIndex(*m_remind)};
 }
 
 TwoToneCode C2ToneDlg::Row(const CodeList& list, int row) const
@@ -181,11 +186,7 @@ TwoToneCode C2ToneDlg::RxRow(int row) const
 void C2ToneDlg::LoadFromImage()
 {
     const CRadioImage& image = Host().Image();
-    const TwoToneSettings s = ReadTwoToneSettings(image);
-    m_squelch->setCurrentIndex(s.codeSquelch ? 1 : 0);
-    SelectIndex(*m_firstToneDelay, s.firstToneDelay);
-    SelectIndex(*m_autoReset, s.autoReset);
-    SelectIndex(*m_remind, s.remind);
+    Binder().Load(image);
     for (int k = 0; k < kTwoToneTxCount; ++k) ShowRow(m_tx, k + 1, ReadTwoToneTx(image, k));
     for (int k = 0; k < kTwoToneRxCount; ++k) ShowRow(m_rx, k + 1, ReadTwoToneRx(image, k));
 }
@@ -193,7 +194,7 @@ void C2ToneDlg::LoadFromImage()
 void C2ToneDlg::SaveToImage()
 {
     CRadioImage& image = Host().Image();
-    WriteTwoToneSettings(image, Settings());
+    Binder().Save(image);
     for (int k = 0; k < kTwoToneTxCount; ++k) WriteTwoToneTx(image, k, TxRow(k + 1));
     WriteTwoToneRxList(image, {RxRow(1), RxRow(2), RxRow(3)});
 }

@@ -1,5 +1,5 @@
-// The 2-Tone tab: code squelch, the three timers, eight TX codes and the RX
-// codes "S", "G" and "I". A frequency cell opens an edit, the durations, gap
+// The 2-Tone tab: code squelch and the three timers, bound to the catalogue's
+// "two_tone" settings, eight TX codes and the RX codes "S", "G" and "I". A frequency cell opens an edit, the durations, gap
 // and tolerance a chooser list, the RX flags toggle. The controls are the
 // working copy; the image changes only in SaveToImage.
 #pragma once
@@ -18,15 +18,17 @@ class CMSFlexGrid;
 class C2ToneDlg : public CSignalingPage {
     Q_OBJECT
 public:
+    // Control numbers of the settings' lists.
+    enum { IDC_CODE_SQUELCH = 1001, IDC_FIRST_TONE_DELAY, IDC_AUTO_RESET, IDC_REMIND };
+
     explicit C2ToneDlg(CPageHost& host, QWidget* parent = nullptr);
 
     void SetDefaults() override;
     void LoadFromImage() override;
     void SaveToImage() override;
 
-    // What the controls hold; rows as their cells show them (TX row 1..8,
-    // RX row 1..3 for "S", "G", "I").
-    TwoToneSettings Settings() const;
+    // The rows as their cells show them (TX row 1..8, RX row 1..3 for "S",
+    // "G", "I").
     TwoToneCode TxRow(int row) const;
     TwoToneCode RxRow(int row) const;
 
