@@ -31,20 +31,43 @@ bool TakeFiveToneChar(QChar& ch)
     return true;
 }
 
+std::vector<SettingBinding> FiveToneBindings()
+{
+    using D = C5ToneDlg;
+    // The flags byte holds the operation and the display type alone: the
+    // save clears its other bits.
+    std::vector<SettingBinding> lines = {
+        {D::IDC_SIGNALING_OPERATION, "five_tone.signaling_operation", true},
+        {D::IDC_DISPLAY_TYPE, "five_tone.display_type"},
+        {D::IDC_FIRST_TONE_TIME, "five_tone.first_tone_time"},
+        {D::IDC_FIRST_TONE_DELAY, "five_tone.first_tone_delay"},
+        {D::IDC_AUTO_RESET, "five_tone.auto_reset_time"},
+        {D::IDC_REMIND, "five_tone.remind_time"},
+        {D::IDC_AUTO_OPEN, "five_tone.auto_open"},
+    };
+    for (SettingBinding& line : CSelcallActionGroup::Bindings("five_tone")) lines.push_back(std::move(line));
+    return lines;
+}
+
 }  // namespace
 
 C5ToneDlg::C5ToneDlg(CPageHost& host, QWidget* parent) : CSignalingPage(host, parent)
 {
     auto* left = new QGridLayout;
-    m_operation = AddListRow(*left, 0, QStringLiteral("Signaling Operation"), SignalingOperationList());
+    m_operation = AddListRow(*left, 0, QStringLiteral("Signaling Operation"), SignalingOperationList(),
+                             IDC_SIGNALING_OPERATION);
     m_actions = new CSelcallActionGroup(QStringLiteral("  Selcall Action"), QStringLiteral("5-Tone Code Squelch"), this);
     left->addWidget(m_actions, 1, 0, 1, 2);
-    m_firstToneTime = AddListRow(*left, 2, QStringLiteral("First Tone Time (ms)"), FiveToneFirstToneTimeList());
-    m_firstToneDelay = AddListRow(*left, 3, QStringLiteral("First Tone Delay Time (s)"), FirstToneDelayList());
-    m_autoReset = AddListRow(*left, 4, QStringLiteral("Auto Reset Time (s)"), SecondsList());
-    m_remind = AddListRow(*left, 5, QStringLiteral("Remind Time (s)"), SecondsList());
-    m_displayType = AddListRow(*left, 6, QStringLiteral("Code List Display Type"), FiveToneDisplayTypeList());
-    m_autoOpen = AddListRow(*left, 7, QStringLiteral("TX 5-Tone Auto Open (s)"), FiveToneAutoOpenList());
+    m_firstToneTime = AddListRow(*left, 2, QStringLiteral("First Tone Time (ms)"), FiveToneFirstToneTimeList(),
+                                 IDC_FIRST_TONE_TIME);
+    m_firstToneDelay = AddListRow(*left, 3, QStringLiteral("First Tone Delay Time (s)"), FirstToneDelayList(),
+                                  IDC_FIRST_TONE_DELAY);
+    m_autoReset = AddListRow(*left, 4, QStringLiteral("Auto Reset Time (s)"), SecondsList(), IDC_AUTO_RESET);
+    m_remind = AddListRow(*left, 5, QStringLiteral("Remind Time (s)"), SecondsList(), IDC_REMIND);
+    m_displayType = AddListRow(*left, 6, QStringLiteral("Code List Display Type"), FiveToneDisplayTypeList(),
+                               IDC_DISPLAY_TYPE);
+    m_autoOpen = AddListRow(*left, 7, QStringLiteral("TX 5-Tone Auto Open (s)"), FiveToneAutoOpenList(),
+                            IDC_AUTO_OPEN);
     left->setRowStretch(8, 1);
 
     CCodeListGrid::Layout tx;
@@ -97,42 +120,21 @@ C5ToneDlg::C5ToneDlg(CPageHost& host, QWidget* parent) : CSignalingPage(host, pa
     connect(m_operation, &QComboBox::currentIndexChanged, this,
             [this](int index) { m_actions->FollowSignalingOperation(index == 1); });
 
+    BindSettings("five_tone", FiveToneBindings());
     SetDefaults();
 }
 
 void C5ToneDlg::SetDefaults()
 {
-    ShowSettings(FiveToneSettings{});
+    Binder().ShowDefaults(Host().Image());
+    FollowSignalingOperation();
     m_tx->Reset();
     m_rx->Reset();
 }
 
-void C5ToneDlg::ShowSettings(const FiveToneSettings& s)
+void C5ToneDlg::FollowSignalingOperation()
 {
-    m_operation->setCurrentIndex(s.selcall ? 1 : 0);
-    // A loaded "ANI" disables the Selcall Action lists just as choosing it does.
-    m_actions->FollowSignalingOperation(s.selcall);
-    m_actions->SetValue(s.action);
-    m_displayType->setCurrentIndex(s.displayText ? 1 : 0);
-    SelectIndex(*m_firstToneTime, s.firstToneTime);
-    SelectIndex(*m_firstToneDelay, s.firstToneDelay);
-    SelectIndex(*m_autoReset, s.autoReset);
-    SelectIndex(*m_remind, s.remind);
-    SelectIndex(*m_autoOpen, s.autoOpen);
-}
-
-FiveToneSettings C5ToneDlg::Settings() const
-{
-    FiveToneSettings s;
-    s.selcall = m_operation->currentIndex() == 1;
-    s.displayText = m_displayType->currentIndex() == 1;
-    s.action = m_actions->Value();
-    s.firstToneTime = ListIndex(*m_firstToneTime);
-    s.firstToneDelay = ListIndex(*m_firstToneDelay);
-    s.autoReset = ListIndex(*m_autoReset);
-    s.remind = ListIndex(*m_remind);
-    s.autoOpen = ListIndex(*m_autoOpen);
-    return s;
+    m_actions->FollowSignalingOperation(m_operation->currentIndex() == 1);
 }
 
 FiveToneCode C5ToneDlg::Row(const CCodeListGrid& list, int row) const
@@ -166,7 +168,8 @@ FiveToneCode C5ToneDlg::RxRow(int row) const
 void C5ToneDlg::LoadFromImage()
 {
     const CRadioImage& image = Host().Image();
-    ShowSettings(ReadFiveToneSettings(image));
+    Binder().Load(image);
+    FollowSignalingOperation();
     for (int k = 0; k < kFiveToneTxCount; ++k) ShowRow(*m_tx, k + 1, ReadFiveToneCode(image, false, k));
     for (int k = 0; k < kFiveToneRxCount; ++k) ShowRow(*m_rx, k + 1, ReadFiveToneCode(image, true, k));
 }
@@ -174,7 +177,7 @@ void C5ToneDlg::LoadFromImage()
 void C5ToneDlg::SaveToImage()
 {
     CRadioImage& image = Host().Image();
-    WriteFiveToneSettings(image, Settings());
+    Binder().Save(image);
     for (int k = 0; k < kFiveToneTxCount; ++k) WriteFiveToneCode(image, false, k, TxRow(k + 1));
     for (int k = 0; k < kFiveToneRxCount; ++k) WriteFiveToneCode(image, true, k, RxRow(k + 1));
 }

@@ -1,5 +1,5 @@
-// The 5-Tone tab: Signaling Operation, Selcall Action, the timers, 16 TX and
-// 24 RX codes, the Editable Digit column of the TX codes and the "User Tone
+// The 5-Tone tab: Signaling Operation, Selcall Action and the timers, bound to
+// the catalogue's "five_tone" settings, 16 TX and 24 RX codes, the Editable Digit column of the TX codes and the "User Tone
 // Setting" button. The controls are the working copy and the image changes in
 // SaveToImage, except for the editable-digit masks, which the Editable Digit
 // Setting dialog and Delete write at once.
@@ -20,6 +20,11 @@ class C5ToneDlg : public CSignalingPage {
     Q_OBJECT
 public:
     static constexpr int kEditableDigitColumn = 3;
+    // Control numbers of the settings' lists.
+    enum {
+        IDC_SIGNALING_OPERATION = 1001, IDC_FIRST_TONE_TIME, IDC_FIRST_TONE_DELAY, IDC_AUTO_RESET, IDC_REMIND,
+        IDC_DISPLAY_TYPE, IDC_AUTO_OPEN
+    };
 
     explicit C5ToneDlg(CPageHost& host, QWidget* parent = nullptr);
 
@@ -27,8 +32,7 @@ public:
     void LoadFromImage() override;
     void SaveToImage() override;
 
-    // What the controls hold; rows as their cells show them (TX 1..16, RX 1..24).
-    FiveToneSettings Settings() const;
+    // The rows as their cells show them (TX 1..16, RX 1..24).
     FiveToneCode TxRow(int row) const;
     FiveToneCode RxRow(int row) const;
 
@@ -45,7 +49,8 @@ public:
     CCodeListGrid& RxList() const { return *m_rx; }
 
 private:
-    void ShowSettings(const FiveToneSettings& settings);
+    // A loaded "ANI" disables the Selcall Action lists just as choosing it does.
+    void FollowSignalingOperation();
     FiveToneCode Row(const CCodeListGrid& list, int row) const;
     void ShowRow(CCodeListGrid& list, int row, const FiveToneCode& code);
     void EditDigits(int row);

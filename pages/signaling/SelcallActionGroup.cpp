@@ -32,20 +32,6 @@ std::vector<SettingBinding> CSelcallActionGroup::Bindings(const std::string& pag
     };
 }
 
-SelcallAction CSelcallActionGroup::Value() const
-{
-    return {m_led->currentIndex() == 1, m_icon->currentIndex() == 1, m_alert->currentIndex() == 1,
-            m_squelch->currentIndex() == 1};
-}
-
-void CSelcallActionGroup::SetValue(const SelcallAction& action)
-{
-    m_led->setCurrentIndex(action.led ? 1 : 0);
-    m_icon->setCurrentIndex(action.icon ? 1 : 0);
-    m_alert->setCurrentIndex(action.alert ? 1 : 0);
-    m_squelch->setCurrentIndex(action.codeSquelch ? 1 : 0);
-}
-
 void CSelcallActionGroup::FollowSignalingOperation(bool selcall)
 {
     for (QComboBox* list : {m_led, m_icon, m_alert, m_squelch}) list->setEnabled(selcall);

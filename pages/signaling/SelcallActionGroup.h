@@ -3,7 +3,6 @@
 // Operation "ANI" the lists are disabled; their values stay and are saved.
 #pragma once
 
-#include "image/DtmfCodes.h"
 #include "pages/SettingBinding.h"
 
 #include <QGroupBox>
@@ -27,8 +26,6 @@ public:
     // The action byte holds these four alone: the save clears its other bits.
     static std::vector<SettingBinding> Bindings(const std::string& page);
 
-    SelcallAction Value() const;
-    void SetValue(const SelcallAction& action);
     // Enabled for "Selcall", disabled for "ANI".
     void FollowSignalingOperation(bool selcall);
 

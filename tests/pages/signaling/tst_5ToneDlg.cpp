@@ -175,7 +175,10 @@ private slots:
         for (QComboBox* list : {f->page->SelcallActions().Led(), f->page->SelcallActions().Icon(),
                                 f->page->SelcallActions().Alert(), f->page->SelcallActions().CodeSquelch()})
             QVERIFY(!list->isEnabled());
-        QCOMPARE(f->page->Settings().action, (SelcallAction{true, false, true, false}));
+        const CSelcallActionGroup& actions = f->page->SelcallActions();
+        QCOMPARE((QStringList{actions.Led()->currentText(), actions.Icon()->currentText(),
+                              actions.Alert()->currentText(), actions.CodeSquelch()->currentText()}),
+                 (QStringList{"ON", "OFF", "ON", "OFF"}));
         f->page->SaveToImage();
         QCOMPARE(Bytes(f->Image(), 7320, 2), QByteArray("\x02\x05", 2));
     }
