@@ -19,7 +19,8 @@
 // list) is tried at its first index.
 //
 // The page leg covers the areas of the pages that bind their controls by
-// name (kPageAreas): today Option1, Option2 and the Key Setting page. A page
+// name (kPageAreas): today Option1, Option2, the Key Setting and the DTMF
+// page. A page
 // that binds its controls joins with its line there; until then the leg
 // stores that area's values through their catalogue rows, as its binder will.
 #include "fleet/UnitTable.h"
@@ -34,6 +35,7 @@
 #include "pages/options/OptionDlg.h"
 #include "pages/options/OptionDlg2.h"
 #include "pages/options/ProgrammableKeyDlg.h"
+#include "pages/signaling/DTMFDlg.h"
 #include "report/ConfigurationReport.h"
 #include "tests/fixtures/FakePageHost.h"
 #include "tests/fixtures/JsonPut.h"
@@ -79,6 +81,7 @@ const PageArea kPageAreas[] = {
     {SettingArea::Option1, MakePage<COptionDlg>, "System Option and Key Setting"},
     {SettingArea::Option2, MakePage<COptionDlg2>, "System Option and Key Setting"},
     {SettingArea::Keys, MakePage<CProgrammableKeyDlg>, "System Option and Key Setting"},
+    {SettingArea::Dtmf, MakePage<CDTMFDlg>, "DTMF"},
 };
 
 const PageArea* PageAreaOf(SettingArea area)
@@ -101,6 +104,15 @@ const OwnControl kOwnControls[] = {
     {"option1.emergency_channel", 0, "a group list and a channel list make one global channel number"},
     {"option2.memory_channels[0]", 0, "a cell of the memory grid"},
     {"option2.ptt_id", COptionDlg2::IDC_PTT_ID, "the digits' encoding hangs on the PTT ID type"},
+    {"dtmf.tx_codes[0].code", 0, "a cell of the TX code grid"},
+    {"dtmf.tx_codes[0].text", 0, "a cell of the TX code grid"},
+    {"dtmf.rx_codes[0].code", 0, "a cell of the RX code grid"},
+    {"dtmf.rx_codes[0].text", 0, "a cell of the RX code grid"},
+    {"dtmf.rx_codes[0].led", 0, "a cell of the RX code grid"},
+    {"dtmf.rx_codes[0].icon", 0, "a cell of the RX code grid"},
+    {"dtmf.rx_codes[0].alert", 0, "a cell of the RX code grid"},
+    {"dtmf.rx_codes[0].stun", 0, "a cell of the RX code grid"},
+    {"dtmf.rx_codes[0].revive", 0, "a cell of the RX code grid"},
 };
 
 const OwnControl* OwnControlOf(const std::string& name)
@@ -160,28 +172,24 @@ QByteArray BytesOf(const CRadioImage& image)
     return QByteArray(reinterpret_cast<const char*>(image.ImageData()), kImageSize);
 }
 
-// One model's pages, made once: the page leg loads the start into its page,
-// sets the controls and saves.
-struct PageUnderTest {
-    std::unique_ptr<CFakePageHost> host;
-    std::unique_ptr<CTabPage> page;
-};
-
+// One model's pages on one host, made once, in the order of the main
+// form's tabs (kPageAreas): the page leg loads the start into every page,
+// sets the controls and saves every page, as the program does.
 struct Bench {
     int model = 0;
-    std::map<SettingArea, PageUnderTest> pages;
     CScriptedUi* ui = nullptr;
+    std::unique_ptr<CFakePageHost> host;
+    std::map<SettingArea, std::unique_ptr<CTabPage>> pages;
 
-    PageUnderTest& Page(const PageArea& area)
+    void Make()
     {
-        PageUnderTest& p = pages[area.area];
-        if (!p.page) {
-            p.host = std::make_unique<CFakePageHost>(model);
-            p.page = area.make(*p.host);
-            p.page->show();
+        host = std::make_unique<CFakePageHost>(model);
+        for (const PageArea& area : kPageAreas) {
+            pages[area.area] = area.make(*host);
+            pages[area.area]->show();
         }
-        return p;
     }
+    CTabPage& Page(const PageArea& area) { return *pages.at(area.area); }
 };
 
 // The control a page shows the setting in; nothing with the reason when the
@@ -270,56 +278,49 @@ const std::map<std::string, std::string> kNotUnitValues = {
     {"signaling_types", "the signaling pages a configuration has are the job's, not a unit's"},
 };
 
-// Each page of the batch in turn loads the image, takes its values and
-// saves; the values of an area whose page binds nothing yet go through their
-// rows.
+// Every page loads the start; the controls take the values in catalogue
+// order, the values of an area whose page binds nothing yet going through
+// their rows; every page saves, and loads again to show what it stored.
 Outcome ThroughPages(Bench& b, const Start& start, const Batch& batch)
 {
     Outcome out;
-    CRadioImage image;
+    CRadioImage& image = b.host->image;
     image.CopyIn(start.image.ImageData(), 0, 0, kImageSize);
-    for (auto first = batch.begin(); first != batch.end();) {
-        const auto end =
-            std::find_if(first, batch.end(), [&](const Entry& e) { return e.setting->area != first->setting->area; });
-        const Batch mine(first, end);
-        first = end;
-        const PageArea* area = PageAreaOf(mine.front().setting->area);
+    for (const PageArea& area : kPageAreas) b.Page(area).LoadFromImage();
+    std::vector<QWidget*> controls;
+    for (const Entry& e : batch) {
+        const PageArea* area = PageAreaOf(e.setting->area);
         if (!area) {
-            for (const Entry& e : mine)
-                if (std::string why = e.setting->write(image, e.value); !why.empty()) out.refused[e.setting->name] = why;
+            if (std::string why = e.setting->write(image, e.value); !why.empty()) out.refused[e.setting->name] = why;
+            controls.push_back(nullptr);
             continue;
         }
-        PageUnderTest& p = b.Page(*area);
-        p.host->image.CopyIn(image.ImageData(), 0, 0, kImageSize);
-        p.page->LoadFromImage();
-        std::vector<QWidget*> controls;
-        for (const Entry& e : mine) {
-            std::string why;
-            QWidget* control = ControlOf(*p.page, e.setting->name, why);
-            controls.push_back(control);
-            b.ui->Clear();
-            const QString text = QString::fromLatin1(e.value);
-            std::string refused = Enter(control, text);
-            if (refused.empty() && ShownIn(control) != text)
-                refused = "the page shows \"" + ShownIn(control).toStdString() + "\" once set" +
-                          (b.ui->messages.isEmpty() ? std::string() : ": " + b.ui->LastText().toStdString());
-            if (!refused.empty()) out.refused[e.setting->name] = refused;
-        }
-        p.page->SaveToImage();
-        p.page->LoadFromImage();
-        for (std::size_t i = 0; i < mine.size(); ++i) {
-            const QString shown = ShownIn(controls[i]);
-            out.shown[mine[i].setting->name] = shown;
-            if (shown != QString::fromLatin1(mine[i].value) && !out.refused.count(mine[i].setting->name))
-                out.refused[mine[i].setting->name] = "the page shows \"" + shown.toStdString() + "\" once saved and loaded";
-        }
-        image.CopyIn(p.host->image.ImageData(), 0, 0, kImageSize);
+        std::string why;
+        QWidget* control = ControlOf(b.Page(*area), e.setting->name, why);
+        controls.push_back(control);
+        b.ui->Clear();
+        const QString text = QString::fromLatin1(e.value);
+        std::string refused = Enter(control, text);
+        if (refused.empty() && ShownIn(control) != text)
+            refused = "the page shows \"" + ShownIn(control).toStdString() + "\" once set" +
+                      (b.ui->messages.isEmpty() ? std::string() : ": " + b.ui->LastText().toStdString());
+        if (!refused.empty()) out.refused[e.setting->name] = refused;
     }
+    for (const PageArea& area : kPageAreas) b.Page(area).SaveToImage();
     // What follows from the values is computed when the program saves or
     // sends the configuration, as it is after an import.
     for (const DerivedBytes& d : Derived())
         if (DerivedHolds(d, start.image)) d.compute(image);
     out.bytes = BytesOf(image);
+    for (const PageArea& area : kPageAreas) b.Page(area).LoadFromImage();
+    for (std::size_t i = 0; i < batch.size(); ++i) {
+        if (!controls[i]) continue;
+        const std::string& name = batch[i].setting->name;
+        const QString shown = ShownIn(controls[i]);
+        out.shown[name] = shown;
+        if (shown != QString::fromLatin1(batch[i].value) && !out.refused.count(name))
+            out.refused[name] = "the page shows \"" + shown.toStdString() + "\" once saved and loaded";
+    }
     return out;
 }
 
@@ -376,7 +377,7 @@ const Leg kLegs[] = {
          const PageArea* area = PageAreaOf(s.area);
          if (!area) return std::string();
          std::string why;
-         const QWidget& page = *b.Page(*area).page;
+         const QWidget& page = b.Page(*area);
          QWidget* control = ControlOf(page, s.name, why);
          if (control && !control->isVisibleTo(&page)) return "the page hides it on this model";
          return control ? std::string() : why;
@@ -528,7 +529,7 @@ const std::map<std::string, std::string> kNotPrinted = {
 };
 
 // Where the report prints a value in words of its own, on purpose (a comment
-// in report/OptionsSection.cpp says so): whether what it prints is what the
+// in report/OptionsSection.cpp says so, unless another file is named): whether what it prints is what the
 // page shows.
 using Printed = std::function<bool(const std::string& shown, const std::string& printed)>;
 bool HoldsWord(const std::string& text, const std::string& word);
@@ -539,16 +540,18 @@ Printed Spelled(std::map<std::string, std::string> words)
         return HoldsWord(printed, it == words.end() ? shown : it->second);
     };
 }
+bool TwoDecimals(const std::string& shown, const std::string& printed)
+{
+    return HoldsWord(printed, Printf("%0.2f", std::stod(shown)));
+}
 // A star before the item's line marks what the radio user may change.
 bool StarredWhenOn(const std::string& shown, const std::string& printed)
 {
     return printed.starts_with("* ") == (shown == "ON");
 }
 const std::map<std::string, Printed> kReportWords = {
-    {"option1.scan_delay",
-     [](const std::string& shown, const std::string& printed) {
-         return HoldsWord(printed, Printf("%0.2f", std::stod(shown)));  // two decimals
-     }},
+    {"option1.scan_delay", TwoDecimals},
+    {"dtmf.tx_hold_time", TwoDecimals},  // report/SignalingSections.cpp
     {"option2.channel_display", Spelled({{"Group/Ch. No", "Group/Channel No."}, {"Group/Ch. Name", "Group/Channel Name"}})},
     // The type's family only, with the digits.
     {"option2.ptt_id_type",
@@ -612,6 +615,7 @@ public:
     {
         bench_.model = model;
         bench_.ui = &ui;
+        bench_.Make();
         const std::string problem = MakeStart(model, start_);
         if (!problem.empty()) faults_ << Where(nullptr) + "the start is refused: " + QString::fromStdString(problem);
     }
