@@ -19,8 +19,8 @@
 // list) is tried at its first index.
 //
 // The page leg covers the areas of the pages that bind their controls by
-// name (kPageAreas): today Option1, Option2, the Key Setting and the DTMF
-// page. A page
+// name (kPageAreas): today Option1, Option2, the Key Setting, DTMF, 2-Tone
+// and 5-Tone pages. A page
 // that binds its controls joins with its line there; until then the leg
 // stores that area's values through their catalogue rows, as its binder will.
 #include "fleet/UnitTable.h"
@@ -35,6 +35,8 @@
 #include "pages/options/OptionDlg.h"
 #include "pages/options/OptionDlg2.h"
 #include "pages/options/ProgrammableKeyDlg.h"
+#include "pages/signaling/2ToneDlg.h"
+#include "pages/signaling/5ToneDlg.h"
 #include "pages/signaling/DTMFDlg.h"
 #include "report/ConfigurationReport.h"
 #include "tests/fixtures/FakePageHost.h"
@@ -82,6 +84,8 @@ const PageArea kPageAreas[] = {
     {SettingArea::Option2, MakePage<COptionDlg2>, "System Option and Key Setting"},
     {SettingArea::Keys, MakePage<CProgrammableKeyDlg>, "System Option and Key Setting"},
     {SettingArea::Dtmf, MakePage<CDTMFDlg>, "DTMF"},
+    {SettingArea::TwoTone, MakePage<C2ToneDlg>, "2-Tone"},
+    {SettingArea::FiveTone, MakePage<C5ToneDlg>, "5-Tone"},
 };
 
 const PageArea* PageAreaOf(SettingArea area)
@@ -92,8 +96,9 @@ const PageArea* PageAreaOf(SettingArea area)
 }
 
 // Settings of those areas that the page shows in a control it keeps itself,
-// not through its binding table: the control's number, or 0 where the page
-// shows the value in a way a single control does not (the leg skips it).
+// not through its binding table, by the start of their names: the control's
+// number, or 0 where the page shows the value in a way a single control does
+// not (the leg skips it).
 struct OwnControl {
     const char* setting;
     int control;
@@ -102,23 +107,20 @@ struct OwnControl {
 const OwnControl kOwnControls[] = {
     {"option1.priority_channel", 0, "a group list and a channel list make one global channel number"},
     {"option1.emergency_channel", 0, "a group list and a channel list make one global channel number"},
-    {"option2.memory_channels[0]", 0, "a cell of the memory grid"},
+    {"option2.memory_channels[", 0, "a cell of the memory grid"},
     {"option2.ptt_id", COptionDlg2::IDC_PTT_ID, "the digits' encoding hangs on the PTT ID type"},
-    {"dtmf.tx_codes[0].code", 0, "a cell of the TX code grid"},
-    {"dtmf.tx_codes[0].text", 0, "a cell of the TX code grid"},
-    {"dtmf.rx_codes[0].code", 0, "a cell of the RX code grid"},
-    {"dtmf.rx_codes[0].text", 0, "a cell of the RX code grid"},
-    {"dtmf.rx_codes[0].led", 0, "a cell of the RX code grid"},
-    {"dtmf.rx_codes[0].icon", 0, "a cell of the RX code grid"},
-    {"dtmf.rx_codes[0].alert", 0, "a cell of the RX code grid"},
-    {"dtmf.rx_codes[0].stun", 0, "a cell of the RX code grid"},
-    {"dtmf.rx_codes[0].revive", 0, "a cell of the RX code grid"},
+    {"dtmf.tx_codes[", 0, "a cell of the code grid"},
+    {"dtmf.rx_codes[", 0, "a cell of the code grid"},
+    {"two_tone.tx_codes[", 0, "a cell of the code grid"},
+    {"two_tone.rx_codes.", 0, "a cell of the code grid"},
+    {"five_tone.tx_codes[", 0, "a cell of the code grid"},
+    {"five_tone.rx_codes[", 0, "a cell of the code grid"},
 };
 
 const OwnControl* OwnControlOf(const std::string& name)
 {
     for (const OwnControl& c : kOwnControls)
-        if (name == c.setting) return &c;
+        if (name.starts_with(c.setting)) return &c;
     return nullptr;
 }
 
@@ -312,7 +314,9 @@ Outcome ThroughPages(Bench& b, const Start& start, const Batch& batch)
     for (const DerivedBytes& d : Derived())
         if (DerivedHolds(d, start.image)) d.compute(image);
     out.bytes = BytesOf(image);
-    for (const PageArea& area : kPageAreas) b.Page(area).LoadFromImage();
+    std::set<SettingArea> shown;
+    for (const Entry& e : batch)
+        if (PageAreaOf(e.setting->area) && shown.insert(e.setting->area).second) b.Page(*PageAreaOf(e.setting->area)).LoadFromImage();
     for (std::size_t i = 0; i < batch.size(); ++i) {
         if (!controls[i]) continue;
         const std::string& name = batch[i].setting->name;
@@ -526,6 +530,9 @@ const std::map<std::string, std::string> kNotPrinted = {
     {"option1.user_set_mode.ptt_id", "the report's User Set Mode has no PTT ID line"},
     {"option1.ptt_id", "the report's User Set Mode has no PTT ID line"},
     {"option2.turn_off_frequency", "the report prints the turn-off code, not its frequency"},
+    {"five_tone.first_tone_time", "the report's 5-Tone page has no line for it"},
+    {"five_tone.display_type", "the report's 5-Tone page has no line for it"},
+    {"five_tone.auto_open", "the report's 5-Tone page has no line for it"},
 };
 
 // Where the report prints a value in words of its own, on purpose (a comment
