@@ -2,6 +2,7 @@
 // refused choices and their undo, the rotary selector rules.
 #include "tests/fixtures/PageUnderTest.h"
 #include "image/KeySettings.h"
+#include "image/SettingFields.h"
 #include "pages/options/ProgrammableKeyDlg.h"
 #include "tests/fixtures/ScriptedUi.h"
 
@@ -21,6 +22,24 @@ const QString kChangeRotary = QStringLiteral("Change rotary selector operation")
 const QString kChangeKeys = QStringLiteral("Change programmable key function");
 const QString kNoScan = QStringLiteral("Scan function can't be assigned to UP and DOWN key.");
 const QString kSixteen = QStringLiteral("You can only select up to 16th channel using rotary selector.");
+
+// The key settings in the order of their bytes: each key's short press, then its long one.
+const char* const kKeyCodes[12] = {"keys.p0.short", "keys.p0.long", "keys.p1.short",   "keys.p1.long",
+                                   "keys.p2.short", "keys.p2.long", "keys.p3.short",   "keys.p3.long",
+                                   "keys.up.short", "keys.up.long", "keys.down.short", "keys.down.long"};
+
+// The byte of the rotary selector, the keypad and the monitor.
+int GeneralByte()
+{
+    return SettingOffset("keys.rotary_selector");
+}
+
+QByteArray KeyCodeBytes(const CRadioImage& image)
+{
+    QByteArray codes;
+    for (const char* key : kKeyCodes) codes += static_cast<char>(image.ReadByte(SettingOffset(key)));
+    return codes;
+}
 
 }  // namespace
 
@@ -54,16 +73,16 @@ private slots:
         QVERIFY(L(kP0Long)->isEnabled() && !L(kUpLong)->isEnabled() && !L(kDownLong)->isEnabled());
 
         f->page->SaveToImage();
-        QCOMPARE(int(f->host.image.ReadByte(122)), 0x20);
-        QCOMPARE(Bytes(f->host.image, 123, 12), QByteArray("\x01\x00\x14\x00\x13\x00\x1C\x00\x05\x00\x04\x00", 12));
+        QCOMPARE(int(f->host.image.ReadByte(GeneralByte())), 0x20);
+        QCOMPARE(KeyCodeBytes(f->host.image), QByteArray("\x01\x00\x14\x00\x13\x00\x1C\x00\x05\x00\x04\x00", 12));
     }
 
     void codesLoadAndSaveThroughTheTable()
     {
         CRadioImage& image = f->host.image;
-        image.WriteByte(122, 2 | (5 << 2));  // channel selection, keypad "Memory Ch.", monitor off
+        image.WriteByte(GeneralByte(), 2 | (5 << 2));  // channel selection, keypad "Memory Ch.", monitor off
         const std::uint8_t codes[12] = {52, 67, 20, 31, 56, 32, 30, 11, 3, 0, 24, 4};
-        for (int i = 0; i < 12; ++i) image.WriteByte(123 + i, codes[i]);
+        for (int i = 0; i < 12; ++i) image.WriteByte(SettingOffset(kKeyCodes[i]), codes[i]);
         f->page->LoadFromImage();
         QVERIFY(f->ui.messages.isEmpty());
         QCOMPARE(L(kRotary)->currentText(), QStringLiteral("Channel Selection"));
@@ -75,11 +94,11 @@ private slots:
         // A long press cannot hold channel down: no selection, saved as 0.
         QCOMPARE(L(kDownLong)->currentIndex(), -1);
 
-        image.ClearRange(122, 134);
+        image.ClearRange(GeneralByte(), SettingOffset("keys.down.long"));
         f->page->SaveToImage();
-        QCOMPARE(int(image.ReadByte(122)), 2 | (5 << 2));
-        QCOMPARE(Bytes(image, 123, 11), QByteArray(reinterpret_cast<const char*>(codes), 11));
-        QCOMPARE(int(image.ReadByte(134)), 0);
+        QCOMPARE(int(image.ReadByte(GeneralByte())), 2 | (5 << 2));
+        QCOMPARE(KeyCodeBytes(image).left(11), QByteArray(reinterpret_cast<const char*>(codes), 11));
+        QCOMPARE(int(image.ReadByte(SettingOffset("keys.down.long"))), 0);
     }
 
     void refusedChoicesAreUndone_data()
@@ -175,11 +194,11 @@ private slots:
     {
         MakePage(kQV30DA);
         CRadioImage& image = f->host.image;
-        image.WriteByte(122, 1);              // group selection
-        image.WriteByte(123, kKeySubToneCodeList);
-        image.WriteByte(127, kKeyGroupUp);
-        image.WriteByte(131, kKeyScan);
-        image.WriteByte(133, kKeyChannelDown);
+        image.WriteByte(GeneralByte(), 1);  // group selection
+        image.WriteByte(SettingOffset("keys.p0.short"), kKeySubToneCodeList);
+        image.WriteByte(SettingOffset("keys.p2.short"), kKeyGroupUp);
+        image.WriteByte(SettingOffset("keys.up.short"), kKeyScan);
+        image.WriteByte(SettingOffset("keys.down.short"), kKeyChannelDown);
         Pick(L(kP0Short), QStringLiteral("Beep"));  // leaves a previous selection behind
         f->page->LoadFromImage();
         QCOMPARE(f->ui.Texts(), (QStringList{kModelOnly, kChangeRotary, kNoScan}));
