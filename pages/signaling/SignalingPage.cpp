@@ -51,17 +51,6 @@ QComboBox* AddListRow(QGridLayout& form, int row, const QString& label, const st
     return list;
 }
 
-std::uint8_t ListIndex(const QComboBox& list)
-{
-    return static_cast<std::uint8_t>(list.currentIndex());
-}
-
-void SelectIndex(QComboBox& list, int index)
-{
-    // An index beyond the list leaves it without a selection.
-    list.setCurrentIndex(index < list.count() ? index : -1);
-}
-
 void SetUpCodeGrid(CMSFlexGrid& grid, int rows, const std::vector<int>& widths, int visibleRows)
 {
     grid.SetCols(static_cast<int>(widths.size()));

@@ -50,11 +50,6 @@ QComboBox* MakeDropList(const std::vector<std::string>& items, QWidget* parent);
 QComboBox* AddListRow(QGridLayout& form, int row, const QString& label, const std::vector<std::string>& items,
                       int id = 0);
 
-// The selection index of a list as the image stores it (-1, no selection,
-// is stored as 0xFF), and back.
-std::uint8_t ListIndex(const QComboBox& list);
-void SelectIndex(QComboBox& list, int index);
-
 // Fixed first row and column, widths in twips, every column centred at the top.
 // The grid is as wide as its columns and as high as visibleRows rows; more
 // rows scroll.

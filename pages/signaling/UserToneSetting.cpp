@@ -1,6 +1,9 @@
 #include "UserToneSetting.h"
 
 #include "SignalingPage.h"
+#include "image/Settings.h"
+#include "pages/DropList.h"
+#include "pages/SettingBinding.h"
 #include "ui/UiServices.h"
 
 #include <QComboBox>
@@ -20,6 +23,22 @@ constexpr int kToneBoxLength = 4;
 constexpr int kTonePeriodLength = 4;
 constexpr int kBetweenSeqLength = 3;
 constexpr int kTonesInFirstColumn = 8;
+
+constexpr const char* kTonePeriod = "user_tones.five_tone.tone_period";
+constexpr const char* kBetweenSeq = "user_tones.five_tone.between_seq";
+
+std::vector<SettingBinding> UserToneBindings()
+{
+    using D = CUserToneSetting;
+    std::vector<SettingBinding> lines = {
+        {D::IDC_TONE_PERIOD, kTonePeriod},
+        {D::IDC_BETWEEN_SEQ, kBetweenSeq},
+        {D::IDC_TOLERANCE, "user_tones.five_tone.tolerance"},
+    };
+    for (int t = 0; t < kFiveToneDigitCount; ++t)
+        lines.push_back({D::IDC_FIRST_TONE + t, std::string("user_tones.five_tone.tone_") + "0123456789ABCDE"[t]});
+    return lines;
+}
 
 QString ToneLabel(int tone)
 {
@@ -93,6 +112,10 @@ CUserToneSetting::CUserToneSetting(CRadioImage& image, QWidget* parent) : QDialo
     m_tonePeriod = DigitsBox(kTonePeriodLength, userSide);
     m_betweenSeq = DigitsBox(kBetweenSeqLength, userSide);
     m_tolerance = MakeDropList(UserToleranceList(), userSide);
+    for (int t = 0; t < kFiveToneDigitCount; ++t) SetControlId(m_userTones[static_cast<std::size_t>(t)], IDC_FIRST_TONE + t);
+    SetControlId(m_tonePeriod, IDC_TONE_PERIOD);
+    SetControlId(m_betweenSeq, IDC_BETWEEN_SEQ);
+    SetControlId(m_tolerance, IDC_TOLERANCE);
     PlaceTiming(*right, kTonesInFirstColumn + 1, m_tonePeriod, m_betweenSeq, m_tolerance);
 
     auto* halves = new QHBoxLayout;
@@ -114,8 +137,11 @@ CUserToneSetting::CUserToneSetting(CRadioImage& image, QWidget* parent) : QDialo
             [this] { m_betweenSeq->setText(QString::fromStdString(ClampBox(m_betweenSeq->text().toStdString(), kMaxBetweenSeqMs))); });
 
     ShowStandardFormat(0);
-    LoadUserFormat();
+    m_binder = std::make_unique<CSettingBinder>(*this, UserToneBindings(), nullptr);
+    m_binder->Load(m_image);
 }
+
+CUserToneSetting::~CUserToneSetting() = default;
 
 void CUserToneSetting::ShowStandardFormat(int index)
 {
@@ -128,34 +154,27 @@ void CUserToneSetting::ShowStandardFormat(int index)
     m_standard[17]->setText(QString::fromLatin1(table.tolerance));
 }
 
-void CUserToneSetting::LoadUserFormat()
+void CUserToneSetting::SettleTime(QLineEdit& box, const char* setting, int limit)
 {
-    const UserToneFormat format = ReadUserToneFormat(m_image);
-    for (int t = 0; t < kFiveToneDigitCount; ++t) {
-        const std::string& tone = format.tones[static_cast<std::size_t>(t)];
-        if (!tone.empty()) m_userTones[static_cast<std::size_t>(t)]->setText(QString::fromStdString(tone));
-    }
-    m_tonePeriod->setText(QString::number(format.tonePeriod));
-    m_betweenSeq->setText(QString::number(format.betweenSeq));
-    SelectIndex(*m_tolerance, format.tolerance);
+    if (box.text().isEmpty() && !ReadSetting(m_image, setting)) return;
+    box.setText(QString::number(BoxNumber(ClampBox(box.text().toStdString(), limit))));
 }
 
 void CUserToneSetting::accept()
 {
-    UserToneFormat format;
+    std::array<std::string, kFiveToneDigitCount> tones;
     for (int t = 0; t < kFiveToneDigitCount; ++t)
-        format.tones[static_cast<std::size_t>(t)] = m_userTones[static_cast<std::size_t>(t)]->text().toStdString();
-    if (const auto wrong = FirstToneOutOfRange(format.tones)) {
+        tones[static_cast<std::size_t>(t)] = m_userTones[static_cast<std::size_t>(t)]->text().toStdString();
+    if (const auto wrong = FirstToneOutOfRange(tones)) {
         QLineEdit* box = m_userTones[static_cast<std::size_t>(wrong->tone)];
         box->setText(QString::fromStdString(wrong->corrected));
         ShowMessage(this, QStringLiteral("Frequency Range: 300 ~ 3000 Hz"), AppTitle());
         box->setFocus();
         return;
     }
-    format.tonePeriod = BoxNumber(m_tonePeriod->text().toStdString());
-    format.betweenSeq = BoxNumber(m_betweenSeq->text().toStdString());
-    format.tolerance = ListIndex(*m_tolerance);
-    WriteUserToneFormat(m_image, format);
+    SettleTime(*m_tonePeriod, kTonePeriod, kMaxTonePeriodMs);
+    SettleTime(*m_betweenSeq, kBetweenSeq, kMaxBetweenSeqMs);
+    m_binder->Save(m_image);
     QDialog::accept();
 }
 

@@ -1,7 +1,7 @@
 // User Tone Setting: a standard 5-tone format's table on the left, for
-// reference, and the user format on the right. The image is read when the
-// dialog opens and written only on "Confirm", once every tone lies within
-// 300 ~ 3000 Hz.
+// reference, and the user format on the right, bound to the catalogue's
+// "user_tones.five_tone" settings. The image is read when the dialog opens
+// and written only on "Confirm", once every tone lies within 300 ~ 3000 Hz.
 #pragma once
 
 #include "image/UserTones.h"
@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 class QComboBox;
 class QLineEdit;
@@ -16,11 +17,17 @@ class QLineEdit;
 namespace k900 {
 
 class CRadioImage;
+class CSettingBinder;
 
 class CUserToneSetting : public QDialog {
     Q_OBJECT
 public:
+    // Control numbers of the user format's boxes: the tones' follow
+    // IDC_FIRST_TONE in the order 0..9, A..E.
+    enum { IDC_TONE_PERIOD = 1001, IDC_BETWEEN_SEQ, IDC_TOLERANCE, IDC_FIRST_TONE };
+
     explicit CUserToneSetting(CRadioImage& image, QWidget* parent = nullptr);
+    ~CUserToneSetting() override;
 
     QComboBox* Format() const { return m_format; }
     // The standard format's boxes: tones 0..14, then Tone Period, Between
@@ -40,7 +47,10 @@ protected:
 
 private:
     void ShowStandardFormat(int index);
-    void LoadUserFormat();
+    // An emptied time box stores 0, one over its limit the limit, as leaving
+    // the box makes it; a box that opened empty (the image holds no time of
+    // the range there) keeps the image's bytes.
+    void SettleTime(QLineEdit& box, const char* setting, int limit);
 
     CRadioImage& m_image;
     QComboBox* m_format = nullptr;
@@ -49,6 +59,7 @@ private:
     QLineEdit* m_tonePeriod = nullptr;
     QLineEdit* m_betweenSeq = nullptr;
     QComboBox* m_tolerance = nullptr;
+    std::unique_ptr<CSettingBinder> m_binder;
 };
 
 }  // namespace k900

@@ -95,6 +95,35 @@ private slots:
         QCOMPARE(Bytes(f->Image(), 7845 + 14, 2), QByteArray("\x07\x77", 2));
     }
 
+    // Confirm stores an emptied time as 0 and one over its limit as the
+    // limit; a time the image holds outside its range opens empty and keeps
+    // its bytes.
+    void timesOnConfirm_data()
+    {
+        QTest::addColumn<QByteArray>("stored");  // Tone Period's high (7905) and low (8577) byte
+        QTest::addColumn<QString>("typed");      // null: left as it opened
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QByteArray>("saved");
+        QTest::newRow("emptied") << QByteArray("\x00\x46", 2) << "" << "0" << QByteArray(2, 0);
+        QTest::newRow("over the limit") << QByteArray("\x00\x46", 2) << "1200" << "1000" << QByteArray("\x03\xE8", 2);
+        QTest::newRow("outside the range") << QByteArray("\xFF\xFF", 2) << QString() << "" << QByteArray("\xFF\xFF", 2);
+    }
+    void timesOnConfirm()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QByteArray, saved);
+        f->Image().WriteByte(7905, static_cast<std::uint8_t>(stored[0]));
+        f->Image().WriteByte(8577, static_cast<std::uint8_t>(stored[1]));
+        f->page = std::make_unique<CUserToneSetting>(f->Image());
+        if (!typed.isNull()) f->page->TonePeriod()->setText(typed);
+        f->page->accept();
+        QCOMPARE(f->page->result(), int(QDialog::Accepted));
+        QCOMPARE(f->page->TonePeriod()->text(), shown);
+        QCOMPARE(Bytes(f->Image(), 7905, 1) + Bytes(f->Image(), 8577, 1), saved);
+    }
+
     void timesAreCappedAsTheFocusLeaves()
     {
         f->page->TonePeriod()->setFocus();
