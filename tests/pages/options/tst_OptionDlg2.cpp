@@ -2,6 +2,7 @@
 // of every byte, the turn-off frequency, the PTT ID digits and the Memory
 // Channel grid with its picker.
 #include "tests/fixtures/PageUnderTest.h"
+#include "image/SettingFields.h"
 #include "pages/options/OptionDlg2.h"
 #include "tests/fixtures/ScriptedUi.h"
 #include "ui/GridEditor.h"
@@ -24,6 +25,24 @@ namespace {
 constexpr int kGroupCol = COptionDlg2::kColGroup;
 constexpr int kChannelCol = COptionDlg2::kColChannel;
 const QString kRangeWarning = QStringLiteral("Frequency Range: 100.0 ~ 250.0 Hz");
+
+// The byte of a setting: its first, or of a setting in several places its
+// part-th place ("option2.turn_off_frequency" keeps its tone's code, then
+// its period).
+int At(const char* setting, std::size_t part = 0)
+{
+    return SettingBits(setting).at(part).offset;
+}
+
+// The PTT ID digits' bytes.
+int PttIdAt()
+{
+    return At("option2.ptt_id");
+}
+int PttIdWidth()
+{
+    return SettingWidth("option2.ptt_id");
+}
 
 }  // namespace
 
@@ -119,7 +138,7 @@ private slots:
         Pick(L(COptionDlg2::IDC_LONE_WORKER), QStringLiteral("ON"));
         Pick(interval, interval->itemText(59));
         f->page->SaveToImage();
-        QCOMPARE(int(f->host.image.ReadByte(54)), 59);
+        QCOMPARE(int(f->host.image.ReadByte(At("option2.check_interval"))), 59);
     }
 
     void newConfigurationSavesItsDefaults()
@@ -136,8 +155,13 @@ private slots:
         QByteArray expected = Bytes(f->host.image, 0, kImageSize);
         f->page->SaveToImage();
         for (const auto& [offset, value] : std::initializer_list<std::pair<int, int>>{
-                 {2, 0x04}, {10, 0x0C}, {23, 35}, {24, 15}, {25, 49}, {28, 2}, {54, 4}, {55, 2},
-                 {146, 0x0F}, {147, 0x08}, {8508, 0x10}, {8509, 0x00}, {8570, 0x13}, {8571, 0x88}})
+                 {At("option2.power_save"), 0x04}, {At("option2.channel_display"), 0x0C},
+                 {At("option2.save_on_time"), 35}, {At("option2.save_off_time"), 15},
+                 {At("option2.save_delay_time"), 49}, {At("option2.clear_time"), 2},
+                 {At("option2.check_interval"), 4}, {At("option2.warning_duration"), 2},
+                 {At("option2.power_on_beep"), 0x0F}, {At("option2.ptt_id_type"), 0x08},
+                 {At("option2.turn_off_frequency", 0), 0x10}, {At("option2.turn_off_frequency", 1), 0x00},
+                 {At("option2.turn_off_frequency", 2), 0x13}, {At("option2.turn_off_frequency", 3), 0x88}})
             expected[offset] = char(value);
         QCOMPARE(Bytes(f->host.image, 0, kImageSize), expected);
     }
@@ -147,14 +171,22 @@ private slots:
         MakePage(kQV30NA);
         CRadioImage& image = f->host.image;
         TwoGroups();
+        const int optionByte2 = At("option2.power_save"), optionByte3 = At("option2.tx_delay");
+        const int typeByte = At("option2.ptt_id_type");
+        const int lastMemory = At("option2.memory_channels[3]");
         const std::pair<int, int> bytes[] = {
-            {2, 0xFB},   // power save off, the others' bits set
-            {3, 0xFF},   // lone worker, EOT, 134.4 Hz, TX delay, roger beep, clear to talk, Option1's bits
-            {10, 3 | (7 << 2) | 0x20}, {23, 195}, {24, 0}, {25, 99}, {28, 19}, {54, 59}, {55, 59},
-            {135, 19}, {136, 0}, {137, 2}, {138, 200},  // group 2 ch 3, empty, group 1 ch 2, beyond
-            {146, 0x05}, {147, (14 << 3) | 0x05}, {8508, 0x13}, {8509, 0x44}};
+            {optionByte2, 0xFB},   // power save off, the others' bits set
+            {optionByte3, 0xFF},   // lone worker, EOT, 134.4 Hz, TX delay, roger beep, clear to talk, Option1's bits
+            {At("option2.channel_display"), 3 | (7 << 2) | 0x20}, {At("option2.save_on_time"), 195},
+            {At("option2.save_off_time"), 0}, {At("option2.save_delay_time"), 99}, {At("option2.clear_time"), 19},
+            {At("option2.check_interval"), 59}, {At("option2.warning_duration"), 59},
+            // group 2 ch 3, empty, group 1 ch 2, beyond
+            {At("option2.memory_channels[0]"), 19}, {At("option2.memory_channels[1]"), 0},
+            {At("option2.memory_channels[2]"), 2}, {lastMemory, 200},
+            {At("option2.power_on_beep"), 0x05}, {typeByte, (14 << 3) | 0x05},
+            {At("option2.turn_off_frequency", 0), 0x13}, {At("option2.turn_off_frequency", 1), 0x44}};
         for (const auto& [offset, value] : bytes) image.WriteByte(offset, static_cast<std::uint8_t>(value));
-        image.WritePackedDigits(106, "12E4", 16, false);
+        image.WritePackedDigits(PttIdAt(), "12E4", PttIdWidth(), false);
         const QByteArray loaded = Bytes(image, 0, kImageSize);
 
         f->page->LoadFromImage();
@@ -179,20 +211,24 @@ private slots:
         QVERIFY(!f->page->IsMemoryChannel(1, 3));
 
         // Turn every bit of the page over; the save writes them back, except
-        // byte 3 bit 4 which "User" leaves alone and the row beyond the groups.
-        const std::map<int, int> masks = {{2, 0x04}, {3, 0xFC}, {147, 0xF8}};
-        for (int offset : {2, 3, 10, 23, 24, 25, 28, 54, 55, 135, 136, 137, 138, 146, 147, 8508, 8509}) {
+        // the 134.4 Hz bit which "User" leaves alone and the row beyond the groups.
+        const std::map<int, int> masks = {{optionByte2, 0x04}, {optionByte3, 0xFC}, {typeByte, 0xF8}};
+        std::vector<int> saved;
+        for (const auto& [offset, value] : bytes) saved.push_back(offset);
+        for (int offset : saved) {
             const auto mask = masks.find(offset);
             image.WriteByte(offset, std::uint8_t(loaded[offset]) ^ (mask == masks.end() ? 0xFF : mask->second));
         }
-        image.WriteByte(3, image.ReadByte(3) ^ 0x10);
-        image.ClearRange(106, 121);
+        const OwnedBits tone = SettingBits("option2.turn_off_code").front();
+        image.WriteByte(tone.offset, image.ReadByte(tone.offset) ^ tone.mask);
+        image.ClearRange(PttIdAt(), PttIdAt() + PttIdWidth() - 1);
         f->page->SaveToImage();
-        for (int offset : {2, 3, 10, 23, 24, 25, 28, 54, 55, 135, 136, 137, 146, 147, 8508, 8509})
-            QVERIFY2(image.ReadByte(offset) == std::uint8_t(loaded[offset]), qPrintable(QString::number(offset)));
-        QCOMPARE(int(image.ReadByte(138)), 0);
-        QCOMPARE(Bytes(image, 106, 8), loaded.mid(106, 8));
-        QCOMPARE(image.ReadWord(8570), 3720);
+        for (int offset : saved)
+            if (offset != lastMemory)
+                QVERIFY2(image.ReadByte(offset) == std::uint8_t(loaded[offset]), qPrintable(QString::number(offset)));
+        QCOMPARE(int(image.ReadByte(lastMemory)), 0);
+        QCOMPARE(Bytes(image, PttIdAt(), 8), loaded.mid(PttIdAt(), 8));
+        QCOMPARE(image.ReadWord(At("option2.turn_off_frequency", 2)), 3720);
     }
 
     void turnOffFrequency_data()
@@ -222,9 +258,10 @@ private slots:
         QCOMPARE(f->ui.Texts(), warned ? QStringList{kRangeWarning} : QStringList{});
         if (warned) QCOMPARE(f->ui.messages[0].caption, QStringLiteral("Warning"));
         f->page->SaveToImage();
-        QTEST(f->host.image.ReadWord(8508), "bcd");
-        QTEST(f->host.image.ReadWord(8570), "period");
-        QCOMPARE(int(f->host.image.ReadByte(10) & 0x20), 0x20);
+        QTEST(f->host.image.ReadWord(At("option2.turn_off_frequency", 0)), "bcd");
+        QTEST(f->host.image.ReadWord(At("option2.turn_off_frequency", 2)), "period");
+        const OwnedBits user = SettingBits("option2.turn_off_code").at(1);
+        QCOMPARE(int(f->host.image.ReadByte(user.offset) & user.mask), int(user.mask));
     }
 
     void pttIdDigits_data()
@@ -234,7 +271,7 @@ private slots:
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("code");
-        QTest::addColumn<QByteArray>("stored");  // 106..121
+        QTest::addColumn<QByteArray>("stored");  // the 16 bytes of option2.ptt_id
         QTest::newRow("DTMF") << "DTMF" << "*0#" << "" << "*0#" << 1
                               << QByteArray("\x0A\x00\x0B", 3) + QByteArray(13, '\xFF');
         QTest::newRow("DTMF filtered") << "DTMF" << "1eA" << "b-*9f" << "1AB*9" << 1
@@ -259,10 +296,11 @@ private slots:
             PttId()->paste();
         }
         QTEST(PttId()->text(), "shown");
-        f->host.image.WriteByte(147, 0x07);
+        const int typeByte = At("option2.ptt_id_type");
+        f->host.image.WriteByte(typeByte, 0x07);
         f->page->SaveToImage();
-        QCOMPARE(int(f->host.image.ReadByte(147)), (code << 3) | 0x07);
-        QTEST(Bytes(f->host.image, 106, 16), "stored");
+        QCOMPARE(int(f->host.image.ReadByte(typeByte)), (code << 3) | 0x07);
+        QTEST(Bytes(f->host.image, PttIdAt(), PttIdWidth()), "stored");
     }
 
     void pttIdTypeChangeEmptiesTheDigits()
@@ -276,13 +314,13 @@ private slots:
 
     void longFiveToneIdFromTheRadioIsKept()
     {
-        f->host.image.WriteByte(147, 5 << 3);
-        f->host.image.WritePackedDigits(106, "0123456789ABCDE", 16, false);
+        f->host.image.WriteByte(At("option2.ptt_id_type"), 5 << 3);
+        f->host.image.WritePackedDigits(PttIdAt(), "0123456789ABCDE", PttIdWidth(), false);
         f->page->LoadFromImage();
         QCOMPARE(PttId()->text(), QStringLiteral("0123456789ABCDE"));
-        f->host.image.ClearRange(106, 121);
+        f->host.image.ClearRange(PttIdAt(), PttIdAt() + PttIdWidth() - 1);
         f->page->SaveToImage();
-        QCOMPARE(f->host.image.ReadPackedDigits(106, 16, false), std::string("0123456789ABCDE"));
+        QCOMPARE(f->host.image.ReadPackedDigits(PttIdAt(), PttIdWidth(), false), std::string("0123456789ABCDE"));
     }
 
     void memoryChannelPicker()
@@ -338,7 +376,7 @@ private slots:
         QCOMPARE(Cell(4, kGroupCol), QString());
 
         f->page->SaveToImage();
-        QCOMPARE(Bytes(f->host.image, 135, 4), QByteArray("\x13\x01\x00\x00", 4));
+        QCOMPARE(Bytes(f->host.image, At("option2.memory_channels[0]"), 4), QByteArray("\x13\x01\x00\x00", 4));
     }
 
     void groupWithoutProgrammedChannelsNamesNoChannel()
@@ -352,7 +390,7 @@ private slots:
         Choose(f->page->MemoryPicker(), QStringLiteral("2"));
         QCOMPARE(Cell(1, kChannelCol), QString());
         f->page->SaveToImage();
-        QCOMPARE(int(f->host.image.ReadByte(135)), 0);
+        QCOMPARE(int(f->host.image.ReadByte(At("option2.memory_channels[0]"))), 0);
     }
 
     void enablingRules()
@@ -391,7 +429,7 @@ private slots:
         L(COptionDlg2::IDC_PTT_ID_POSITION)->setFocus();
         QTEST(clearTime->currentText(), "shown");
         f->page->SaveToImage();
-        QTEST(int(f->host.image.ReadByte(28)), "stored");
+        QTEST(int(f->host.image.ReadByte(At("option2.clear_time"))), "stored");
     }
 };
 
