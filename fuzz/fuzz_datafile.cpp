@@ -94,7 +94,6 @@ void DecodeSignalingPages(const CRadioImage& image)
         (void)EditableDigitText(image, k + 1, code.code.size());
     }
     for (int k = 0; k < kFiveToneRxCount; ++k) (void)ReadFiveToneCode(image, true, k);
-    (void)ReadUserToneFormat(image);
 }
 
 void LayOutReport(const CRadioImage& image)

@@ -2,18 +2,11 @@
 
 #include "SignalingCodes.h"
 #include "RadioImage.h"
-#include "SettingFields.h"
-#include "ToneTables.h"
+#include "Settings.h"
 
 #include <charconv>
 
 namespace k900 {
-
-namespace {
-
-constexpr int kToneBoxDigits = 4;
-
-}  // namespace
 
 const std::array<StandardToneTable, kStandardFormatCount>& StandardToneTables()
 {
@@ -38,53 +31,6 @@ int BoxNumber(const std::string& text)
     unsigned value = 0;
     std::from_chars(text.data(), text.data() + text.size(), value);
     return static_cast<int>(value);
-}
-
-namespace {
-
-std::string ToneName(int t)
-{
-    return std::string("user_tones.five_tone.tone_") + "0123456789ABCDE"[t];
-}
-
-// A number of milliseconds kept as a high and a low byte apart, as the
-// catalogue row owns them: high first.
-int ReadSplitWord(const CRadioImage& image, const std::string& name)
-{
-    const std::vector<OwnedBits>& bits = SettingBits(name);
-    return image.ReadByte(bits[0].offset) * 256 + image.ReadByte(bits[1].offset);
-}
-
-void WriteSplitWord(CRadioImage& image, const std::string& name, int value)
-{
-    const std::vector<OwnedBits>& bits = SettingBits(name);
-    image.WriteByte(bits[0].offset, static_cast<std::uint8_t>(value >> 8));
-    image.WriteByte(bits[1].offset, static_cast<std::uint8_t>(value));
-}
-
-}  // namespace
-
-UserToneFormat ReadUserToneFormat(const CRadioImage& image)
-{
-    UserToneFormat f;
-    for (int t = 0; t < kFiveToneDigitCount; ++t) f.tones[t] = image.ReadBcdWord(SettingOffset(ToneName(t)));
-    f.tonePeriod = ReadSplitWord(image, "user_tones.five_tone.tone_period");
-    f.betweenSeq = ReadSplitWord(image, "user_tones.five_tone.between_seq");
-    f.tolerance = ReadSettingField(image, "user_tones.five_tone.tolerance");
-    return f;
-}
-
-void WriteUserToneFormat(CRadioImage& image, const UserToneFormat& f)
-{
-    for (int t = 0; t < kFiveToneDigitCount; ++t) {
-        // The tone owns its two BCD bytes and then its tone period.
-        const std::vector<OwnedBits>& bits = SettingBits(ToneName(t));
-        image.WritePackedDigits(bits.front().offset, f.tones[t], kToneBoxDigits, true);
-        image.WriteWord(bits.back().offset - 1, TonePeriod(BoxNumber(f.tones[t])));
-    }
-    WriteSplitWord(image, "user_tones.five_tone.tone_period", f.tonePeriod);
-    WriteSplitWord(image, "user_tones.five_tone.between_seq", f.betweenSeq);
-    WriteSettingField(image, "user_tones.five_tone.tolerance", f.tolerance);
 }
 
 std::optional<ToneCorrection> FirstToneOutOfRange(const std::array<std::string, kFiveToneDigitCount>& tones)

@@ -25,19 +25,6 @@ struct StandardToneTable {
 };
 const std::array<StandardToneTable, kStandardFormatCount>& StandardToneTables();
 
-struct UserToneFormat {
-    std::array<std::string, kFiveToneDigitCount> tones;  // empty: no tone stored
-    int tonePeriod = 0;   // ms
-    int betweenSeq = 0;   // ms
-    int tolerance = 0;    // list index
-    friend bool operator==(const UserToneFormat&, const UserToneFormat&) = default;
-};
-
-UserToneFormat ReadUserToneFormat(const CRadioImage& image);
-// Every tone with its period, Tone Period and Between Seq split into their
-// bytes, and the tolerance index.
-void WriteUserToneFormat(CRadioImage& image, const UserToneFormat& format);
-
 // The number a digits-only box holds; an empty box is 0.
 int BoxNumber(const std::string& text);
 

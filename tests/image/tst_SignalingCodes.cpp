@@ -5,6 +5,7 @@
 #include "image/DtmfCodes.h"
 #include "image/FiveToneCodes.h"
 #include "image/TwoToneCodes.h"
+#include "image/Settings.h"
 #include "image/UserTones.h"
 #include "tests/fixtures/ImageBytes.h"
 
@@ -150,11 +151,12 @@ private slots:
         WriteTwoToneRxList(img, {row, TwoToneCode{}, TwoToneCode{}});
         QCOMPARE(Bytes(img, 7251, 10), QByteArray("\xFF\xFF\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 10));
 
-        UserToneFormat user;
-        user.tones[3] = "";
-        WriteUserToneFormat(img, user);
-        QCOMPARE(Bytes(img, 7845 + 6, 2), QByteArray("\xFF\xFF", 2));
-        QCOMPARE(img.ReadWord(7875 + 6), 0);
+        // A user tone cannot be stored empty: its bytes and period stay.
+        img.WriteWord(7845 + 6, 0x1270);
+        img.WriteWord(7875 + 6, 393);
+        QVERIFY(!WriteSetting(img, "user_tones.five_tone.tone_3", "").empty());
+        QCOMPARE(Bytes(img, 7845 + 6, 2), QByteArray("\x12\x70", 2));
+        QCOMPARE(img.ReadWord(7875 + 6), 393);
     }
 };
 
