@@ -1,5 +1,6 @@
 // The header, the group table and the channel records in the catalogue.
 #include "CatalogueParts.h"
+#include "ChannelFields.h"
 #include "ChannelValues.h"
 #include "Firmware.h"
 #include "FiveToneFormats.h"
@@ -17,10 +18,7 @@ namespace k900 {
 
 namespace {
 
-constexpr int kSignalingTypesByte = 147;   // bits 0..2: DTMF, 2-Tone, 5-Tone
-constexpr std::uint8_t kRxInverted = 0x40;
-constexpr std::uint8_t kTxInverted = 0x20;
-constexpr std::uint8_t kNarrow = 0x08;     // byte 12
+constexpr int kSignalingTypesByte = 147;  // bits 0..2: DTMF, 2-Tone, 5-Tone
 
 // --- header ------------------------------------------------------------------
 
@@ -88,11 +86,7 @@ struct Slot {
     std::string prefix;
 
     int Record(const CRadioImage& image) const { return image.ChannelRecordOffset(groupIndex, channel); }
-    bool Programmed(const CRadioImage& image) const
-    {
-        const int rec = Record(image);
-        return rec >= 0 && image.ReadByte(rec) != 0;
-    }
+    bool Programmed(const CRadioImage& image) const { return image.HoldsChannel(groupIndex, channel); }
 };
 
 const char* kNoChannel = "this slot holds no channel: give its RX frequency first";
@@ -116,21 +110,21 @@ Setting Field(const Slot& slot, const std::string& key, const std::string& label
 }
 
 // A field that is one bit of the record, with the texts of its two states.
-Setting BitField(const Slot& slot, int rec, const std::string& key, const std::string& label, int byte,
-                 std::uint8_t mask, const std::string& clear, const std::string& set, std::string fallback)
+Setting BitField(const Slot& slot, int rec, const std::string& key, const std::string& label, RecordBits bits,
+                 const std::string& clear, const std::string& set, std::string fallback)
 {
     Setting s = Field(
         slot, key, label, SettingKind::Choice,
         [=](const CRadioImage& image, int r) -> std::optional<std::string> {
-            return (image.ReadByte(r + byte) & mask) ? set : clear;
+            return ReadBitsAt(image, r, bits) ? set : clear;
         },
         [=](CRadioImage& image, int r, const std::string& text) -> std::string {
             if (text != set && text != clear) return "\"" + text + "\" is neither " + clear + " nor " + set;
-            image.SetFlag(r + byte, mask, text == set);
+            WriteBitsAt(image, r, bits, text == set);
             return {};
         });
     s.choices = {clear, set};
-    s.owned = {{rec + byte, mask}};
+    s.owned = {{rec + bits.byte, bits.mask}};
     s.fallback = [fallback](const CRadioImage&) { return fallback; };
     return s;
 }
@@ -138,7 +132,7 @@ Setting BitField(const Slot& slot, int rec, const std::string& key, const std::s
 Setting Frequency(const Slot& slot, int rec, bool receive)
 {
     const int at = receive ? kRecRxFrequency : kRecTxFrequency;
-    const std::uint8_t nibble = receive ? 0xF0 : 0x0F;
+    const RecordBits step = receive ? kRxStepBits : kTxStepBits;
     Setting s = Field(
         slot, receive ? "rx" : "tx", receive ? "RX Freq." : "TX Freq.", SettingKind::Frequency,
         [=](const CRadioImage& image, int) -> std::optional<std::string> {
@@ -147,7 +141,7 @@ Setting Frequency(const Slot& slot, int rec, bool receive)
         [=](CRadioImage& image, int r, const std::string& text) -> std::string {
             if (text.empty() && !receive) {
                 image.WriteFrequency(slot.groupIndex, slot.channel, false, "");
-                image.SetFlag(r + kRecStepCodes, nibble, false);
+                WriteBitsAt(image, r, step, 0);
                 return {};
             }
             const FrequencyReading f = ReadFrequencyText(image.ModelCode(), text);
@@ -157,7 +151,7 @@ Setting Frequency(const Slot& slot, int rec, bool receive)
             return {};
         });
     s.domain = "MHz with up to 5 decimals, inside the model's band, on a 2.5, 3.125, 5 or 6.25 kHz step";
-    s.owned = {{rec + kRecStepCodes, nibble}};
+    s.owned = {{rec + step.byte, step.mask}};
     for (int i = 0; i < 4; ++i) s.owned.push_back({rec + at + i, 0xFF});
     if (receive) {
         // The RX frequency makes the channel: it may be written into an empty slot.
@@ -255,34 +249,33 @@ namespace {
 
 Setting Tone(const Slot& slot, int rec, bool receive)
 {
-    const int byte = receive ? kRecRxTone : kRecTxTone;
-    const std::uint8_t invBit = receive ? kRxInverted : kTxInverted;
+    const RecordBits tone = ToneBits(receive);
+    const RecordBits inverted = InvertedBits(receive);
     Setting s = Field(
         slot, receive ? "rx_tone" : "tx_tone", receive ? "RX Sub-audio" : "TX Sub-audio", SettingKind::Tone,
         [=](const CRadioImage& image, int r) -> std::optional<std::string> {
-            const int code = image.ReadByte(r + byte);
-            const bool inverted = image.ReadByte(r + kRecFlagsA) & invBit;
+            const int code = ReadBitsAt(image, r, tone);
             if (code == 0) return std::string("OFF");
             if (code < kFirstDcsCode) {
                 char buf[16];
                 std::snprintf(buf, sizeof buf, "%.1f", CtcssTone(code));
                 return std::string(buf);
             }
-            if (code < kFirstUserCtcssCode) return DcsText(code, inverted);
+            if (code < kFirstUserCtcssCode) return DcsText(code, ReadBitsAt(image, r, inverted));
             if (code < kFirstUserDcsCode) return "USER-C" + std::to_string(code - kFirstUserCtcssCode + 1);
             if (code <= kLastToneCode) return "USER-D" + std::to_string(code - kFirstUserDcsCode + 1);
             return std::nullopt;
         },
         [=](CRadioImage& image, int r, const std::string& text) -> std::string {
             int code = 0;
-            bool inverted = false;
-            if (!ParseToneText(image, text, code, inverted)) return "\"" + text + "\" is not a sub-audio tone";
-            image.WriteByte(r + byte, static_cast<std::uint8_t>(code));
-            image.SetFlag(r + kRecFlagsA, invBit, inverted);
+            bool dcsInverted = false;
+            if (!ParseToneText(image, text, code, dcsInverted)) return "\"" + text + "\" is not a sub-audio tone";
+            WriteBitsAt(image, r, tone, code);
+            WriteBitsAt(image, r, inverted, dcsInverted);
             return {};
         });
     s.domain = "OFF, a CTCSS tone (67.0), a DCS code (D023N, D023I inverted), USER-C1..30, USER-D1..30";
-    s.owned = {{rec + byte, 0xFF}, {rec + kRecFlagsA, invBit}};
+    s.owned = {{rec + tone.byte, tone.mask}, {rec + inverted.byte, inverted.mask}};
     s.fallback = [](const CRadioImage&) { return std::string("OFF"); };
     return s;
 }
@@ -290,7 +283,8 @@ Setting Tone(const Slot& slot, int rec, bool receive)
 Setting Power(const Slot& slot, int rec, int model)
 {
     const bool known = ModelName(model).size() != 0;
-    const std::uint8_t mask = known ? kLowPowerBit | kModelBit : kLowPowerBit;
+    // Without a known model the model bit means nothing: only the low-power bit is the level.
+    const std::uint8_t mask = known ? kPowerBits.mask : kLowPowerBit;
     // The bits of each level on this model.
     std::vector<std::pair<std::string, std::uint8_t>> levels;
     if (HasMediumPower(model)) levels = {{"H", 0}, {"M", kLowPowerBit | kModelBit}, {"L", kLowPowerBit}};
@@ -299,7 +293,7 @@ Setting Power(const Slot& slot, int rec, int model)
     Setting s = Field(
         slot, "power", "Power", SettingKind::Choice,
         [=](const CRadioImage& image, int r) -> std::optional<std::string> {
-            const std::uint8_t bits = image.ReadByte(r + kRecFlagsA) & mask;
+            const std::uint8_t bits = image.ReadByte(r + kPowerBits.byte) & mask;
             for (const auto& [text, value] : levels)
                 if (value == bits) return text;
             return std::nullopt;
@@ -307,14 +301,14 @@ Setting Power(const Slot& slot, int rec, int model)
         [=](CRadioImage& image, int r, const std::string& text) -> std::string {
             for (const auto& [name, value] : levels) {
                 if (name != text) continue;
-                const std::uint8_t a = image.ReadByte(r + kRecFlagsA);
-                image.WriteByte(r + kRecFlagsA, static_cast<std::uint8_t>((a & ~mask) | value));
+                const std::uint8_t a = image.ReadByte(r + kPowerBits.byte);
+                image.WriteByte(r + kPowerBits.byte, static_cast<std::uint8_t>((a & ~mask) | value));
                 return {};
             }
             return "\"" + text + "\" is not a power level of this model";
         });
     for (const auto& level : levels) s.choices.push_back(level.first);
-    s.owned = {{rec + kRecFlagsA, mask}};
+    s.owned = {{rec + kPowerBits.byte, mask}};
     s.fallback = [model](const CRadioImage&) { return std::string(IsNarrowModel(model) ? "L" : "H"); };
     return s;
 }
@@ -334,13 +328,13 @@ void AddChannel(const CRadioImage& image, const Slot& slot, std::vector<Setting>
     out.push_back(Frequency(slot, rec, false));
     out.push_back(Tone(slot, rec, true));
     out.push_back(Tone(slot, rec, false));
-    out.push_back(BitField(slot, rec, "space", "Space", kRecFlagsB, kNarrow, "W", "N", IsNarrowModel(model) ? "N" : "W"));
+    out.push_back(BitField(slot, rec, "space", "Space", kNarrowBits, "W", "N", IsNarrowModel(model) ? "N" : "W"));
     out.push_back(Power(slot, rec, model));
 
     const int global = image.GlobalChannelNumber(slot.groupIndex + 1, slot.channel);
-    Setting scan = BitField(slot, rec, "sl", "SL", 0, 0, "OFF", "ON", "ON");
-    const int scanByte = kScanListBitmap + global / 8;
-    const auto scanMask = static_cast<std::uint8_t>(0x80 >> (global % 8));
+    Setting scan = BitField(slot, rec, "sl", "SL", {}, "OFF", "ON", "ON");
+    const int scanByte = CRadioImage::ScanListByte(global);
+    const std::uint8_t scanMask = CRadioImage::ScanListMask(global);
     scan.owned = {{scanByte, scanMask}};
     scan.present = [slot](const CRadioImage& image) { return slot.Programmed(image); };
     scan.read = [slot, scanByte, scanMask](const CRadioImage& image) -> std::optional<std::string> {
@@ -355,7 +349,7 @@ void AddChannel(const CRadioImage& image, const Slot& slot, std::vector<Setting>
     };
     out.push_back(std::move(scan));
 
-    out.push_back(BitField(slot, rec, "lb", "LB", kRecFlagsA, 0x10, "OFF", "ON", "OFF"));
+    out.push_back(BitField(slot, rec, "lb", "LB", kLookbackBits, "OFF", "ON", "OFF"));
 
     Setting name = Field(
         slot, "name", "Name", SettingKind::Text,
@@ -376,28 +370,27 @@ void AddChannel(const CRadioImage& image, const Slot& slot, std::vector<Setting>
     Setting sig = Field(
         slot, "signaling", "Signaling", SettingKind::Choice,
         [](const CRadioImage& image, int r) -> std::optional<std::string> {
-            const int value = image.ReadByte(r + kRecFlagsB) >> 4;
+            const int value = ReadBitsAt(image, r, kSignalingBits);
             if (value >= static_cast<int>(signaling.size())) return std::nullopt;
             return signaling[value];
         },
         [](CRadioImage& image, int r, const std::string& text) -> std::string {
             const auto it = std::find(signaling.begin(), signaling.end(), text);
             if (it == signaling.end()) return "\"" + text + "\" is not one of the values of the list";
-            const std::uint8_t b = image.ReadByte(r + kRecFlagsB) & 0x0F;
-            image.WriteByte(r + kRecFlagsB, static_cast<std::uint8_t>(b | (it - signaling.begin()) << 4));
+            WriteBitsAt(image, r, kSignalingBits, static_cast<int>(it - signaling.begin()));
             return {};
         });
     sig.choices = signaling;
-    sig.owned = {{rec + kRecFlagsB, 0xF0}};
+    sig.owned = {{rec + kSignalingBits.byte, kSignalingBits.mask}};
     sig.fallback = [](const CRadioImage&) { return std::string("None"); };
     out.push_back(std::move(sig));
 
-    out.push_back(BitField(slot, rec, "bclo", "BCLO", kRecFlagsA, 0x04, "OFF", "ON", "OFF"));
-    out.push_back(BitField(slot, rec, "m_idle", "M.IDLE", kRecFlagsA, 0x02, "OFF", "ON", "OFF"));
-    out.push_back(BitField(slot, rec, "scr", "SCR", kRecFlagsA, 0x01, "OFF", "ON", "OFF"));
+    out.push_back(BitField(slot, rec, "bclo", "BCLO", kBcloBits, "OFF", "ON", "OFF"));
+    out.push_back(BitField(slot, rec, "m_idle", "M.IDLE", kMIdleBits, "OFF", "ON", "OFF"));
+    out.push_back(BitField(slot, rec, "scr", "SCR", kScrBits, "OFF", "ON", "OFF"));
 
     Setting id = PackedDigits({slot.prefix + "channel_id", "Channel ID", SettingArea::Channels}, rec + kRecChannelId,
-                              8, 3, 8, IsDecimalDigit, "0-9");
+                              kChannelIdDigits, 3, kChannelIdDigits, IsDecimalDigit, "0-9");
     id.read = [slot, read = id.read](const CRadioImage& image) -> std::optional<std::string> {
         if (!slot.Programmed(image)) return std::nullopt;
         return read(image);
@@ -410,9 +403,10 @@ void AddChannel(const CRadioImage& image, const Slot& slot, std::vector<Setting>
     id.present = [slot](const CRadioImage& image) { return slot.Programmed(image); };
     out.push_back(std::move(id));
 
-    out.push_back(BitField(slot, rec, "two_tone_super_group", "2-Tone Super Group", kRecFlagsB, 0x04, "OFF", "ON", "OFF"));
-    out.push_back(BitField(slot, rec, "two_tone_group", "2-Tone Group", kRecFlagsB, 0x02, "OFF", "ON", "OFF"));
-    out.push_back(BitField(slot, rec, "two_tone_individual", "2-Tone Individual", kRecFlagsB, 0x01, "OFF", "ON", "OFF"));
+    out.push_back(
+        BitField(slot, rec, "two_tone_super_group", "2-Tone Super Group", kSuperGroupBits, "OFF", "ON", "OFF"));
+    out.push_back(BitField(slot, rec, "two_tone_group", "2-Tone Group", kGroupCallBits, "OFF", "ON", "OFF"));
+    out.push_back(BitField(slot, rec, "two_tone_individual", "2-Tone Individual", kIndividualBits, "OFF", "ON", "OFF"));
 }
 
 }  // namespace
@@ -436,14 +430,50 @@ void AddGroupSettings(const CRadioImage&, std::vector<Setting>& out)
     }
 }
 
+namespace {
+
+std::string SlotPrefix(int groupIndex, int channelIndex)
+{
+    return "groups[" + std::to_string(groupIndex) + "].channels[" + std::to_string(channelIndex) + "].";
+}
+
+}  // namespace
+
 void AddChannelSettings(const CRadioImage& image, std::vector<Setting>& out)
 {
     for (int g = 0; g < kGroupCount; ++g) {
         for (int c = 0; c < image.GroupCapacity(g + 1); ++c) {
             if (image.ChannelRecordOffset(g, c) < 0) break;
-            AddChannel(image, {g, c, "groups[" + std::to_string(g) + "].channels[" + std::to_string(c) + "]."}, out);
+            AddChannel(image, {g, c, SlotPrefix(g, c)}, out);
         }
     }
+}
+
+ChannelSlotSettings::ChannelSlotSettings(const CRadioImage& image, int groupIndex, int channelIndex)
+    : prefix_(SlotPrefix(groupIndex, channelIndex))
+{
+    if (image.ChannelRecordOffset(groupIndex, channelIndex) >= 0)
+        AddChannel(image, {groupIndex, channelIndex, prefix_}, rows_);
+}
+
+const Setting* ChannelSlotSettings::Find(const std::string& key) const
+{
+    for (const Setting& s : rows_)
+        if (s.name.size() == prefix_.size() + key.size() && s.name.compare(prefix_.size(), std::string::npos, key) == 0)
+            return &s;
+    return nullptr;
+}
+
+std::optional<std::string> ChannelSlotSettings::Read(const CRadioImage& image, const std::string& key) const
+{
+    const Setting* s = Find(key);
+    return s ? s->read(image) : std::nullopt;
+}
+
+std::string ChannelSlotSettings::Write(CRadioImage& image, const std::string& key, const std::string& text) const
+{
+    const Setting* s = Find(key);
+    return s ? s->write(image, text) : "the channel has no setting " + key;
 }
 
 }  // namespace k900

@@ -17,10 +17,7 @@ std::vector<DerivedBytes> MakeDerived()
         out.push_back({{{CRadioImage::GroupEntryOffset(g) + 1, 0xFF}},
                        [g](CRadioImage& image) {
                            int used = 0;
-                           for (int c = 0; c < image.GroupCapacity(g); ++c) {
-                               const int rec = image.ChannelRecordOffset(g - 1, c);
-                               if (rec >= 0 && image.ReadByte(rec) != 0) ++used;
-                           }
+                           for (int c = 0; c < image.GroupCapacity(g); ++c) used += image.HoldsChannel(g - 1, c);
                            image.SetGroupUsed(g, used);
                        },
                        "groups[" + std::to_string(g - 1) + "].used"});

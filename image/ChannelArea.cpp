@@ -1,5 +1,6 @@
 #include "ChannelArea.h"
 
+#include "ChannelFields.h"
 #include "RadioImage.h"
 #include "SystemOptions.h"
 
@@ -16,9 +17,10 @@ GroupCapacities ReadCapacities(const CRadioImage& image)
 
 void RepackChannelArea(CRadioImage& image, const CRadioImage& before, const GroupCapacities& oldCapacities)
 {
-    image.ClearRange(kChannelArea, kChannelAreaEnd);
-    for (int n = 0; n < kChannelSlots; ++n)
-        for (int i = 0; i < 4; ++i) image.WriteByte(kChannelArea + kChannelRecordSize * n + kRecChannelId + i, 0xFF);
+    for (int n = 0; n < kChannelSlots; ++n) {
+        image.ClearSlotRecord(n);
+        ClearChannelIdOfSlot(image, n);
+    }
     for (int n = 0; n < kChannelSlots; ++n) image.SetScanBitGlobal(n, false);
 
     int oldSlot = 0;
@@ -31,8 +33,8 @@ void RepackChannelArea(CRadioImage& image, const CRadioImage& before, const Grou
             const int from = oldSlot + c;
             const int to = newSlot + c;
             if (from >= kChannelSlots || to >= kChannelSlots) break;
-            image.CopyIn(before.ImageData(), kChannelArea + kChannelRecordSize * from,
-                         kChannelArea + kChannelRecordSize * to, kChannelRecordSize);
+            image.CopyIn(before.ImageData(), CRadioImage::SlotRecordOffset(from), CRadioImage::SlotRecordOffset(to),
+                         kChannelRecordSize);
             image.SetScanBitGlobal(to, before.TestScanBitGlobal(from));
         }
         oldSlot += oldCap;
@@ -47,23 +49,22 @@ int LastProgrammedChannel(const CRadioImage& image, const GroupCapacities& layou
     for (int g = 1; g < groupNumber; ++g) first += layout[g];
     int last = 0;
     for (int c = 0; c < layout[groupNumber] && first + c < kChannelSlots; ++c)
-        if (image.ReadByte(kChannelArea + kChannelRecordSize * (first + c) + kRecRxFrequency) != 0) last = c + 1;
+        if (image.SlotHoldsChannel(first + c)) last = c + 1;
     return last;
 }
 
 void UpdateSeveralGroupsFlag(CRadioImage& image)
 {
-    constexpr std::uint8_t kSeveralGroupsBit = 0x02;
     int groups = 0;
     for (int g = 1; g <= kGroupCount; ++g) groups += image.GroupCapacity(g) != 0;
-    image.SetFlag(kOptionByte2, kSeveralGroupsBit, groups > 1);
+    SetSeveralGroups(image, groups > 1);
 }
 
 bool ToneCodeInUse(const CRadioImage& image, int code)
 {
     for (int n = 0; n < kChannelSlots; ++n) {
-        const int rec = kChannelArea + kChannelRecordSize * n;
-        if (image.ReadByte(rec + kRecRxTone) == code || image.ReadByte(rec + kRecTxTone) == code) return true;
+        const int rec = CRadioImage::SlotRecordOffset(n);
+        if (ReadBitsAt(image, rec, kRxToneBits) == code || ReadBitsAt(image, rec, kTxToneBits) == code) return true;
     }
     return false;
 }

@@ -312,8 +312,7 @@ void Importer::DeleteChannelsWithoutRow()
         if (others_ == GroupsWithoutRows::Keep && !GroupHasRows(g)) continue;
         for (int c : ProgrammedChannels(work_, g)) {
             if (taken_.count({g, c})) continue;
-            const int rec = work_.ChannelRecordOffset(g - 1, c - 1);
-            work_.ClearRange(rec, rec + kChannelRecordSize - 1);
+            work_.ClearChannelRecord(g - 1, c - 1);
         }
     }
 }

@@ -36,10 +36,8 @@ std::vector<int> ProgrammedChannels(const CRadioImage& image, int group)
     std::vector<int> channels;
     if (group < 1 || group > kGroupCount) return channels;
     const int capacity = image.GroupCapacity(group);
-    for (int c = 1; c <= capacity; ++c) {
-        const int rec = image.ChannelRecordOffset(group - 1, c - 1);
-        if (rec >= 0 && image.ReadByte(rec + kRecRxFrequency) != 0) channels.push_back(c);
-    }
+    for (int c = 1; c <= capacity; ++c)
+        if (image.HoldsChannel(group - 1, c - 1)) channels.push_back(c);
     return channels;
 }
 

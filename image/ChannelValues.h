@@ -2,6 +2,8 @@
 // the settings catalogue reads them: the frequency check and the power level.
 #pragma once
 
+#include "ChannelFields.h"
+
 #include <cstdint>
 #include <string>
 
@@ -18,10 +20,6 @@ int StepCodeOfHz(long long hz);
 // A frequency text as the C library reads a number: leading digits and one
 // point, the rest ignored.
 double ParseFrequency(const std::string& text);
-
-// Bits of record byte 11 (flags A) that make the power level.
-constexpr std::uint8_t kLowPowerBit = 0x80;
-constexpr std::uint8_t kModelBit = 0x08;      // medium power on QV30DB/QU30DB; always set on QV30NA/QU30NA
 
 // A frequency text as the settings catalogue reads it, for every way in
 // (JSON, CSV, pasted rows): up to three whole digits and five decimals of MHz.

@@ -1,5 +1,6 @@
 #include "RadioImage.h"
 
+#include "ChannelFields.h"
 #include "SignalingLayout.h"
 #include "ToneTables.h"
 
@@ -266,8 +267,37 @@ int CRadioImage::ChannelRecordOffset(int groupIndex, int channelIndex) const
     if (groupIndex < 0 || groupIndex >= kGroupCount || channelIndex < 0) return -1;
     int slot = channelIndex;
     for (int g = 1; g <= groupIndex; ++g) slot += GroupCapacity(g);
-    if (slot >= kChannelSlots) return -1;
+    return SlotRecordOffset(slot);
+}
+
+int CRadioImage::SlotRecordOffset(int slot)
+{
+    if (slot < 0 || slot >= kChannelSlots) return -1;
     return kChannelArea + kChannelRecordSize * slot;
+}
+
+bool CRadioImage::HoldsChannel(int groupIndex, int channelIndex) const
+{
+    const int rec = ChannelRecordOffset(groupIndex, channelIndex);
+    return rec >= 0 && ReadByte(rec + kRecRxFrequency) != 0;
+}
+
+bool CRadioImage::SlotHoldsChannel(int slot) const
+{
+    const int rec = SlotRecordOffset(slot);
+    return rec >= 0 && ReadByte(rec + kRecRxFrequency) != 0;
+}
+
+void CRadioImage::ClearChannelRecord(int groupIndex, int channelIndex)
+{
+    const int rec = ChannelRecordOffset(groupIndex, channelIndex);
+    if (rec >= 0) ClearRange(rec, rec + kChannelRecordSize - 1);
+}
+
+void CRadioImage::ClearSlotRecord(int slot)
+{
+    const int rec = SlotRecordOffset(slot);
+    if (rec >= 0) ClearRange(rec, rec + kChannelRecordSize - 1);
 }
 
 std::uint8_t CRadioImage::ReadRecordByte(int groupIndex, int channelIndex, int field) const
@@ -311,16 +341,12 @@ std::string CRadioImage::ReadFrequency(int groupIndex, int channelIndex, bool re
 
 void CRadioImage::WriteStepCode(int groupIndex, int channelIndex, bool receive, int value)
 {
-    const std::uint8_t b = ReadRecordByte(groupIndex, channelIndex, kRecStepCodes);
-    const std::uint8_t v = static_cast<std::uint8_t>(value & 0x0F);
-    WriteRecordByte(groupIndex, channelIndex, kRecStepCodes,
-                    receive ? static_cast<std::uint8_t>((b & 0x0F) | (v << 4))
-                            : static_cast<std::uint8_t>((b & 0xF0) | v));
+    WriteRecordBits(*this, groupIndex, channelIndex, receive ? kRxStepBits : kTxStepBits, value);
 }
 
 void CRadioImage::WriteToneCode(int groupIndex, int channelIndex, bool receive, std::uint8_t code)
 {
-    WriteRecordByte(groupIndex, channelIndex, receive ? kRecRxTone : kRecTxTone, code);
+    WriteRecordBits(*this, groupIndex, channelIndex, ToneBits(receive), code);
 }
 
 std::uint8_t CRadioImage::ReadFlagByte(int groupIndex, int channelIndex, bool byteA) const
@@ -330,31 +356,24 @@ std::uint8_t CRadioImage::ReadFlagByte(int groupIndex, int channelIndex, bool by
 
 void CRadioImage::SetChannelFlag(int groupIndex, int channelIndex, int selector, int value)
 {
-    const int rec = ChannelRecordOffset(groupIndex, channelIndex);
-    if (rec < 0) return;
-    if (selector == kFlagSignaling) {
-        const std::uint8_t b = ReadByte(rec + kRecFlagsB);
-        WriteByte(rec + kRecFlagsB, static_cast<std::uint8_t>((b & 0x0F) | ((value & 0x0F) << 4)));
-        return;
-    }
-    int field = kRecFlagsA;
-    std::uint8_t mask = 0;
+    RecordBits bits;
     switch (selector) {
-    case kFlagLowPower: mask = 0x80; break;
-    case kFlagRxInverted: mask = 0x40; break;
-    case kFlagTxInverted: mask = 0x20; break;
-    case kFlagLookback: mask = 0x10; break;
-    case kFlagMediumPower: mask = 0x08; break;
-    case kFlagBclo: mask = 0x04; break;
-    case kFlagMIdle: mask = 0x02; break;
-    case kFlagScr: mask = 0x01; break;
-    case kFlagNarrow: field = kRecFlagsB; mask = 0x08; break;
-    case kFlag2ToneSuperGroup: field = kRecFlagsB; mask = 0x04; break;
-    case kFlag2ToneGroup: field = kRecFlagsB; mask = 0x02; break;
-    case kFlag2ToneIndividual: field = kRecFlagsB; mask = 0x01; break;
+    case kFlagSignaling: WriteRecordBits(*this, groupIndex, channelIndex, kSignalingBits, value); return;
+    case kFlagLowPower: bits = kLowPowerBits; break;
+    case kFlagMediumPower: bits = kModelBits; break;
+    case kFlagRxInverted: bits = kRxInvertedBits; break;
+    case kFlagTxInverted: bits = kTxInvertedBits; break;
+    case kFlagLookback: bits = kLookbackBits; break;
+    case kFlagBclo: bits = kBcloBits; break;
+    case kFlagMIdle: bits = kMIdleBits; break;
+    case kFlagScr: bits = kScrBits; break;
+    case kFlagNarrow: bits = kNarrowBits; break;
+    case kFlag2ToneSuperGroup: bits = kSuperGroupBits; break;
+    case kFlag2ToneGroup: bits = kGroupCallBits; break;
+    case kFlag2ToneIndividual: bits = kIndividualBits; break;
     default: return;
     }
-    SetFlag(rec + field, mask, value != 0);
+    WriteRecordBits(*this, groupIndex, channelIndex, bits, value != 0);
 }
 
 void CRadioImage::WriteChannelName(int groupIndex, int channelIndex, const std::string& text)
@@ -372,13 +391,13 @@ std::string CRadioImage::ReadChannelName(int groupIndex, int channelIndex) const
 bool CRadioImage::TestScanBitGlobal(int globalIndex) const
 {
     if (globalIndex < 0 || globalIndex >= kChannelSlots) return false;
-    return TestFlag(kScanListBitmap + globalIndex / 8, static_cast<std::uint8_t>(0x80 >> (globalIndex % 8)));
+    return TestFlag(ScanListByte(globalIndex), ScanListMask(globalIndex));
 }
 
 void CRadioImage::SetScanBitGlobal(int globalIndex, bool on)
 {
     if (globalIndex < 0 || globalIndex >= kChannelSlots) return;
-    SetFlag(kScanListBitmap + globalIndex / 8, static_cast<std::uint8_t>(0x80 >> (globalIndex % 8)), on);
+    SetFlag(ScanListByte(globalIndex), ScanListMask(globalIndex), on);
 }
 
 int CRadioImage::TestScanBit(int groupIndex, int channelIndex) const
@@ -421,7 +440,7 @@ void CRadioImage::ApplyNewDefaults()
     Fill(*this, 33, 16, kFiller);    // emergency ID
     Fill(*this, 7910, 16, kFiller);  // lone worker ID
     Fill(*this, 106, 16, kFiller);   // PTT ID
-    for (int n = 0; n < kChannelSlots; ++n) Fill(*this, 357 + 25 * n, 4, kFiller);  // channel IDs
+    for (int n = 0; n < kChannelSlots; ++n) ClearChannelIdOfSlot(*this, n);
 
     for (int n = 0; n < 8; ++n) Fill(*this, 6720 + 24 * n, 16, kFiller);  // DTMF TX codes
     for (int n = 0; n < 8; ++n) Fill(*this, 6912 + 25 * n, 16, kFiller);  // DTMF RX codes

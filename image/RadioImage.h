@@ -112,6 +112,14 @@ public:
     // --- channel records (group index and channel index 0-based) ----------
     // Start of the record, or -1 when the slot lies beyond the 255 records.
     int ChannelRecordOffset(int groupIndex, int channelIndex) const;
+    // Start of the record of slot 0..254 of the channel area, or -1.
+    static int SlotRecordOffset(int slot);
+    // Whether the slot holds a channel: its RX frequency is there.
+    bool HoldsChannel(int groupIndex, int channelIndex) const;
+    bool SlotHoldsChannel(int slot) const;
+    // Empties the record (a deleted channel: every byte 0).
+    void ClearChannelRecord(int groupIndex, int channelIndex);
+    void ClearSlotRecord(int slot);
     std::uint8_t ReadRecordByte(int groupIndex, int channelIndex, int field) const;
     void WriteRecordByte(int groupIndex, int channelIndex, int field, std::uint8_t value);
     void WriteFrequency(int groupIndex, int channelIndex, bool receive, const std::string& text);
@@ -124,6 +132,9 @@ public:
     std::string ReadChannelName(int groupIndex, int channelIndex) const;
     int TestScanBit(int groupIndex, int channelIndex) const;
     void SetScanBit(int groupIndex, int channelIndex, bool on);
+    // The byte and bit of the scan list that hold a global channel index's bit.
+    static int ScanListByte(int globalIndex) { return kScanListBitmap + globalIndex / 8; }
+    static std::uint8_t ScanListMask(int globalIndex) { return static_cast<std::uint8_t>(0x80 >> (globalIndex % 8)); }
     // The scan-list bit by global channel index 0..254.
     bool TestScanBitGlobal(int globalIndex) const;
     void SetScanBitGlobal(int globalIndex, bool on);

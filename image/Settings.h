@@ -74,6 +74,31 @@ std::vector<Setting> SettingsOf(const CRadioImage& image, SettingArea area);
 std::string SettingPartKey(const std::string& name);
 std::vector<Setting> SettingsOfPart(const CRadioImage& image, const std::string& name);
 
+// The settings of one channel slot (group and channel index 0-based), found
+// by their key inside the slot ("rx", "power", "two_tone_group"): the rows
+// the catalogue has for that slot, made for that slot alone, for the Channel
+// tab and the report, which work a slot at a time. No rows for a slot beyond
+// the 255 records.
+class ChannelSlotSettings {
+public:
+    ChannelSlotSettings(const CRadioImage& image, int groupIndex, int channelIndex);
+    const Setting* Find(const std::string& key) const;
+    // Setting::read and Setting::write of the slot's row of that key: nothing,
+    // or a reason, for a key the catalogue lacks.
+    std::optional<std::string> Read(const CRadioImage& image, const std::string& key) const;
+    std::string Write(CRadioImage& image, const std::string& key, const std::string& text) const;
+    // Whether an OFF/ON setting reads ON.
+    bool On(const CRadioImage& image, const std::string& key) const
+    {
+        return Read(image, key) == std::optional<std::string>("ON");
+    }
+    const std::vector<Setting>& Rows() const { return rows_; }
+
+private:
+    std::string prefix_;
+    std::vector<Setting> rows_;
+};
+
 // Rows added to a part of the catalogue ("option2", ...) beside its own, for
 // as long as this object lives: the catalogue's own parts are made the same
 // way, so an added row is in every list, text format, comparison and page

@@ -64,11 +64,19 @@ constexpr int kHighestTurnOffTenths = 2500;
 
 constexpr std::uint8_t kStartLogoBit = 0x20;            // byte 2: a start logo is present
 constexpr std::uint8_t kPriorityGroupChosenBit = 0x08;  // byte 50
+constexpr std::uint8_t kSeveralGroupsBit = 0x02;        // byte 2
 
 constexpr int kMemoryChannelCount = 4;
 constexpr int kUserSetItemCount = 8;
 
 // --- rules of the values ------------------------------------------------------
+
+// Byte 50 bit 3: the Option1 page sets it when a priority group is chosen and
+// clears it when the group goes back to none. The radio reads it; no setting
+// of the catalogue shows it.
+void SetPriorityGroupChosen(CRadioImage& image, bool chosen);
+// Byte 2 bit 1: more than one group has slots (UpdateSeveralGroupsFlag).
+void SetSeveralGroups(CRadioImage& image, bool several);
 
 // PTT ID signaling codes 3..14 are the twelve 5-tone formats; 1 is DTMF.
 bool IsFiveTonePttId(int code);

@@ -1,5 +1,6 @@
 #include "ToneTables.h"
 
+#include "ChannelFields.h"
 #include "Printf.h"
 #include "RadioImage.h"
 
@@ -97,9 +98,9 @@ std::string ToneCodeText(const CRadioImage& image, std::uint8_t code, bool inver
 
 std::string ToneCodeText(const CRadioImage& image, int groupIndex, int channelIndex, bool receive)
 {
-    const std::uint8_t code = image.ReadRecordByte(groupIndex, channelIndex, receive ? kRecRxTone : kRecTxTone);
-    const std::uint8_t flags = image.ReadFlagByte(groupIndex, channelIndex, true);
-    return ToneCodeText(image, code, (flags & (receive ? 0x40 : 0x20)) != 0);
+    const int code = ReadRecordBits(image, groupIndex, channelIndex, ToneBits(receive));
+    return ToneCodeText(image, static_cast<std::uint8_t>(code),
+                        ReadRecordBits(image, groupIndex, channelIndex, InvertedBits(receive)) != 0);
 }
 
 }  // namespace k900

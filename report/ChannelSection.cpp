@@ -1,9 +1,11 @@
 #include "ChannelSection.h"
 
+#include "image/ChannelFields.h"
 #include "image/ChannelValues.h"
 #include "image/FiveToneFormats.h"
 #include "image/Printf.h"
 #include "image/RadioImage.h"
+#include "image/Settings.h"
 #include "image/ToneTables.h"
 
 #include <algorithm>
@@ -59,53 +61,54 @@ std::string FrequencyText(const std::string& stored)
     return stored.empty() ? std::string() : Printf("%3.5lf", std::atof(stored.c_str()));
 }
 
-const char* OnOff(bool on)
+// The report marks a setting that is on with O and one that is off with X,
+// where the page shows ON and OFF: the printout's own marks, on purpose.
+std::string Mark(const ChannelSlotSettings& settings, const CRadioImage& image, const char* key)
 {
-    return on ? "O" : "X";
+    return settings.On(image, key) ? "O" : "X";
 }
 
-std::string SignalingText(std::uint8_t flagsB)
+// The signaling with its details, where the page shows the type alone and the
+// details in its status line: "2-Tone: S  G  I ", "5-Tone: ZVEI1".
+std::string SignalingCell(const ChannelSlotSettings& settings, const CRadioImage& image, int signaling)
 {
-    const int nibble = flagsB >> 4;
-    switch (nibble) {
-    case kSignalingNone: return "None";
-    case kSignalingDtmf: return "DTMF";
-    case kSignaling2Tone: {
-        std::string text = "2-Tone:";
-        if (flagsB & 0x04) text += " S ";
-        if (flagsB & 0x02) text += " G ";
-        if (flagsB & 0x01) text += " I ";
-        return text;
+    const std::optional<std::string> text = settings.Read(image, "signaling");
+    if (signaling == kSignaling2Tone) {
+        std::string out = "2-Tone:";
+        if (settings.On(image, "two_tone_super_group")) out += " S ";
+        if (settings.On(image, "two_tone_group")) out += " G ";
+        if (settings.On(image, "two_tone_individual")) out += " I ";
+        return out;
     }
-    default: return "5-Tone: " + FiveToneFormatName(nibble);
-    }
+    if (signaling < kSignalingFirst5Tone) return text.value_or(std::string());
+    // A value beyond the formats reads as no text of the list: its format is "Unknown".
+    return "5-Tone: " + FiveToneFormatName(signaling);
 }
 
 void DrawCells(CReportCanvas& canvas, const CRadioImage& image, const Geometry& g, int groupIndex, int channel,
                int top, int bottom)
 {
-    const std::uint8_t a = image.ReadFlagByte(groupIndex, channel, true);
-    const std::uint8_t b = image.ReadFlagByte(groupIndex, channel, false);
-    const int signaling = b >> 4;
-    const int rec = image.ChannelRecordOffset(groupIndex, channel);
+    const ChannelSlotSettings settings(image, groupIndex, channel);
+    const auto read = [&](const char* key) { return settings.Read(image, key).value_or(std::string()); };
+    const int signaling = ReadRecordBits(image, groupIndex, channel, kSignalingBits);
     const std::string cells[kColumnCount] = {
         std::string(),
-        FrequencyText(image.ReadFrequency(groupIndex, channel, true)),
+        FrequencyText(read("rx")),
+        // Tones in the page's words ("CTCSS: 67.0", "IDCS: 023"), not the catalogue's ("67.0", "D023I").
         ToneCodeText(image, groupIndex, channel, true),
-        FrequencyText(image.ReadFrequency(groupIndex, channel, false)),
+        FrequencyText(read("tx")),
         ToneCodeText(image, groupIndex, channel, false),
-        (b & 0x08) ? "N" : "W",
-        PowerText(image.ModelCode(), a),
-        OnOff(image.TestScanBit(groupIndex, channel)),
-        OnOff(a & 0x10),
-        image.ReadChannelName(groupIndex, channel),
-        OnOff(a & 0x04),
-        OnOff(a & 0x02),
-        OnOff(a & 0x01),
-        SignalingText(b),
-        signaling == kSignalingDtmf || signaling >= kSignalingFirst5Tone
-            ? image.ReadPackedDigits(rec + kRecChannelId, 8, false)
-            : std::string(),
+        read("space"),
+        // Bits that are no level of the model print as the page shows them.
+        settings.Read(image, "power").value_or(PowerText(image.ModelCode(), ReadPowerBits(image, groupIndex, channel))),
+        Mark(settings, image, "sl"),
+        Mark(settings, image, "lb"),
+        read("name"),
+        Mark(settings, image, "bclo"),
+        Mark(settings, image, "m_idle"),
+        Mark(settings, image, "scr"),
+        SignalingCell(settings, image, signaling),
+        signaling == kSignalingDtmf || signaling >= kSignalingFirst5Tone ? read("channel_id") : std::string(),
     };
     for (int column = 1; column < kColumnCount; ++column)
         canvas.DrawText(cells[column], g.Cell(column, top, bottom), TextStyle::Center);

@@ -27,6 +27,9 @@ const QString kDtmf = QStringLiteral("DTMF");
 const QString k2Tone = QStringLiteral("2-Tone");
 const QString k5Tone = QStringLiteral("5-Tone");
 constexpr int kMinChannelIdLength = 3;
+// The 2-Tone type boxes in their index order, by their settings in the slot.
+constexpr int kTwoToneTypes = 3;
+constexpr const char* kTwoToneKeys[kTwoToneTypes] = {"two_tone_individual", "two_tone_group", "two_tone_super_group"};
 
 }  // namespace
 
@@ -96,11 +99,9 @@ void CAdditionalOption::Prepare()
         m_format->setCurrentIndex(0);
     }
 
-    const std::uint8_t b = image.ReadFlagByte(m_group - 1, m_row - 1, false);
-    m_twoTone[2]->setChecked(b & kSuperGroupBit);
-    m_twoTone[1]->setChecked(b & kGroupBit);
-    m_twoTone[0]->setChecked(b & kIndividualBit);
-    const int value = b >> 4;
+    for (int i = 0; i < kTwoToneTypes; ++i)
+        m_twoTone[i]->setChecked(ChannelFlagOn(image, m_group - 1, m_row - 1, kTwoToneKeys[i]));
+    const int value = ReadRecordBits(image, m_group - 1, m_row - 1, kSignalingBits);
     m_type->setCurrentIndex(m_type->findText(QString::fromStdString(SignalingText(value))));
     if (value >= kSignalingFirst5Tone && m_format->count() > 0) m_format->setCurrentIndex(value - kSignalingFirst5Tone);
     m_type->blockSignals(false);
@@ -150,10 +151,8 @@ void CAdditionalOption::OnConfirm()
     const int gi = m_group - 1;
     const int ci = m_row - 1;
     m_page.Grid().SetTextMatrix(m_row, kColSignaling, type);
-    image.SetChannelFlag(gi, ci, kFlagSignaling, value);
-    image.SetChannelFlag(gi, ci, kFlag2ToneSuperGroup, m_twoTone[2]->isChecked());
-    image.SetChannelFlag(gi, ci, kFlag2ToneGroup, m_twoTone[1]->isChecked());
-    image.SetChannelFlag(gi, ci, kFlag2ToneIndividual, m_twoTone[0]->isChecked());
+    WriteRecordBits(image, gi, ci, kSignalingBits, value);
+    for (int i = 0; i < kTwoToneTypes; ++i) SetChannelFlagOn(image, gi, ci, kTwoToneKeys[i], m_twoTone[i]->isChecked());
     WriteChannelId(image, gi, ci, m_channelId->text().toStdString());
     m_page.UpdateStatusLine();
     accept();

@@ -1,15 +1,16 @@
 #include "ChannelDlg.h"
 
 #include "AdditionalOption.h"
-#include "image/ChannelArea.h"
 #include "ChannelRecord.h"
 #include "ChannelRows.h"
 #include "GroupDlg.h"
 #include "SubaudioTone.h"
+#include "image/ChannelArea.h"
 #include "image/ChannelRef.h"
 #include "image/FiveToneFormats.h"
 #include "image/Models.h"
 #include "image/RadioImage.h"
+#include "image/Settings.h"
 #include "ui/GridEditor.h"
 #include "ui/ImageText.h"
 #include "ui/MSFlexGrid.h"
@@ -194,7 +195,7 @@ void CChannelDlg::RefreshSignalingColumn()
     for (int row = 1; row <= Capacity(); ++row)
         if (!m_grid->TextMatrix(row, kColRxFreq).isEmpty())
             m_grid->SetTextMatrix(row, kColSignaling,
-                                  Q(SignalingText(Image().ReadFlagByte(GroupIndex(), row - 1, false) >> 4)));
+                                  Q(SignalingText(ReadRecordBits(Image(), GroupIndex(), row - 1, kSignalingBits))));
 }
 
 // --- layout and fill ---------------------------------------------------------------
@@ -216,13 +217,11 @@ void CChannelDlg::Layout()
 void CChannelDlg::Fill()
 {
     CRadioImage& image = Image();
-    const int model = image.ModelCode();
     for (int row = 1; row <= Capacity(); ++row) {
         const ChannelCells cells = DecodeChannel(image, GroupIndex(), row - 1);
         if (cells[kColRxFreq].empty()) continue;
         for (int c = kColRxFreq; c < kChannelColumns; ++c) m_grid->SetTextMatrix(row, c, Q(cells[c]));
-        image.WriteRecordByte(GroupIndex(), row - 1, kRecFlagsA,
-                              NormaliseModelBit(model, image.ReadFlagByte(GroupIndex(), row - 1, true)));
+        NormaliseModelBitOf(image, GroupIndex(), row - 1);
     }
     if (IOption1Links* option1 = m_host.Option1()) {
         const ChannelRef priority = option1->PriorityChannel();
@@ -310,13 +309,13 @@ bool CChannelDlg::IsPriorityChannel(int row) const
     return option1 && option1->PriorityChannel() == ChannelRef{m_group, row};
 }
 
-void CChannelDlg::Toggle(int row, int col, int flag)
+void CChannelDlg::Toggle(int row, int col)
 {
     const QString text = m_grid->TextMatrix(row, col);
     if (text != QLatin1String("ON") && text != QLatin1String("OFF")) return;
     const bool on = text == QLatin1String("OFF");
     m_grid->SetTextMatrix(row, col, On(on));
-    Image().SetChannelFlag(GroupIndex(), row - 1, flag, on);
+    SetChannelFlagOn(Image(), GroupIndex(), row - 1, ColumnSettingKey(col), on);
 }
 
 void CChannelDlg::OnCellAction(int row, int col)
@@ -363,7 +362,7 @@ void CChannelDlg::OnCellAction(int row, int col)
         if (deleteKey) {
             m_grid->SetTextMatrix(row, col, QStringLiteral("OFF"));
             image.WriteToneCode(gi, ci, rx, 0);
-            image.SetChannelFlag(gi, ci, rx ? kFlagRxInverted : kFlagTxInverted, 0);
+            WriteRecordBits(image, gi, ci, InvertedBits(rx), 0);
         } else if (plain) {
             SubaudioDialog().Prepare();
             Ui().RunModal(SubaudioDialog());
@@ -373,17 +372,16 @@ void CChannelDlg::OnCellAction(int row, int col)
     case kColSpace:
         if (!plain || (text != QLatin1String("W") && text != QLatin1String("N"))) break;
         m_grid->SetTextMatrix(row, col, text == QLatin1String("W") ? QStringLiteral("N") : QStringLiteral("W"));
-        image.SetChannelFlag(gi, ci, kFlagNarrow, text == QLatin1String("W"));
+        ChannelSlotSettings(image, gi, ci)
+            .Write(image, ColumnSettingKey(col), m_grid->TextMatrix(row, col).toStdString());
         break;
     case kColPower:
         if (!plain || text.isEmpty()) break;
-        image.WriteRecordByte(gi, ci, kRecFlagsA, NextPower(model, text.toStdString(), image.ReadFlagByte(gi, ci, true)));
-        m_grid->SetTextMatrix(row, col, Q(PowerText(model, image.ReadFlagByte(gi, ci, true))));
+        WritePowerBits(image, gi, ci, NextPower(model, text.toStdString(), ReadPowerBits(image, gi, ci)));
+        m_grid->SetTextMatrix(row, col, Q(PowerText(model, ReadPowerBits(image, gi, ci))));
         break;
     case kColScan:
-        if (!plain || (text != QLatin1String("ON") && text != QLatin1String("OFF"))) break;
-        m_grid->SetTextMatrix(row, col, On(text == QLatin1String("OFF")));
-        image.SetScanBit(gi, ci, text == QLatin1String("OFF"));
+        if (plain) Toggle(row, col);
         break;
     case kColLookback:
         if (!plain) break;
@@ -391,7 +389,7 @@ void CChannelDlg::OnCellAction(int row, int col)
             ShowMessage(this, QStringLiteral("This channel is priority channel."), QStringLiteral("Error"));
             break;
         }
-        Toggle(row, col, kFlagLookback);
+        Toggle(row, col);
         break;
     case kColSignaling:
         if (!plain) break;
@@ -403,13 +401,9 @@ void CChannelDlg::OnCellAction(int row, int col)
         Ui().RunModal(SignalingDialog());
         break;
     case kColBclo:
-        if (plain) Toggle(row, col, kFlagBclo);
-        break;
     case kColMIdle:
-        if (plain) Toggle(row, col, kFlagMIdle);
-        break;
     case kColScr:
-        if (plain) Toggle(row, col, kFlagScr);
+        if (plain) Toggle(row, col);
         break;
     default: break;
     }
@@ -475,16 +469,20 @@ void CChannelDlg::CommitEntry(int row, int col, const QString& text)
     fill(kColTxTone, QStringLiteral("OFF"));
     fill(kColRxTone, QStringLiteral("OFF"));
     if (fill(kColPower, narrowModel ? QStringLiteral("L") : QStringLiteral("H")) && narrowModel)
-        image.SetChannelFlag(gi, ci, kFlagLowPower, 1);
-    if (fill(kColSpace, narrowModel ? QStringLiteral("N") : QStringLiteral("W")) && narrowModel)
-        image.SetChannelFlag(gi, ci, kFlagNarrow, 1);
-    if (fill(kColScan, QStringLiteral("ON"))) image.SetScanBit(gi, ci, true);
+        WriteRecordBits(image, gi, ci, kLowPowerBits, 1);
+    const ChannelSlotSettings settings(image, gi, ci);
+    // A cell filled here stores the text it shows, through its setting.
+    const auto fillSetting = [&](int c, const QString& t) {
+        if (fill(c, t)) settings.Write(image, ColumnSettingKey(c), ToImageText(t));
+    };
+    if (narrowModel) fillSetting(kColSpace, QStringLiteral("N"));
+    else fill(kColSpace, QStringLiteral("W"));
+    fillSetting(kColScan, QStringLiteral("ON"));
     fill(kColLookback, QStringLiteral("OFF"));
-    const QString name = QStringLiteral("CH %1").arg(row);
-    if (fill(kColName, name)) image.WriteChannelName(gi, ci, ToImageText(name));
-    if (fill(kColSignaling, QStringLiteral("None"))) image.SetChannelFlag(gi, ci, kFlagSignaling, 0);
+    fillSetting(kColName, QStringLiteral("CH %1").arg(row));
+    if (fill(kColSignaling, QStringLiteral("None"))) WriteRecordBits(image, gi, ci, kSignalingBits, kSignalingNone);
     for (int c : {kColBclo, kColMIdle, kColScr}) fill(c, QStringLiteral("OFF"));
-    image.WriteRecordByte(gi, ci, kRecFlagsA, NormaliseModelBit(model, image.ReadFlagByte(gi, ci, true)));
+    NormaliseModelBitOf(image, gi, ci);
 }
 
 bool CChannelDlg::DeleteChannel(int row)
@@ -509,9 +507,7 @@ bool CChannelDlg::DeleteChannel(int row)
 void CChannelDlg::ClearChannel(int row)
 {
     for (int c = kColRxFreq; c < kChannelColumns; ++c) m_grid->SetTextMatrix(row, c, {});
-    CRadioImage& image = Image();
-    const int rec = image.ChannelRecordOffset(GroupIndex(), row - 1);
-    if (rec >= 0) image.ClearRange(rec, rec + kChannelRecordSize - 1);
+    Image().ClearChannelRecord(GroupIndex(), row - 1);
 }
 
 QString CChannelDlg::DeleteRefusal(int row) const
@@ -622,11 +618,10 @@ void CChannelDlg::PasteRows()
             image.CopyIn(reinterpret_cast<const std::uint8_t*>(records.constData()) + 1 + kChannelRecordSize * i, 0, rec,
                          kChannelRecordSize);
             image.SetScanBit(GroupIndex(), ci, values.scan);
-            image.WriteRecordByte(GroupIndex(), ci, kRecFlagsA,
-                                  NormaliseModelBit(image.ModelCode(), image.ReadFlagByte(GroupIndex(), ci, true)));
+            NormaliseModelBitOf(image, GroupIndex(), ci);
             continue;
         }
-        const int held = image.ReadFlagByte(GroupIndex(), ci, false) >> 4;
+        const int held = ReadRecordBits(image, GroupIndex(), ci, kSignalingBits);
         const int nibble = values.signalingType < 0 ? kSignalingNone
                            : values.signalingType < 2 ? values.signalingType + kSignalingDtmf
                            : std::max(held, kSignalingFirst5Tone);
@@ -657,8 +652,10 @@ bool CChannelDlg::AutoFill(const AutoEntryParams& params)
         if (!m_grid->TextMatrix(row, kColRxFreq).isEmpty()) {
             m_grid->SetTextMatrix(row, kColSpace, params.spacing);
             m_grid->SetTextMatrix(row, kColPower, params.power);
-            image.SetChannelFlag(GroupIndex(), row - 1, kFlagNarrow, params.spacing == QLatin1String("N"));
-            image.SetChannelFlag(GroupIndex(), row - 1, kFlagLowPower, params.power == QLatin1String("L"));
+            ChannelSlotSettings(image, GroupIndex(), row - 1)
+                .Write(image, ColumnSettingKey(kColSpace), params.spacing == QLatin1String("N") ? "N" : "W");
+            // Only the low-power bit: the model bit of a channel kept here stays as it was.
+            WriteRecordBits(image, GroupIndex(), row - 1, kLowPowerBits, params.power == QLatin1String("L"));
         }
         f += params.intervalMHz;
         if (f > top) f = params.startMHz;

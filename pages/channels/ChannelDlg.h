@@ -89,7 +89,7 @@ private:
     void FillGroupCombo();
     void MarkRow(int row, const QString& prefix, const QColor& color);
     void OnCellAction(int row, int col);
-    void Toggle(int row, int col, int flag);
+    void Toggle(int row, int col);
     int GroupIndex() const { return m_group - 1; }
     int Capacity() const;
     // Group 1, or the first group with slots when group 1 has none (a

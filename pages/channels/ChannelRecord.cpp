@@ -3,18 +3,12 @@
 #include "image/FiveToneFormats.h"
 #include "image/Models.h"
 #include "image/RadioImage.h"
+#include "image/Settings.h"
 #include "image/ToneTables.h"
 
+#include <optional>
+
 namespace k900 {
-
-namespace {
-
-const char* OnOff(bool on)
-{
-    return on ? "ON" : "OFF";
-}
-
-}  // namespace
 
 std::uint8_t NextPower(int model, const std::string& shown, std::uint8_t flagsA)
 {
@@ -38,6 +32,22 @@ std::uint8_t NormaliseModelBit(int model, std::uint8_t flagsA)
     return flagsA;
 }
 
+void NormaliseModelBitOf(CRadioImage& image, int groupIndex, int channelIndex)
+{
+    WritePowerBits(image, groupIndex, channelIndex,
+                   NormaliseModelBit(image.ModelCode(), ReadPowerBits(image, groupIndex, channelIndex)));
+}
+
+bool ChannelFlagOn(const CRadioImage& image, int groupIndex, int channelIndex, const char* key)
+{
+    return ChannelSlotSettings(image, groupIndex, channelIndex).On(image, key);
+}
+
+void SetChannelFlagOn(CRadioImage& image, int groupIndex, int channelIndex, const char* key, bool on)
+{
+    ChannelSlotSettings(image, groupIndex, channelIndex).Write(image, key, on ? "ON" : "OFF");
+}
+
 std::string SignalingText(int value)
 {
     switch (value) {
@@ -48,56 +58,42 @@ std::string SignalingText(int value)
     }
 }
 
+const char* ColumnSettingKey(int column)
+{
+    for (const ColumnSetting& c : kColumnSettings)
+        if (c.column == column) return c.key;
+    return nullptr;
+}
+
 ChannelCells DecodeChannel(const CRadioImage& image, int groupIndex, int channelIndex)
 {
     ChannelCells cells;
-    const std::string rx = image.ReadFrequency(groupIndex, channelIndex, true);
-    if (rx.empty()) return cells;
-    const int model = image.ModelCode();
-    const std::uint8_t a = image.ReadFlagByte(groupIndex, channelIndex, true);
-    const std::uint8_t b = image.ReadFlagByte(groupIndex, channelIndex, false);
-    cells[kColRxFreq] = rx;
+    if (!image.HoldsChannel(groupIndex, channelIndex)) return cells;
+    const ChannelSlotSettings settings(image, groupIndex, channelIndex);
+    for (const ColumnSetting& c : kColumnSettings)
+        cells[c.column] = settings.Read(image, c.key).value_or(std::string());
     cells[kColRxTone] = ToneCodeText(image, groupIndex, channelIndex, true);
-    cells[kColTxFreq] = image.ReadFrequency(groupIndex, channelIndex, false);
     cells[kColTxTone] = ToneCodeText(image, groupIndex, channelIndex, false);
-    cells[kColSpace] = (b & kNarrowBit) ? "N" : "W";
-    cells[kColPower] = PowerText(model, a);
-    cells[kColScan] = OnOff(image.TestScanBit(groupIndex, channelIndex));
-    cells[kColLookback] = OnOff(a & kLookbackBit);
-    cells[kColName] = image.ReadChannelName(groupIndex, channelIndex);
-    cells[kColSignaling] = SignalingText(b >> 4);
-    cells[kColBclo] = OnOff(a & kBcloBit);
-    cells[kColMIdle] = OnOff(a & kMIdleBit);
-    cells[kColScr] = OnOff(a & kScrBit);
+    cells[kColPower] = PowerText(image.ModelCode(), ReadPowerBits(image, groupIndex, channelIndex));
+    cells[kColSignaling] = SignalingText(ReadRecordBits(image, groupIndex, channelIndex, kSignalingBits));
     return cells;
-}
-
-std::string ReadChannelId(const CRadioImage& image, int groupIndex, int channelIndex)
-{
-    const int rec = image.ChannelRecordOffset(groupIndex, channelIndex);
-    return rec < 0 ? std::string() : image.ReadPackedDigits(rec + kRecChannelId, kChannelIdDigits, false);
-}
-
-void WriteChannelId(CRadioImage& image, int groupIndex, int channelIndex, const std::string& id)
-{
-    const int rec = image.ChannelRecordOffset(groupIndex, channelIndex);
-    if (rec >= 0) image.WritePackedDigits(rec + kRecChannelId, id, kChannelIdDigits, false);
 }
 
 std::string ChannelStatusText(const CRadioImage& image, int groupIndex, int channelIndex,
                               const std::string& signalingCell)
 {
-    const std::uint8_t b = image.ReadFlagByte(groupIndex, channelIndex, false);
+    const auto on = [&](const char* key) { return ChannelFlagOn(image, groupIndex, channelIndex, key); };
     if (signalingCell == "DTMF" || signalingCell == "5-Tone") {
         std::string text = "Channel ID: " + ReadChannelId(image, groupIndex, channelIndex);
-        if (signalingCell == "5-Tone") text += " Format: " + FiveToneFormatName(b >> 4);
+        if (signalingCell == "5-Tone")
+            text += " Format: " + FiveToneFormatName(ReadRecordBits(image, groupIndex, channelIndex, kSignalingBits));
         return text;
     }
     if (signalingCell == "2-Tone") {
         std::string text = "2-Tone Type: ";
-        if (b & kSuperGroupBit) text += "Super ";
-        if (b & kGroupBit) text += "Group ";
-        if (b & kIndividualBit) text += "Individual";
+        if (on("two_tone_super_group")) text += "Super ";
+        if (on("two_tone_group")) text += "Group ";
+        if (on("two_tone_individual")) text += "Individual";
         return text;
     }
     return {};

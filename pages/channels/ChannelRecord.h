@@ -3,6 +3,7 @@
 // functions on the image, so that they can be tested without a window.
 #pragma once
 
+#include "image/ChannelFields.h"
 #include "image/ChannelValues.h"
 
 #include <array>
@@ -19,18 +20,21 @@ enum ChannelColumn : int {
     kColLookback, kColName, kColSignaling, kColBclo, kColMIdle, kColScr, kChannelColumns
 };
 
-// Bits of record byte 11 (flags A) and byte 12 (flags B).
-constexpr std::uint8_t kRxInvertedBit = 0x40;
-constexpr std::uint8_t kTxInvertedBit = 0x20;
-constexpr std::uint8_t kLookbackBit = 0x10;
-constexpr std::uint8_t kBcloBit = 0x04;
-constexpr std::uint8_t kMIdleBit = 0x02;
-constexpr std::uint8_t kScrBit = 0x01;
-constexpr std::uint8_t kNarrowBit = 0x08;     // byte 12
-constexpr std::uint8_t kSuperGroupBit = 0x04; // byte 12
-constexpr std::uint8_t kGroupBit = 0x02;      // byte 12
-constexpr std::uint8_t kIndividualBit = 0x01; // byte 12
-constexpr int kChannelIdDigits = 8;
+// The columns the page shows as the catalogue reads them, each with the key
+// of its setting in the slot ("groups[g].channels[c].<key>"). The tones, the
+// power and the signaling type the page shows in its own words ("CTCSS: 67.0";
+// the level of any bits; "5-Tone" whatever the format), from the record's
+// fields (image/ChannelFields.h).
+struct ColumnSetting {
+    int column;
+    const char* key;
+};
+constexpr ColumnSetting kColumnSettings[] = {
+    {kColRxFreq, "rx"}, {kColTxFreq, "tx"}, {kColSpace, "space"},  {kColScan, "sl"}, {kColLookback, "lb"},
+    {kColName, "name"}, {kColBclo, "bclo"}, {kColMIdle, "m_idle"}, {kColScr, "scr"},
+};
+// The key of a column's setting; nullptr for a column the page shows in its own words.
+const char* ColumnSettingKey(int column);
 
 // The texts of a row (column 0 excluded); all empty for an empty slot.
 // Group and channel index 0-based.
@@ -42,12 +46,14 @@ ChannelCells DecodeChannel(const CRadioImage& image, int groupIndex, int channel
 std::uint8_t NextPower(int model, const std::string& shown, std::uint8_t flagsA);
 // Flags byte A with the model bit as the model wants it.
 std::uint8_t NormaliseModelBit(int model, std::uint8_t flagsA);
+// The record's model bit made as the model wants it (NormaliseModelBit).
+void NormaliseModelBitOf(CRadioImage& image, int groupIndex, int channelIndex);
+// A slot's OFF/ON setting of that key ("bclo", "two_tone_group"), read and
+// stored through the catalogue; the slot must hold a channel.
+bool ChannelFlagOn(const CRadioImage& image, int groupIndex, int channelIndex, const char* key);
+void SetChannelFlagOn(CRadioImage& image, int groupIndex, int channelIndex, const char* key, bool on);
 // "None", "DTMF", "2-Tone" or "5-Tone" for a signaling value.
 std::string SignalingText(int value);
-
-// The channel ID of a record as shown: packed digits, "" when empty.
-std::string ReadChannelId(const CRadioImage& image, int groupIndex, int channelIndex);
-void WriteChannelId(CRadioImage& image, int groupIndex, int channelIndex, const std::string& id);
 
 // The status line of a row, from its "Signaling" cell and its record.
 std::string ChannelStatusText(const CRadioImage& image, int groupIndex, int channelIndex,

@@ -3,6 +3,7 @@
 #include "image/FiveToneFormats.h"
 #include "image/Models.h"
 #include "image/RadioImage.h"
+#include "image/Settings.h"
 #include "image/ToneTables.h"
 
 #include <cctype>
@@ -163,25 +164,29 @@ void StoreChannelRow(CRadioImage& image, int groupIndex, int channelIndex, const
     image.WriteStepCode(groupIndex, channelIndex, false, row.txStep);
     image.WriteToneCode(groupIndex, channelIndex, true, row.rxTone);
     image.WriteToneCode(groupIndex, channelIndex, false, row.txTone);
-    image.SetChannelFlag(groupIndex, channelIndex, kFlagRxInverted, row.rxInverted);
-    image.SetChannelFlag(groupIndex, channelIndex, kFlagTxInverted, row.txInverted);
-    image.SetChannelFlag(groupIndex, channelIndex, kFlagNarrow, row.narrow);
+    WriteRecordBits(image, groupIndex, channelIndex, kRxInvertedBits, row.rxInverted);
+    WriteRecordBits(image, groupIndex, channelIndex, kTxInvertedBits, row.txInverted);
+    const ChannelSlotSettings settings(image, groupIndex, channelIndex);
+    const auto store = [&](int column, const std::string& text) {
+        settings.Write(image, ColumnSettingKey(column), text);
+    };
+    const auto onOff = [](bool on) { return std::string(on ? "ON" : "OFF"); };
+    store(kColSpace, row.narrow ? "N" : "W");
     // The power cycle from H, so that the model's own rule sets the bits.
-    for (int step = 0; step < 3 && PowerText(model, image.ReadFlagByte(groupIndex, channelIndex, true)) != row.power;
+    for (int step = 0; step < 3 && PowerText(model, ReadPowerBits(image, groupIndex, channelIndex)) != row.power;
          ++step)
-        image.WriteRecordByte(groupIndex, channelIndex, kRecFlagsA,
-                              NextPower(model, PowerText(model, image.ReadFlagByte(groupIndex, channelIndex, true)),
-                                        image.ReadFlagByte(groupIndex, channelIndex, true)));
-    image.SetScanBit(groupIndex, channelIndex, row.scan);
-    image.SetChannelFlag(groupIndex, channelIndex, kFlagLookback, row.lookback);
-    image.SetChannelFlag(groupIndex, channelIndex, kFlagBclo, row.bclo);
-    image.SetChannelFlag(groupIndex, channelIndex, kFlagMIdle, row.mIdle);
-    image.SetChannelFlag(groupIndex, channelIndex, kFlagScr, row.scr);
+        WritePowerBits(image, groupIndex, channelIndex,
+                       NextPower(model, PowerText(model, ReadPowerBits(image, groupIndex, channelIndex)),
+                                 ReadPowerBits(image, groupIndex, channelIndex)));
+    store(kColScan, onOff(row.scan));
+    store(kColLookback, onOff(row.lookback));
+    store(kColBclo, onOff(row.bclo));
+    store(kColMIdle, onOff(row.mIdle));
+    store(kColScr, onOff(row.scr));
     image.WriteChannelName(groupIndex, channelIndex,
                            row.name.empty() ? "CH " + std::to_string(channelIndex + 1) : row.name);
-    image.SetChannelFlag(groupIndex, channelIndex, kFlagSignaling, signalingValue);
-    image.WriteRecordByte(groupIndex, channelIndex, kRecFlagsA,
-                          NormaliseModelBit(model, image.ReadFlagByte(groupIndex, channelIndex, true)));
+    WriteRecordBits(image, groupIndex, channelIndex, kSignalingBits, signalingValue);
+    NormaliseModelBitOf(image, groupIndex, channelIndex);
 }
 
 }  // namespace k900

@@ -196,8 +196,8 @@ void CSubaudioTone::Prepare()
     m_rx = m_col == kColRxTone;
     const int gi = m_page.CurrentGroup() - 1;
     const int ci = m_row - 1;
-    const int code = image.ReadRecordByte(gi, ci, m_rx ? kRecRxTone : kRecTxTone);
-    const bool inverted = image.ReadFlagByte(gi, ci, true) & (m_rx ? kRxInvertedBit : kTxInvertedBit);
+    const int code = ReadRecordBits(image, gi, ci, ToneBits(m_rx));
+    const bool inverted = ReadRecordBits(image, gi, ci, InvertedBits(m_rx)) != 0;
 
     m_userCtcssBox->setChecked(false);
     m_userDcsBox->setChecked(false);
@@ -253,7 +253,7 @@ void CSubaudioTone::OnConfirm()
     const auto writeSide = [&](bool rx, int col) {
         grid.SetTextMatrix(m_row, col, text);
         image.WriteToneCode(gi, ci, rx, static_cast<std::uint8_t>(code));
-        if (mode != kModeOff) image.SetChannelFlag(gi, ci, rx ? kFlagRxInverted : kFlagTxInverted, mode == kModeIdcs);
+        if (mode != kModeOff) WriteRecordBits(image, gi, ci, InvertedBits(rx), mode == kModeIdcs);
     };
     writeSide(m_rx, m_col);
     if (m_rx && grid.TextMatrix(m_row, kColTxTone) == QLatin1String("OFF")) writeSide(false, kColTxTone);

@@ -1,11 +1,12 @@
 #include "OptionDlg.h"
 
 #include "CharFilter.h"
-#include "pages/DropList.h"
-#include "pages/SettingBinding.h"
+#include "image/ChannelFields.h"
+#include "image/RadioImage.h"
 #include "image/SettingFields.h"
 #include "image/Settings.h"
-#include "image/RadioImage.h"
+#include "pages/DropList.h"
+#include "pages/SettingBinding.h"
 #include "ui/Profile.h"
 #include "ui/UiServices.h"
 
@@ -32,8 +33,6 @@ constexpr int kRowSpacing = 2;
 
 constexpr int kBacklightAuto = 2;
 constexpr int kOn = 1;
-
-constexpr std::uint8_t kLookbackFlag = 0x10;  // flag byte A of a channel record
 
 // Check box texts of the User Set Mode, in the bit order of byte 145.
 constexpr int kUserSetIds[kUserSetItemCount] = {
@@ -440,7 +439,7 @@ void COptionDlg::ShowChannelPair(CDropList* groupList, CDropList* channelList, C
 bool COptionDlg::HasLookback(int group, int channel) const
 {
     if (group == 0 || channel == 0) return false;
-    return m_host.Image().ReadFlagByte(group - 1, channel - 1, true) & kLookbackFlag;
+    return ReadRecordBits(m_host.Image(), group - 1, channel - 1, kLookbackBits) != 0;
 }
 
 void COptionDlg::ClearPriority()
@@ -470,12 +469,12 @@ void COptionDlg::OnPriorityGroupSelected()
     const int group = m_priorityGroupList->Number();
     if (group == 0) {
         ClearPriority();
-        m_host.Image().SetFlag(kScanByte, kPriorityGroupChosenBit, false);
+        SetPriorityGroupChosen(m_host.Image(), false);
         RefreshChannelGrid();
         return;
     }
     m_priorityChannelList->setEnabled(true);
-    m_host.Image().SetFlag(kScanByte, kPriorityGroupChosenBit, true);
+    SetPriorityGroupChosen(m_host.Image(), true);
     FillProgrammedChannels(m_priorityChannelList, group);
     m_priorityChannelList->setCurrentIndex(0);
     m_priorityGroup = group;
