@@ -3,14 +3,12 @@
 #include "image/ChannelFields.h"
 #include "image/ChannelValues.h"
 #include "image/FiveToneFormats.h"
-#include "image/Printf.h"
 #include "image/RadioImage.h"
 #include "image/Settings.h"
 #include "image/ToneTables.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace k900 {
@@ -56,11 +54,6 @@ struct Geometry {
     }
 };
 
-std::string FrequencyText(const std::string& stored)
-{
-    return stored.empty() ? std::string() : Printf("%3.5lf", std::atof(stored.c_str()));
-}
-
 // The report marks a setting that is on with O and one that is off with X,
 // where the page shows ON and OFF: the printout's own marks, on purpose.
 std::string Mark(const ChannelSlotSettings& settings, const CRadioImage& image, const char* key)
@@ -93,10 +86,10 @@ void DrawCells(CReportCanvas& canvas, const CRadioImage& image, const Geometry& 
     const int signaling = ReadRecordBits(image, groupIndex, channel, kSignalingBits);
     const std::string cells[kColumnCount] = {
         std::string(),
-        FrequencyText(read("rx")),
+        read("rx"),
         // Tones in the page's words ("CTCSS: 67.0", "IDCS: 023"), not the catalogue's ("67.0", "D023I").
         ToneCodeText(image, groupIndex, channel, true),
-        FrequencyText(read("tx")),
+        read("tx"),
         ToneCodeText(image, groupIndex, channel, false),
         read("space"),
         // Bits that are no level of the model print as the page shows them.

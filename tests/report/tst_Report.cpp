@@ -249,6 +249,9 @@ private slots:
         image.SetChannelFlag(0, 3, kFlagSignaling, 8);
         image.WritePackedDigits(image.ChannelRecordOffset(0, 3) + kRecChannelId, "4567", 8, false);
         image.WriteFrequency(0, 3, false, "");  // no TX frequency
+        channel(4, "162.00000");
+        // A frequency nibble no entry writes (a damaged file) prints as the Channel tab shows it.
+        image.WriteByte(image.ChannelRecordOffset(0, 4) + kRecRxFrequency + 1, 0x2A);
 
         const ReportInputs in = Inputs();
         const CConfigurationReport report(image, in, kA4);
@@ -266,6 +269,7 @@ private slots:
         QCOMPARE(fiveTone[3], std::string());
         QCOMPARE(fiveTone[13], std::string("5-Tone: CCIR1"));
         QCOMPARE(fiveTone[14], std::string("4567"));
+        QCOMPARE(rowOf("162.a0000")[3], std::string("162.00000"));
     }
 
     // The P column prints the level the Channel tab shows for the model.
