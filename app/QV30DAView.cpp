@@ -5,6 +5,7 @@
 #include "QV30DADoc.h"
 #include "image/ChannelRef.h"
 #include "image/Firmware.h"
+#include "image/HeaderFields.h"
 #include "image/Models.h"
 #include "image/RadioImage.h"
 #include "image/Settings.h"
@@ -28,10 +29,6 @@
 namespace k900 {
 
 namespace {
-
-constexpr int kSignalingTypesByte = 147;
-constexpr int kOptionByte4 = 4;
-constexpr std::uint8_t kHeaderRefreshBit = 0x80;
 
 const char* const kTabTitles[CQV30DAView::kTabCount] = {
     "  Channel  ", "  Option1  ", "  Option2  ", "  Key Setting  ", "  DTMF  ", "  2-Tone  ", "  5-Tone  "};
@@ -144,11 +141,10 @@ void CQV30DAView::RefreshHeader()
     const std::string band = ModelBandText(model);
     if (!band.empty()) m_bandEdit->setText(QString::fromStdString(band));
 
-    const std::uint8_t types = image.ReadByte(kSignalingTypesByte);
-    for (int type = 0; type < 3; ++type) m_signalingBoxes[type]->setChecked(types & (1 << type));
+    for (int type = 0; type < 3; ++type) m_signalingBoxes[type]->setChecked(SignalingTypeOn(image, type));
 
     m_firmwareEdit->setText(QString::fromStdString(k900::FirmwareText(image.FirmwareCode())));
-    image.SetFlag(kOptionByte4, kHeaderRefreshBit, false);
+    ClearHeaderRefresh(image);
 }
 
 void CQV30DAView::SetDefaultsPages()
@@ -313,9 +309,8 @@ bool CQV30DAView::SaveDocument()
 void CQV30DAView::OnSignalingClicked(int type, bool checked)
 {
     CRadioImage& image = m_frame.Image();
-    const std::uint8_t bit = static_cast<std::uint8_t>(1 << type);
     if (checked) {
-        image.SetFlag(kSignalingTypesByte, bit, true);
+        SetSignalingType(image, type, true);
         return;
     }
     const QString question =
@@ -330,7 +325,7 @@ void CQV30DAView::OnSignalingClicked(int type, bool checked)
         if (UsesSignalingType(b >> 4, type)) image.WriteByte(flagsB, b & 0x0F);
     }
     if (IChannelPageLinks* channels = m_frame.ChannelPage()) channels->RefreshSignalingColumn();
-    image.SetFlag(kSignalingTypesByte, bit, false);
+    SetSignalingType(image, type, false);
 }
 
 void CQV30DAView::SelectTab(int index)

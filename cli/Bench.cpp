@@ -57,7 +57,7 @@ CBench::CBench(std::shared_ptr<CPgStore> store, std::shared_ptr<CBufferedStore> 
 {
     m_options.recording.store = m_outbox;
     m_options.recording.bench = m_options.name;
-    m_running.assign(m_options.ports.size(), nullptr);
+    m_runners.Open(m_options.ports.size());
     m_held.assign(m_options.ports.size(), TakenJob{});
 }
 
@@ -70,6 +70,7 @@ CBench::~CBench()
 void CBench::Start()
 {
     m_stop = false;
+    m_runners.Open(m_options.ports.size());
     for (std::size_t slot = 0; slot < m_options.ports.size(); ++slot) m_threads.emplace_back(&CBench::RunPort, this, slot);
     m_keeper = std::thread(&CBench::KeepLeases, this);
 }
@@ -92,8 +93,7 @@ void CBench::Stop()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stop = true;
-    for (CSessionRunner* runner : m_running)
-        if (runner) runner->RequestCancel();
+    m_runners.CancelAll();
     m_wake.notify_all();
 }
 
@@ -108,20 +108,6 @@ void CBench::Tell(std::size_t slot, const std::string& text)
 {
     std::lock_guard<std::mutex> lock(m_tellMutex);
     if (onStatus) onStatus(m_options.ports[slot], text);
-}
-
-template <typename F>
-auto CBench::Guarded(std::size_t slot, CSessionRunner& runner, F run)
-{
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_running[slot] = &runner;
-        if (m_stop) runner.RequestCancel();
-    }
-    auto result = run();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_running[slot] = nullptr;
-    return result;
 }
 
 // Renews the leases of the jobs being written, and sends what waits in the
@@ -151,7 +137,7 @@ bool CBench::WaitForRadio(std::size_t slot, bool present)
     while (!m_stop) {
         CRadioImage scratch;
         CSessionRunner probe(scratch, port);
-        const bool answered = Guarded(slot, probe, [&probe] { return probe.Run(CSessionRunner::Kind::Identify); }) ==
+        const bool answered = m_runners.Run(slot, probe, [&probe] { return probe.Run(CSessionRunner::Kind::Identify); }) ==
                               CSessionRunner::Result::Done;
         if (m_stop) return false;
         if (answered == present) return true;
@@ -188,7 +174,7 @@ void CBench::ServeRadio(std::size_t slot)
     reader.Session().SetObserver(&recorder);
     // The read's line waits until the store has said which radio it was.
     recorder.HoldNextEntry();
-    if (Guarded(slot, reader, [&reader] { return reader.Run(CSessionRunner::Kind::Read); }) !=
+    if (m_runners.Run(slot, reader, [&reader] { return reader.Run(CSessionRunner::Kind::Read); }) !=
         CSessionRunner::Result::Done) {
         if (const std::optional<LedgerEntry> entry = recorder.TakeHeldEntry()) recorder.AddToLedger(*entry);
         Tell(slot, "the radio could not be read; take it off and connect it again");
@@ -268,14 +254,14 @@ void CBench::ServeRadio(std::size_t slot)
             Tell(slot, jobName + ": " + phase + " " + std::to_string(answers) + "/" + std::to_string(planned));
     };
     Tell(slot, jobName + ": writing");
-    if (Guarded(slot, runner, [&runner] { return runner.Run(CSessionRunner::Kind::Write); }) !=
+    if (m_runners.Run(slot, runner, [&runner] { return runner.Run(CSessionRunner::Kind::Write); }) !=
         CSessionRunner::Result::Done) {
         release("the write did not end");
         return;
     }
     phase = "verifying";
     Tell(slot, jobName + ": verifying");
-    const VerifyResult verified = Guarded(slot, runner, [&] { return VerifyWrite(runner, image, recorder); });
+    const VerifyResult verified = m_runners.Run(slot, runner, [&] { return VerifyWrite(runner, image, recorder); });
     if (verified.read != CSessionRunner::Result::Done) {
         release("written, but the read back did not end");
         return;

@@ -7,6 +7,7 @@
 // records wait in the outbox.
 #pragma once
 
+#include "link/RunnerSlots.h"
 #include "store/Outbox.h"
 #include "store/PgStore.h"
 #include "store/SessionRecorder.h"
@@ -52,7 +53,6 @@ private:
     void RunPort(std::size_t slot);
     void ServeRadio(std::size_t slot);
     bool WaitForRadio(std::size_t slot, bool present);
-    template <typename F> auto Guarded(std::size_t slot, CSessionRunner& runner, F run);
     void Tell(std::size_t slot, const std::string& text);
     bool Sleep(int ms);
     void KeepLeases();
@@ -62,7 +62,7 @@ private:
     BenchOptions m_options;
     std::vector<std::thread> m_threads;
     std::thread m_keeper;
-    std::vector<CSessionRunner*> m_running;    // per slot, under m_mutex
+    CRunnerSlots m_runners;                    // Stop reaches the session of each slot
     std::vector<TakenJob> m_held;              // per slot: the job whose lease is kept; id 0: none
     std::vector<TakenJob> m_finishing;         // finished jobs whose records may still wait in the outbox
     std::atomic<bool> m_stop{false};

@@ -49,7 +49,7 @@ CFleetJob::CFleetJob(const CRadioImage& image, FleetOptions options, const CUnit
     : m_options(std::move(options)), m_units(units && !units->Empty() ? units : nullptr)
 {
     m_image.CopyIn(image.ImageData(), 0, 0, kImageSize);
-    m_running.assign(m_options.ports.size(), nullptr);
+    m_runners.Open(m_options.ports.size());
 }
 
 CFleetJob::~CFleetJob()
@@ -74,6 +74,7 @@ std::string CFleetJob::Problem() const
 void CFleetJob::Start()
 {
     m_stop = false;
+    m_runners.Open(m_options.ports.size());
     if (m_options.repeat) {
         m_threads.emplace_back(&CFleetJob::RunRepeat, this);
         return;
@@ -93,8 +94,7 @@ void CFleetJob::Stop()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stop = true;
-    for (CSessionRunner* runner : m_running)
-        if (runner) runner->RequestCancel();
+    m_runners.CancelAll();
     m_wake.notify_all();
 }
 
@@ -133,21 +133,6 @@ void CFleetJob::Problem(std::size_t slot, const std::string& text)
 {
     std::lock_guard<std::mutex> lock(m_tellMutex);
     if (onProblem) onProblem(slot, text);
-}
-
-template <typename F>
-auto CFleetJob::Guarded(std::size_t slot, CSessionRunner& runner, F run)
-{
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_running[slot] = &runner;
-        // A Stop that came before the runner was known still reaches it.
-        if (m_stop) runner.RequestCancel();
-    }
-    auto result = run();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_running[slot] = nullptr;
-    return result;
 }
 
 void CFleetJob::RunPort(std::size_t slot)
@@ -195,7 +180,7 @@ bool CFleetJob::WaitForRadio(std::size_t slot, bool present, const PortStatus& s
         CRadioImage scratch;
         CSessionRunner probe(scratch, port);
         const auto answered =
-            Guarded(slot, probe, [&probe] { return probe.Run(CSessionRunner::Kind::Identify); }) ==
+            m_runners.Run(slot, probe, [&probe] { return probe.Run(CSessionRunner::Kind::Identify); }) ==
             CSessionRunner::Result::Done;
         if (m_stop) return false;
         if (answered == present) return true;
@@ -255,7 +240,7 @@ RadioResult CFleetJob::Program(std::size_t slot, int radio, int row)
     };
     Tell(slot, status);
     const CSessionRunner::Result written =
-        Guarded(slot, runner, [&runner] { return runner.Run(CSessionRunner::Kind::Write); });
+        m_runners.Run(slot, runner, [&runner] { return runner.Run(CSessionRunner::Kind::Write); });
     result.model = ModelText(runner.Session().AnsweredModel());
     result.firmware = AnsweredFirmwareText(runner.Session().AnsweredFirmware());
     for (std::size_t at = 0; (at = error.find('\n', at)) != std::string::npos;) error.replace(at, 1, " ");
@@ -285,7 +270,7 @@ RadioResult CFleetJob::Program(std::size_t slot, int radio, int row)
     Tell(slot, status);
     error.clear();
     const VerifyResult verified =
-        Guarded(slot, runner, [&] { return VerifyWrite(runner, image, recorder); });
+        m_runners.Run(slot, runner, [&] { return VerifyWrite(runner, image, recorder); });
     if (verified.read != CSessionRunner::Result::Done) {
         result.details.push_back(verified.read == CSessionRunner::Result::Cancelled
                                      ? "written, not verified"

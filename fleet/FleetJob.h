@@ -11,6 +11,7 @@
 
 #include "UnitTable.h"
 #include "image/RadioImage.h"
+#include "link/RunnerSlots.h"
 #include "store/SessionRecorder.h"
 
 #include <atomic>
@@ -96,8 +97,6 @@ private:
     void RunRepeat();
     RadioResult Program(std::size_t slot, int radio, int row);
     bool WaitForRadio(std::size_t slot, bool present, const PortStatus& status);
-    // Runs a session of the slot where Stop reaches it.
-    template <typename F> auto Guarded(std::size_t slot, CSessionRunner& runner, F run);
     void Tell(std::size_t slot, const PortStatus& status);
     void Report(const RadioResult& result);
     void Problem(std::size_t slot, const std::string& text);
@@ -106,9 +105,9 @@ private:
     FleetOptions m_options;
     const CUnitTable* m_units;
     std::vector<std::thread> m_threads;
-    std::vector<CSessionRunner*> m_running;   // per slot, under m_mutex
+    CRunnerSlots m_runners;                   // Stop reaches the session of each slot
     std::atomic<bool> m_stop{false};
-    mutable std::mutex m_mutex;               // m_running, m_results
+    mutable std::mutex m_mutex;               // m_results
     std::condition_variable m_wake;           // Stop ends the waits between probes
     std::mutex m_tellMutex;                   // one callback at a time
     std::vector<RadioResult> m_results;

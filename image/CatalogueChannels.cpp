@@ -4,6 +4,7 @@
 #include "ChannelValues.h"
 #include "Firmware.h"
 #include "FiveToneFormats.h"
+#include "HeaderFields.h"
 #include "Models.h"
 #include "Printf.h"
 #include "RadioImage.h"
@@ -18,7 +19,6 @@ namespace k900 {
 
 namespace {
 
-constexpr int kSignalingTypesByte = 147;  // bits 0..2: DTMF, 2-Tone, 5-Tone
 
 // --- header ------------------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "RadioResponder.h"
 
 #include "image/ChannelCsv.h"
+#include "image/HeaderFields.h"
 
 #include <algorithm>
 #include <cassert>
@@ -37,14 +38,14 @@ void CRadioResponder::MakeNew(int model, std::uint8_t firmware)
     // what is read from it shows, exports and imports as any dealer's file.
     CRadioImage image;
     image.MakeNew(model);
-    image.WriteByte(kFirmwareByte, firmware);
+    SetFirmwareCode(image, firmware);
     std::string plan = "Group,Slot,Name,RX\n";
     for (int ch = 0; ch < 4; ++ch)
         plan += "1," + std::to_string(ch + 1) + ",CH " + std::to_string(ch + 1) + "," + (vhf ? "146.0" : "440.0") +
                 std::to_string(ch) + "000\n";
     [[maybe_unused]] const std::vector<CsvProblem> problems = ImportChannelsCsv(plan, image);
     assert(problems.empty());
-    image.WriteByte(kTotalChannelsByte, static_cast<std::uint8_t>(image.TotalCapacity()));
+    SetWrittenSlots(image, image.TotalCapacity());
     std::copy_n(image.ImageData(), kImageSize, memory.begin());
 
     const AlignmentDefaults& d = vhf ? kVhf : kUhf;

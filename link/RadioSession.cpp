@@ -2,6 +2,7 @@
 
 #include "PortAccess.h"
 #include "Trace.h"
+#include "image/HeaderFields.h"
 #include "image/ImageCheck.h"
 #include "image/Models.h"
 
@@ -38,11 +39,6 @@ constexpr int kAlignmentSettleMs = 2000;
 constexpr int kBarLeft = 12;
 constexpr int kBarRight = 330;
 
-// Image bytes a write clears before it starts.
-constexpr int kClearedBeforeWrite = 88;
-constexpr int kFlagsByte2 = 2;
-constexpr int kFlagsByte89 = 89;
-
 const char* const kConnectionError = "Please check COM port setting and the line condition.";
 const char* const kIncompleteWrite =
     "The transceiver now holds an incomplete configuration. Write the configuration again before using it.";
@@ -51,31 +47,11 @@ const char* const kIncompleteAlignment =
 
 }  // namespace
 
-namespace {
-
-void ClearBeforeWrite(CRadioImage& image)
-{
-    image.WriteByte(kClearedBeforeWrite, 0);
-    image.SetFlag(kFlagsByte2, 0x40, false);
-    image.SetFlag(kFlagsByte89, 0x01, false);
-    for (int g = 1; g <= kGroupCount; ++g) image.WriteByte(CRadioImage::GroupEntryOffset(g) + 2, 0);
-}
-
-// The channel slots the write sends, in the byte the radio reads them from.
-int SetWrittenSlots(CRadioImage& image)
-{
-    const int n = image.TotalCapacity() % 256;
-    image.WriteByte(kTotalChannelsByte, static_cast<std::uint8_t>(n));
-    return n;
-}
-
-}  // namespace
-
 void PrepareWriteImage(CRadioImage& image)
 {
     image.PrepareForWrite();
-    ClearBeforeWrite(image);
-    SetWrittenSlots(image);
+    ClearWriteMarks(image);
+    SetWrittenSlots(image, image.TotalCapacity() % 256);
 }
 
 int BlockCount(int first, int last)
@@ -563,7 +539,8 @@ void CRadioSession::ContinueIdentify()
     m_furthest = 0;
     m_timeouts = 0;
     m_kind = SessionKind::Write;
-    const int n = SetWrittenSlots(m_image);
+    SetWrittenSlots(m_image, m_image.TotalCapacity() % 256);
+    const int n = WrittenSlots(m_image);
     m_channelEnd = kChannelArea - 1 + kChannelRecordSize * n;
     m_planned = kWriteHeaderBlocks + kWriteTailBlocks + BlockCount(kChannelArea, m_channelEnd);
     TellSending(m_image.ImageData(), kImageSize, m_image.ModelCode());

@@ -1,5 +1,7 @@
 #include "WriteCheck.h"
 
+#include "image/HeaderFields.h"
+
 namespace k900 {
 
 namespace {
@@ -21,7 +23,7 @@ std::vector<Difference> CompareWritten(const CRadioImage& sent, const CRadioImag
     // the write did not send cannot differ.
     CRadioImage held;
     held.CopyIn(sent.ImageData(), 0, 0, kImageSize);
-    const int slots = sent.ReadByte(kTotalChannelsByte);
+    const int slots = WrittenSlots(sent);
     for (int offset = 0; offset < kImageSize; ++offset)
         if (WriteSends(offset, slots)) held.WriteByte(offset, radio.ReadByte(offset));
     return Compare(sent, held);

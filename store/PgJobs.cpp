@@ -134,9 +134,7 @@ bool CPgStore::RadioHistory(std::int64_t radio, std::vector<HistoryEntry>& histo
     const CPgResult rows = m_db->Exec(
         std::string(kVersions) +
             "SELECT coalesce(CASE WHEN s.result = 'ok' THEN v.version END, 0), s.bench, s.operator, "
-            "coalesce(s.job_id, 0), extract(epoch FROM s.time)::bigint, s.port, s.operation, s.model, s.firmware, "
-            "coalesce(s.sha256, ''), s.unit_line, s.unit::text, s.result, s.details::text "
-            "FROM s LEFT JOIN v ON v.sha256 = s.sha256 ORDER BY s.n",
+            "coalesce(s.job_id, 0), " + kLedgerColumns + " FROM s LEFT JOIN v ON v.sha256 = s.sha256 ORDER BY s.n",
         {std::to_string(radio)});
     if (!rows.Ok()) return error = rows.Error(), false;
     for (int r = 0; r < rows.Rows(); ++r) {
@@ -145,17 +143,7 @@ bool CPgStore::RadioHistory(std::int64_t radio, std::vector<HistoryEntry>& histo
         h.bench = rows.Text(r, 1);
         h.operatorName = rows.Text(r, 2);
         h.jobId = rows.Int(r, 3);
-        LedgerEntry& e = h.entry;
-        e.time = static_cast<std::time_t>(rows.Int(r, 4));
-        e.port = rows.Text(r, 5);
-        e.operation = rows.Text(r, 6);
-        e.model = rows.Text(r, 7);
-        e.firmware = rows.Text(r, 8);
-        e.sha256 = rows.Text(r, 9);
-        e.unitLine = static_cast<int>(rows.Int(r, 10));
-        e.unit = ParsePairsJson(rows.Text(r, 11));
-        e.result = rows.Text(r, 12);
-        e.details = ParseLinesJson(rows.Text(r, 13));
+        h.entry = LedgerEntryOfRow(rows, r, 4);
         history.push_back(std::move(h));
     }
     return true;

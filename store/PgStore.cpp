@@ -47,6 +47,26 @@ std::vector<std::string> ParseLinesJson(const std::string& text)
     return lines;
 }
 
+const char* const kLedgerColumns =
+    "extract(epoch FROM s.time)::bigint, s.port, s.operation, s.model, s.firmware, coalesce(s.sha256, ''), "
+    "s.unit_line, s.unit::text, s.result, s.details::text";
+
+LedgerEntry LedgerEntryOfRow(const CPgResult& rows, int row, int first)
+{
+    LedgerEntry e;
+    e.time = static_cast<std::time_t>(rows.Int(row, first));
+    e.port = rows.Text(row, first + 1);
+    e.operation = rows.Text(row, first + 2);
+    e.model = rows.Text(row, first + 3);
+    e.firmware = rows.Text(row, first + 4);
+    e.sha256 = rows.Text(row, first + 5);
+    e.unitLine = static_cast<int>(rows.Int(row, first + 6));
+    e.unit = ParsePairsJson(rows.Text(row, first + 7));
+    e.result = rows.Text(row, first + 8);
+    e.details = ParseLinesJson(rows.Text(row, first + 9));
+    return e;
+}
+
 std::string UnitKey(const UnitPairs& unit)
 {
     UnitPairs sorted = unit;
@@ -156,23 +176,15 @@ bool CPgStore::ReadLedger(const LedgerFilter& filter, std::vector<LedgerEntry>& 
     skipped = 0;
     if (!Ready(error)) return false;
     const CPgResult rows = m_db->Exec(
-        "SELECT extract(epoch FROM time)::bigint, port, operation, model, firmware, coalesce(sha256, ''), unit_line, "
-        "unit::text, result, details::text, bench FROM sessions WHERE time >= to_timestamp($1) AND ($2 = '' OR port = $2) "
-        "ORDER BY time, recorded, id",
+        std::string("SELECT ") + kLedgerColumns +
+            ", s.bench FROM sessions s WHERE s.time >= to_timestamp($1) AND ($2 = '' OR s.port = $2) "
+            "ORDER BY s.time, s.recorded, s.id",
         {std::to_string(static_cast<long long>(filter.since)), filter.port});
     if (!rows.Ok()) return error = rows.Error(), false;
     for (int r = 0; r < rows.Rows(); ++r) {
-        LedgerEntry e;
-        e.time = static_cast<std::time_t>(rows.Int(r, 0));
-        e.port = rows.Text(r, 10).empty() ? rows.Text(r, 1) : rows.Text(r, 10) + ":" + rows.Text(r, 1);
-        e.operation = rows.Text(r, 2);
-        e.model = rows.Text(r, 3);
-        e.firmware = rows.Text(r, 4);
-        e.sha256 = rows.Text(r, 5);
-        e.unitLine = static_cast<int>(rows.Int(r, 6));
-        e.unit = ParsePairsJson(rows.Text(r, 7));
-        e.result = rows.Text(r, 8);
-        e.details = ParseLinesJson(rows.Text(r, 9));
+        LedgerEntry e = LedgerEntryOfRow(rows, r, 0);
+        // One ledger for every bench: a port is named with its bench.
+        if (const std::string bench = rows.Text(r, 10); !bench.empty()) e.port = bench + ":" + e.port;
         entries.push_back(std::move(e));
     }
     return true;

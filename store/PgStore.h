@@ -89,6 +89,10 @@ std::string UnitKey(const UnitPairs& unit);
 UnitPairs ParsePairsJson(const std::string& text);
 std::vector<std::string> ParseLinesJson(const std::string& text);
 std::string UnitObjectJson(const UnitPairs& unit);
+// The columns of a session row (table alias s) that make a ledger entry, as
+// LedgerEntryOfRow reads them from column first on; the port is the bench's.
+extern const char* const kLedgerColumns;
+LedgerEntry LedgerEntryOfRow(const CPgResult& rows, int row, int first);
 std::string PutImageLocked(CPgConnection& db, const std::uint8_t* bytes, std::size_t size, const std::string& sha256);
 
 class CPgStore : public IRecordStore {
