@@ -25,6 +25,11 @@ function(k900_strict target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
   if(K900_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
+    # GCC 12 at -O3 warns of overlapping copies inside std::string's own
+    # inlined code (GCC bug 105651), not in ours: kept a warning, not an error.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-error=restrict)
+    endif()
   endif()
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
 endfunction()
