@@ -168,9 +168,9 @@ int JobAdd(const Args& args, CPgStore& store)
         if (units.radios[r] == 0) continue;
         RadioInfo radio;
         const std::string where = args.Value("--units") + ": row " + std::to_string(r + 1) + ": ";
-        if (!store.FindRadio(units.radios[r], radio, error)) {
+        if (const Lookup found = store.FindRadio(units.radios[r], radio, error); found != Lookup::Found) {
             PrintError(where + error + "; no job was added");
-            return kExitUnknownRadio;
+            return found == Lookup::Missing ? kExitUnknownRadio : kExitFailed;
         }
         if (!radio.model.empty() && radio.model != reference.model) {
             PrintError(where + "radio " + std::to_string(radio.id) + " is a " + radio.model + ", the reference " +
@@ -237,7 +237,8 @@ int RadioHistoryCommand(const Args& args, CPgStore& store)
     RadioInfo radio;
     std::vector<HistoryEntry> history;
     std::string error;
-    if (!store.FindRadio(id, radio, error)) {
+    if (const Lookup found = store.FindRadio(id, radio, error); found != Lookup::Found) {
+        if (found == Lookup::Failed) return StoreFailed(error);
         PrintError(error);
         return kExitUnknownRadio;
     }

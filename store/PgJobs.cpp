@@ -76,15 +76,15 @@ static RadioInfo RadioOfRow(const CPgResult& rows, int r)
     return radio;
 }
 
-bool CPgStore::FindRadio(std::int64_t id, RadioInfo& radio, std::string& error)
+Lookup CPgStore::FindRadio(std::int64_t id, RadioInfo& radio, std::string& error)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!Ready(error)) return false;
+    if (!Ready(error)) return Lookup::Failed;
     const CPgResult rows = m_db->Exec(std::string(kRadioColumns) + "WHERE r.id = $1", {std::to_string(id)});
-    if (!rows.Ok()) return error = rows.Error(), false;
-    if (rows.Rows() == 0) return error = "no radio " + std::to_string(id) + " in the store", false;
+    if (!rows.Ok()) return error = rows.Error(), Lookup::Failed;
+    if (rows.Rows() == 0) return error = "no radio " + std::to_string(id) + " in the store", Lookup::Missing;
     radio = RadioOfRow(rows, 0);
-    return true;
+    return Lookup::Found;
 }
 
 bool CPgStore::ListRadios(std::vector<RadioInfo>& radios, std::string& error, int limit)
@@ -149,20 +149,21 @@ bool CPgStore::RadioHistory(std::int64_t radio, std::vector<HistoryEntry>& histo
     return true;
 }
 
-bool CPgStore::RadioVersion(std::int64_t radio, int version, std::vector<std::uint8_t>& bytes, std::string& sha256,
-                            std::string& error)
+Lookup CPgStore::RadioVersion(std::int64_t radio, int version, std::vector<std::uint8_t>& bytes, std::string& sha256,
+                              std::string& error)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!Ready(error)) return false;
+    if (!Ready(error)) return Lookup::Failed;
     const CPgResult row = m_db->Exec(std::string(kVersions) +
                                          "SELECT v.sha256, i.bytes FROM v JOIN images i USING (sha256) WHERE v.version = $2",
                                      {std::to_string(radio), std::to_string(version)});
-    if (!row.Ok()) return error = row.Error(), false;
+    if (!row.Ok()) return error = row.Error(), Lookup::Failed;
     if (row.Rows() == 0)
-        return error = "radio " + std::to_string(radio) + " has no configuration " + std::to_string(version), false;
+        return error = "radio " + std::to_string(radio) + " has no configuration " + std::to_string(version),
+               Lookup::Missing;
     sha256 = row.Text(0, 0);
     bytes = row.Bytes(0, 1);
-    return true;
+    return Lookup::Found;
 }
 
 std::int64_t CPgStore::AddJob(std::int64_t referenceId, const std::string& imageSha256, std::int64_t radioId,

@@ -80,6 +80,9 @@ struct TakenJob {
     std::vector<std::uint8_t> image;   // the reference's (the unit values still to apply), or the one to restore
 };
 
+// What looking a row up found: a store that failed is no missing row.
+enum class Lookup { Found, Missing, Failed };
+
 // The schema this program knows; a store at a higher number is refused.
 int KnownSchemaVersion();
 
@@ -122,13 +125,13 @@ public:
     // The radio whose unit values are all among these; 0 when none.
     std::int64_t IdentifyRadio(const UnitPairs& values, std::string& error);
     std::int64_t AddRadio(const UnitPairs& unit, const std::string& model, std::string& error);
-    bool FindRadio(std::int64_t id, RadioInfo& radio, std::string& error);
+    Lookup FindRadio(std::int64_t id, RadioInfo& radio, std::string& error);
     bool ListRadios(std::vector<RadioInfo>& radios, std::string& error, int limit = 0);
     // By their id; a page of them, and the counts.
     bool ListRadios(const ListPage& page, std::vector<RadioInfo>& radios, ListCounts& counts, std::string& error);
     bool RadioHistory(std::int64_t radio, std::vector<HistoryEntry>& history, std::string& error);
     // The image of the radio's configuration number version.
-    bool RadioVersion(std::int64_t radio, int version, std::vector<std::uint8_t>& bytes, std::string& sha256,
+    Lookup RadioVersion(std::int64_t radio, int version, std::vector<std::uint8_t>& bytes, std::string& sha256,
                       std::string& error);
 
     // A job: the reference (or, referenceId 0, the image sha256) for the

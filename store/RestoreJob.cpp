@@ -7,12 +7,13 @@ RestoreJob AddRestoreJob(CPgStore& store, std::int64_t radio, int version, const
     RestoreJob result;
     RadioInfo info;
     std::vector<std::uint8_t> bytes;
-    if (!store.FindRadio(radio, info, result.error)) {
-        result.failure = RestoreFailure::UnknownRadio;
+    if (const Lookup found = store.FindRadio(radio, info, result.error); found != Lookup::Found) {
+        result.failure = found == Lookup::Missing ? RestoreFailure::UnknownRadio : RestoreFailure::Store;
         return result;
     }
-    if (!store.RadioVersion(radio, version, bytes, result.sha256, result.error)) {
-        result.failure = RestoreFailure::UnknownVersion;
+    if (const Lookup found = store.RadioVersion(radio, version, bytes, result.sha256, result.error);
+        found != Lookup::Found) {
+        result.failure = found == Lookup::Missing ? RestoreFailure::UnknownVersion : RestoreFailure::Store;
         return result;
     }
     // The image is in the store already: the history's versions are images it holds.

@@ -168,6 +168,15 @@ private slots:
         QVERIFY(test::CToolUnderTest::WriteFile(Path("othermodel.csv"), "radio\n1\n"));
         QProcessEnvironment wrongPassword = m_tool->Environment();
         wrongPassword.insert("PGPASSWORD", "wrong");
+        // A role that may see the schema but not the radios: its lookups fail
+        // in the store, which is no unknown radio.
+        QVERIFY(m_server.Sql(m_store, "DO $$BEGIN CREATE ROLE k900_peek LOGIN PASSWORD 'peek'; "
+                                      "EXCEPTION WHEN duplicate_object THEN NULL; END$$; "
+                                      "GRANT SELECT ON k900_schema TO k900_peek"));
+        const QString asPeek = m_store.left(m_store.indexOf("user=")) + "user=k900_peek " +
+                               m_store.mid(m_store.indexOf("dbname="));
+        QProcessEnvironment peekPassword = m_tool->Environment();
+        peekPassword.insert("PGPASSWORD", "peek");
 
         struct Case {
             const char* what;
@@ -184,6 +193,8 @@ private slots:
             {"newer schema", {"write", "--store", newer, "--port", port, Path("fleet.qvd")}, nullptr, 78, "newer program"},
             {"unknown radio", {"job", "add", Path("fleet.qvd"), "--units", Path("unknown.csv"), "--store", m_store}, nullptr, 67, "no radio 999"},
             {"other model", {"job", "add", Path("fleet.qvd"), "--units", Path("othermodel.csv"), "--store", m_store}, nullptr, 65, "is a QU30DB"},
+            {"history, store fails", {"radio", "history", "1", "--store", asPeek}, &peekPassword, 1, "permission denied"},
+            {"restore, store fails", {"radio", "restore", "1", "--version", "1", "--store", asPeek}, &peekPassword, 1, "permission denied"},
         };
         for (const Case& c : cases) {
             const test::ToolRun run = K900(c.args, c.env);

@@ -297,9 +297,9 @@ private slots:
         QCOMPARE(history[0].version, 1);
         QCOMPARE(history[1].version, 2);
         std::string sha;
-        QVERIFY(store->RadioVersion(fresh, 1, bytes, sha, error));
+        QVERIFY(store->RadioVersion(fresh, 1, bytes, sha, error) == Lookup::Found);
         QVERIFY(bytes == Image(3));
-        QVERIFY(!store->RadioVersion(fresh, 3, bytes, sha, error));
+        QVERIFY(store->RadioVersion(fresh, 3, bytes, sha, error) == Lookup::Missing);
     }
 
     // Long lists come a page at a time, or as far as a search on unit values
