@@ -172,7 +172,7 @@ bool CRadioSession::StartWrite()
     if (!Open()) return false;
     m_host.SetStatus("Writing...");
     m_host.SetLog("Start to write");
-    ClearBeforeWrite(m_image);
+    ClearWriteMarks(m_image);
     Begin(Op::Write, SessionKind::Identify, kAnswerTimer);
     SendFirstFrame();
     return true;
