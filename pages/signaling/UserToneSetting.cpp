@@ -35,8 +35,14 @@ std::vector<SettingBinding> UserToneBindings()
         {D::IDC_BETWEEN_SEQ, kBetweenSeq},
         {D::IDC_TOLERANCE, "user_tones.five_tone.tolerance"},
     };
-    for (int t = 0; t < kFiveToneDigitCount; ++t)
-        lines.push_back({D::IDC_FIRST_TONE + t, std::string("user_tones.five_tone.tone_") + "0123456789ABCDE"[t]});
+    // Each name is made in its line's own string: GCC 12 at -O2 takes a
+    // moved-in temporary for an overrun of the line (a false -Warray-bounds).
+    for (int t = 0; t < kFiveToneDigitCount; ++t) {
+        SettingBinding& line = lines.emplace_back();
+        line.control = D::IDC_FIRST_TONE + t;
+        line.setting = "user_tones.five_tone.tone_";
+        line.setting += "0123456789ABCDE"[t];
+    }
     return lines;
 }
 

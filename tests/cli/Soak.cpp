@@ -133,6 +133,10 @@ private:
             faults.lateMs[frame] = lateMs;
             break;
         case Fault::Gone:
+            // The radio falls silent at that frame itself, so the session
+            // cannot finish before the port is gone, however late this
+            // thread runs on a busy machine.
+            faults.unplugAfter = frame - 1;
             unplug = std::thread([&, frame] {
                 while (!sessionOver.load() && m_radio->responder.FramesReceived() < frame)
                     std::this_thread::sleep_for(std::chrono::milliseconds(1));
