@@ -194,6 +194,13 @@ bool CUnitTable::Apply(const CRadioImage& reference, std::size_t index, CRadioIm
                                                                  : "the model and firmware are the configuration's, not a unit's");
             return false;
         }
+        // The capacities lay the channel slots out one group after another:
+        // one changed alone would hand the later groups' channels and scan
+        // bits to other slots.
+        if (setting->area == SettingArea::Groups && setting->name.ends_with(".capacity")) {
+            error = where + "a group's capacity is the configuration's, not a unit's: change it in the configuration";
+            return false;
+        }
         if (const std::string reason = setting->write(out, row.values[c]); !reason.empty()) {
             error = where + reason;
             return false;

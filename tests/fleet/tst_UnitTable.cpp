@@ -139,6 +139,9 @@ private slots:
                  std::string("line 2: model: the model and firmware are the configuration's, not a unit's"));
         QCOMPARE(only("signaling_types\nDTMF\n"),
                  std::string("line 2: signaling_types: the signaling types are the configuration's, not a unit's"));
+        QCOMPARE(only("groups[0].capacity\n20\n"),
+                 std::string("line 2: groups[0].capacity: a group's capacity is the configuration's, not a unit's: "
+                             "change it in the configuration"));
         // A channel field of a slot that holds no channel is not in this configuration.
         QCOMPARE(only("groups[0].channels[5].name\nX\n"),
                  std::string("line 2: groups[0].channels[5].name: no such setting in this configuration"));

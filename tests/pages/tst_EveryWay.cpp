@@ -273,11 +273,21 @@ struct Leg {
     std::function<Outcome(Bench&, const Start&, const Batch&)> set;
 };
 
+// "groups[0].channels[0].rx" -> "groups[].channels[].rx".
+std::string Family(const std::string& name)
+{
+    std::string family;
+    for (const PathStep& step : SplitName(name))
+        family += step.key.empty() ? "[]" : (family.empty() ? "" : ".") + step.key;
+    return family;
+}
+
 // Settings that are no value of a unit: the units leg skips them.
 const std::map<std::string, std::string> kNotUnitValues = {
     {"model", "a unit's configuration has the model of the job's reference"},
     {"firmware", "a unit's configuration has the firmware of the job's reference"},
     {"signaling_types", "the signaling pages a configuration has are the job's, not a unit's"},
+    {"groups[].capacity", "the capacities lay out the channel slots of every group after them"},
 };
 
 // Every page loads the start; the controls take the values in catalogue
@@ -390,7 +400,8 @@ const Leg kLegs[] = {
     {"json", [](Bench&, const Setting&) { return std::string(); }, ThroughJson},
     {"units",
      [](Bench&, const Setting& s) {
-         const auto it = kNotUnitValues.find(s.name);
+         auto it = kNotUnitValues.find(s.name);
+         if (it == kNotUnitValues.end()) it = kNotUnitValues.find(Family(s.name));
          return it == kNotUnitValues.end() ? std::string() : it->second;
      },
      ThroughUnits},
@@ -401,8 +412,9 @@ const Leg kLegs[] = {
 // does fails the test, and its line goes). The batches hold them alone.
 const std::map<std::pair<std::string, std::string>, const char*> kKnownDisagreements = {
     {{"groups[0].capacity", "*"},
-     "a units row that changes a group's capacity leaves the scan-list bits of the channels in the groups after it "
-     "where they were, so that they fall to other channels; a JSON import moves them with their channels"},
+     "a capacity stored alone through its row (the group table binds no page yet) leaves the channels and scan-list "
+     "bits of the groups after it where they were, so that they fall to other slots; a JSON import moves them with "
+     "their channels (a units row refuses a capacity)"},
     {{"keys.rotary_selector", "Channel Selection"},
      "the page refuses a rotary selector that clashes with the stored keys (a new configuration's UP and DOWN "
      "step channels); the catalogue checks the clash only when a key is stored, so an import that leaves the keys "
@@ -424,13 +436,6 @@ bool KnownDisagreement(const Entry& e)
 
 // --- the values ----------------------------------------------------------------
 
-// "groups[0].channels[0].rx" -> "groups[].channels[].rx".
-std::string Family(const std::string& name)
-{
-    std::string family;
-    for (const PathStep& step : SplitName(name)) family += step.key.empty() ? "[]" : "." + step.key;
-    return family;
-}
 
 // Whether the row stores the value onto the image and reads it back as given.
 bool TakesAsGiven(const Setting& s, CRadioImage& image, const std::string& value)
