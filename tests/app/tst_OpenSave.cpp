@@ -11,18 +11,23 @@
 #include "app/QV30DAView.h"
 #include "app/ReportCommands.h"
 #include "app/Resource.h"
+#include "image/ChannelFields.h"
 #include "image/ConfigText.h"
 #include "image/KeySettings.h"
 #include "image/Models.h"
 #include "image/RadioImage.h"
+#include "image/SettingFields.h"
+#include "image/Settings.h"
+#include "image/SignalingLayout.h"
 #include "image/SystemOptions.h"
 #include "image/ToneTables.h"
-#include "pages/channels/ChannelDlg.h"
 #include "image/TwoToneCodes.h"
+#include "pages/channels/ChannelDlg.h"
 #include "report/ConfigurationReport.h"
 #include "tests/fixtures/MainFrameUnderTest.h"
 #include "tests/fixtures/RecordingCanvas.h"
 #include "tests/fixtures/ScriptedUi.h"
+#include "tests/fixtures/SettingPlaces.h"
 #include "tests/fixtures/TestFiles.h"
 #include "ui/MSFlexGrid.h"
 
@@ -37,56 +42,90 @@ using namespace k900::test;
 
 namespace {
 
-// Bits that Save clears in a byte the page writes whole.
+// Parts of the file's layout that belong to no setting.
+constexpr int kCopiedHeader = 2;  // bytes 2..9, copied to kHeaderCopy
+constexpr int kCopiedHeaderBytes = 8;
+constexpr int kScanListBytes = 32;   // one bit a slot, copied to kScanListCopy
+constexpr int kWriteMarkByte = 88;   // a mark a radio leaves; a write clears it
+constexpr int kGroupEntrySpare = 2;  // the byte of a group entry between its counts and its name
+
+// Runs of bytes that the pages do not edit: the firmware code, the radio's
+// mark, the total of slots, the gaps of the layout and its tail. The files
+// hold any values there, which must come back.
+const std::pair<int, int> kUneditedBytes[] = {{kFirmwareByte, kFirmwareByte},
+                                              {kWriteMarkByte, kWriteMarkByte},
+                                              {kTotalChannelsByte, kTotalChannelsByte},
+                                              {90, 105},
+                                              {139, 144},
+                                              {148, 158},
+                                              {7926, 8191},
+                                              {8232, 8239},
+                                              {8241, 8447},
+                                              {8572, 8576},
+                                              {8579, 8703},
+                                              {8764, 9599}};
+
+// Bits that Save clears in a byte the page writes whole, in the byte of the
+// setting named (of a list, in the actions byte of each of its entries).
 struct ClearedBits {
-    int offset;
-    int count;   // entries of a list
-    int stride;  // bytes between entries
+    const char* setting;  // a setting of the byte, or a code list
+    int count;            // entries of a list; 1 for a setting
     std::uint8_t bits;
     const char* why;
 };
 
 const ClearedBits kClearedBits[] = {
-    {4, 1, 0, 0x80, "cleared by every header refresh"},
-    {10, 1, 0, 0xC0, "Option2 writes the byte from its display and turn-off settings"},
-    {30, 1, 0, 0xE0, "Option1 writes the byte from its emergency settings"},
-    {50, 1, 0, 0xF8, "Option1 writes the byte from its scan settings; the priority-group bit is set only "
-                     "when a priority group is chosen"},
-    {122, 1, 0, 0xC0, "Key Setting writes the byte from rotary, keypad and monitor"},
-    {146, 1, 0, 0xF0, "beep control bits 4-7 are written 0"},
-    {6712, 1, 0, 0xF0, "DTMF Selcall Action bits 4-7 are written 0"},
-    {6912 + 24, 8, 25, 0xC8, "DTMF RX actions: bits 3, 6, 7 are written 0"},
-    {7251 + 22, 3, 23, 0xC8, "2-tone RX actions: bits 3, 6, 7 are written 0"},
-    {8240, 1, 0, 0xF8, "2-tone single-tone flags: bits 3-7 are written 0"},
-    {7320, 1, 0, 0xFC, "5-tone flags: bits 2-7 are written 0"},
-    {7321, 1, 0, 0xF0, "5-tone Selcall Action bits 4-7 are written 0"},
-    {7533 + 12, 24, 13, 0xC8, "5-tone RX actions: bits 3, 6, 7 are written 0"},
+    {"option1.beep", 1, 0x80, "cleared by every header refresh"},
+    {"option2.channel_display", 1, 0xC0, "Option2 writes the byte from its display and turn-off settings"},
+    {"option1.emergency_effect", 1, 0xE0, "Option1 writes the byte from its emergency settings"},
+    {"option1.scan_range", 1, 0xF8,
+     "Option1 writes the byte from its scan settings; the priority-group bit is set "
+     "only when a priority group is chosen"},
+    {"keys.rotary_selector", 1, 0xC0, "Key Setting writes the byte from rotary, keypad and monitor"},
+    {"option2.power_on_beep", 1, 0xF0, "beep control bits 4-7 are written 0"},
+    {"dtmf.led_blinking", 1, 0xF0, "DTMF Selcall Action bits 4-7 are written 0"},
+    {"dtmf.rx_codes", kDtmfCodeCount, 0xC8, "DTMF RX actions: bits 3, 6, 7 are written 0"},
+    {"two_tone.rx_codes", kTwoToneRxCount, 0xC8, "2-tone RX actions: bits 3, 6, 7 are written 0"},
+    {"two_tone.rx_codes.s.single_tone", 1, 0xF8, "2-tone single-tone flags: bits 3-7 are written 0"},
+    {"five_tone.signaling_operation", 1, 0xFC, "5-tone flags: bits 2-7 are written 0"},
+    {"five_tone.led_blinking", 1, 0xF0, "5-tone Selcall Action bits 4-7 are written 0"},
+    {"five_tone.rx_codes", kFiveToneRxCount, 0xC8, "5-tone RX actions: bits 3, 6, 7 are written 0"},
 };
 
+std::string ClearedByte(const ClearedBits& c, int entry)
+{
+    return c.count == 1 ? std::string(c.setting) : CodeEntry(c.setting, entry) + "led";
+}
+
 // What Save gives back for a file: the file itself but for the bits above,
-// the copies of bytes 2..9 and 56..87 refreshed at 8192..8231, and the
-// empty 2-tone rows, which the page writes back with both frequency fields
-// empty (FF FF FF) where a new image has only the first one so. The periods
-// of the 2-tone RX tones and of the turn-off code are recomputed from their
+// the copies of bytes 2..9 and of the scan list refreshed, and the empty
+// 2-tone rows, which the page writes back with both frequency fields empty
+// (FF FF FF) where a new image has only the first one so. The periods of the
+// 2-tone RX tones and of the turn-off code are recomputed from their
 // frequencies too; the files hold them as computed, and a single 2-tone RX
 // tone holds its duration halved as the page halves it.
 QByteArray Recomputed(QByteArray file)
 {
     for (const ClearedBits& c : kClearedBits)
-        for (int n = 0; n < c.count; ++n) file[c.offset + n * c.stride] &= char(~c.bits);
-    file.replace(8192, 8, file.mid(2, 8));
-    file.replace(8200, 32, file.mid(56, 32));
-    for (int row = 0; row < 8 + 3; ++row) {
-        const bool rx = row >= 8;
-        const int entry = rx ? 7251 + 23 * (row - 8) : 7115 + 17 * row;
-        if (file.mid(entry + (rx ? 14 : 9), 8) == QByteArray(8, '\0')) file.replace(entry + (rx ? 5 : 3), 3, "\xFF\xFF\xFF");
+        for (int n = 0; n < c.count; ++n) file[At(ClearedByte(c, n))] &= char(~c.bits);
+    file.replace(kHeaderCopy, kCopiedHeaderBytes, file.mid(kCopiedHeader, kCopiedHeaderBytes));
+    file.replace(kScanListCopy, kScanListBytes, file.mid(kScanListBitmap, kScanListBytes));
+    for (int row = 0; row < kTwoToneTxCount + kTwoToneRxCount; ++row) {
+        const bool rx = row >= kTwoToneTxCount;
+        const std::string entry =
+            rx ? CodeEntry("two_tone.rx_codes", row - kTwoToneTxCount) : CodeEntry("two_tone.tx_codes", row);
+        const int textWidth = SettingWidth(entry + "text");
+        if (file.mid(At(entry + "text"), textWidth) == QByteArray(textWidth, '\0'))
+            file.replace(At(entry + "freq2"), kTwoToneFrequencyDigits / 2, "\xFF\xFF\xFF");
     }
     return file;
 }
 
 // Builds a legal configuration of one model. A full one uses all 255 slots
 // and every code list entry and takes the last item of every list; a sparse
-// one leaves gaps everywhere and draws the list items.
+// one leaves gaps everywhere and draws the list items. Each setting is set by
+// its name; a byte that holds several one-bit settings is drawn whole and
+// each of them takes its bit of it.
 class CFileMaker {
 public:
     CFileMaker(int model, bool full) : m_model(model), m_full(full), m_rng(static_cast<quint32>(model * 2 + full)) {}
@@ -94,9 +133,7 @@ public:
     QByteArray Make()
     {
         m_img.MakeNew(m_model);
-        for (int o : {0, 88, 159}) Put(o, Any());
-        for (auto [first, last] : {std::pair{90, 105}, {139, 144}, {148, 158}, {7926, 8191}, {8232, 8239},
-                                   {8241, 8447}, {8572, 8576}, {8579, 8703}, {8764, 9599}})
+        for (auto [first, last] : kUneditedBytes)
             for (int o = first; o <= last; ++o) Put(o, Any());
         Channels();
         Options();
@@ -135,17 +172,53 @@ private:
     }
     int Pick(const std::vector<int>& channels) { return channels.empty() || !Coin() ? 0 : channels[m_rng.bounded(int(channels.size()))]; }
 
+    // The number a setting's bits hold, as the pages keep it.
+    void Set(const std::string& name, int value) { WriteSettingField(m_img, name, value); }
+    // A list setting at one of its items: the last in a full file.
+    void SetItem(const std::string& name) { Set(name, Item(int(SettingChoices(name, m_model).size()) - 1)); }
+    // One-bit settings of a byte, each at its bit of `drawn`.
+    void Flags(int drawn, std::initializer_list<const char*> names)
+    {
+        for (const char* name : names) Set(name, (drawn & BitsOf(name).mask) != 0);
+    }
+    void SetBits(OwnedBits bits, bool on)
+    {
+        const int keep = m_img.ReadByte(bits.offset) & ~bits.mask;
+        Put(bits.offset, on ? keep | bits.mask : keep);
+    }
+    // Bits of a setting's byte that no setting owns, set.
+    void Spare(const std::string& beside, std::uint8_t bits) { SetBits({At(beside), bits}, true); }
+    // A setting's value as its page would store it.
+    void Write(const std::string& name, const std::string& text)
+    {
+        const std::string refused = WriteSetting(m_img, name, text);
+        if (!refused.empty()) qFatal("%s: %s", name.c_str(), refused.c_str());
+    }
+    // A text field with any bytes, also those a page would refuse.
+    void WriteText(const std::string& name, const std::string& text)
+    {
+        m_img.WriteText(At(name), text, SettingWidth(name));
+    }
+    void WriteDtmf(const std::string& name, const std::string& digits)
+    {
+        m_img.WriteDtmfDigits(At(name), digits, SettingWidth(name));
+    }
+    void SetFlags(int groupIndex, int c, int drawn, std::initializer_list<RecordBits> fields)
+    {
+        for (RecordBits field : fields) WriteRecordBits(m_img, groupIndex, c, field, (drawn & field.mask) != 0);
+    }
+
     void Channels()
     {
         // Groups with gaps between them: 3, 7, 12 and 16 next to group 1.
         const int groups[] = {1, 3, 7, 12, 16};
-        int left = 255;
+        int left = kChannelSlots;
         for (int group : groups) {
             const int capacity = m_full ? (group == 16 ? left : 40 + group) : int(m_rng.bounded(1, 20));
             left -= capacity;
             m_img.SetGroupCapacity(group, capacity);
             m_img.WriteGroupName(group, Text(8, true));
-            Put(CRadioImage::GroupEntryOffset(group) + 2, Any());
+            Put(CRadioImage::GroupEntryOffset(group) + kGroupEntrySpare, Any());
             int used = 0;
             for (int c = 0; c < capacity; ++c) {
                 if (!m_full && c != capacity - 1 && Coin()) continue;
@@ -154,13 +227,14 @@ private:
             }
             m_img.SetGroupUsed(group, used);
         }
-        for (int o = 336 + 25 * (255 - left); o < 336 + 25 * 255; ++o) Put(o, Any());  // leftovers past the groups
-        for (int o = 56; o <= 87; ++o) Put(o, Any());
+        // The slots left past the groups hold anything.
+        for (int o = kChannelArea + kChannelRecordSize * (kChannelSlots - left); o <= kChannelAreaEnd; ++o)
+            Put(o, Any());
+        for (int o = kScanListBitmap; o < kScanListBitmap + kScanListBytes; ++o) Put(o, Any());
     }
 
     void Channel(int groupIndex, int c)
     {
-        const int rec = m_img.ChannelRecordOffset(groupIndex, c);
         Band band;
         ModelBand(m_model, band);
         // A multiple of 6.25 or 5 kHz in the band, with its step code.
@@ -171,54 +245,81 @@ private:
         m_img.WriteFrequency(groupIndex, c, true, digits);
         if (Coin()) m_img.WriteFrequency(groupIndex, c, false, digits);
         const int stepCode = hz % 6250 == 0 ? 0 : 1;
-        Put(rec + 8, stepCode << 4 | stepCode);
-        Put(rec + 9, Upto(214));
-        Put(rec + 10, Upto(214));
-        int flags = Any();
-        if (IsNarrowModel(m_model)) flags |= 0x08;
-        else if (!HasMediumPower(m_model)) flags &= ~0x08;
-        Put(rec + 11, flags);
-        Put(rec + 12, Upto(14) << 4 | Upto(15));
-        m_img.WriteText(rec + 13, Text(8), 8);
-        m_img.WritePackedDigits(rec + 21, Digits(8, "0123456789"), 8, false);
+        WriteRecordBits(m_img, groupIndex, c, kRxStepBits, stepCode);
+        WriteRecordBits(m_img, groupIndex, c, kTxStepBits, stepCode);
+        WriteRecordBits(m_img, groupIndex, c, kRxToneBits, Upto(214));
+        WriteRecordBits(m_img, groupIndex, c, kTxToneBits, Upto(214));
+        SetFlags(groupIndex, c, Any(),
+                 {kLowPowerBits, kRxInvertedBits, kTxInvertedBits, kLookbackBits, kModelBits, kBcloBits, kMIdleBits,
+                  kScrBits});
+        if (IsNarrowModel(m_model)) WriteRecordBits(m_img, groupIndex, c, kModelBits, 1);
+        else if (!HasMediumPower(m_model)) WriteRecordBits(m_img, groupIndex, c, kModelBits, 0);
+        WriteRecordBits(m_img, groupIndex, c, kSignalingBits, Upto(14));
+        SetFlags(groupIndex, c, Upto(15), {kNarrowBits, kSuperGroupBits, kGroupCallBits, kIndividualBits});
+        m_img.WriteText(m_img.ChannelRecordOffset(groupIndex, c) + kRecName, Text(kNameWidth), kNameWidth);
+        WriteChannelId(m_img, groupIndex, c, Digits(kChannelIdDigits, "0123456789"));
         const int global = m_img.GlobalChannelNumber(groupIndex + 1, c) + 1;
         m_programmed.push_back(global);
-        if (!(flags & 0x10)) m_noLookback.push_back(global);
+        if (!ReadRecordBits(m_img, groupIndex, c, kLookbackBits)) m_noLookback.push_back(global);
     }
 
     void Options()
     {
         const std::string logo = Text(8, true);
-        m_img.WriteText(15, logo, 8);
+        WriteText("option1.start_logo", logo);
         m_img.WriteHeaderText(Digits(4, "0123456789"));
-        Put(2, 0xFF);  // more than one group, start logo present, and every other bit
-        Put(3, m_full ? 0xFF : Any());
-        Put(4, Upto(1) | Item(2) << 1 | Item(2) << 3 | Upto(3) << 5 | 0x80);
-        const std::pair<int, int> lists[] = {{5, 3},    {6, 8},   {7, 59},  {8, 3},   {9, 7},   {23, 195},
-                                             {24, 195}, {25, 99}, {26, 59}, {27, 59}, {28, 19}, {31, 255},
-                                             {51, 59},  {52, 19}, {53, 9},  {54, 59}, {55, 59}};
-        for (auto [offset, last] : lists) Put(offset, Item(last));
-        Put(10, Item(3) | Item(7) << 2 | (IsNarrowModel(m_model) && Coin() ? 0x20 : 0) | 0xC0);
-        Put(29, Pick(m_programmed));
-        Put(30, Upto(3) | Item(7) << 2 | 0xE0);
-        Put(32, Item(11) << 4 | Item(11));
-        m_img.WriteDtmfDigits(33, Digits(16, "0123456789*#ABCD"), 16);
+        // More than one group, start logo present, and every other bit.
+        PutByteOf(m_img, "option1.password_on", 0xFF);
+        Flags(m_full ? 0xFF : Any(),
+              {"option1.tot_warning", "option1.penalty_timer", "option2.lone_worker", "option2.ptt_id_position",
+               "option2.turn_off_code", "option2.tx_delay", "option2.roger_beep", "option2.clear_to_talk"});
+        Set("option1.beep", Upto(1));
+        SetItem("option1.backlight");
+        SetItem("option1.vox");
+        Flags(Upto(3) << 5, {"option1.tot", "option1.compander"});
+        Spare("option1.beep", 0x80);
+        for (const char* list :
+             {"option1.mic_sense", "option1.squelch", "option1.backlight_duration", "option1.vox_level",
+              "option1.vox_delay", "option2.save_on_time", "option2.save_off_time", "option2.save_delay_time",
+              "option1.tot_time", "option1.penalty_time", "option2.clear_time", "option1.cycle", "option1.scan_speed",
+              "option1.scan_delay", "option1.lookback_time", "option2.check_interval", "option2.warning_duration"})
+            SetItem(list);
+        SetItem("option2.channel_display");
+        SetItem("option2.group_name_length");
+        SetBits(BitsOf("option2.turn_off_code", 1), IsNarrowModel(m_model) && Coin());  // "User"
+        Spare("option2.channel_display", 0xC0);
+        Set("option1.emergency_channel", Pick(m_programmed));
+        Flags(Upto(3), {"option1.emergency_effect", "option1.emergency_type"});
+        SetItem("option1.alert_beeps");
+        Spare("option1.emergency_effect", 0xE0);
+        SetItem("option1.rx_time");
+        SetItem("option1.tx_time");
+        WriteDtmf("option1.emergency_id", Digits(16, "0123456789*#ABCD"));
         const int priority = Pick(m_noLookback);
-        Put(49, priority);
-        Put(50, Upto(7) | (priority ? 0x08 : 0) | 0xF0);
-        Put(89, m_full ? 0xFF : Any());
-        Put(145, Any());
-        m_img.WriteDtmfDigits(7910, Digits(16, "0123456789*#ABCD"), 16);
+        Set("option1.priority_channel", priority);
+        Flags(Upto(7), {"option1.scan_range", "option1.tx_channel_p", "option1.tx_channel_n"});
+        SetBits({At("option1.scan_range"), kPriorityGroupChosenBit}, priority != 0);
+        Spare("option1.scan_range", 0xF0);
+        // PTT ID, 2-tone code squelch and bits no setting owns.
+        PutByteOf(m_img, "option1.ptt_id", m_full ? 0xFF : Any());
+        Flags(Any(), {"option1.user_set_mode.beep", "option1.user_set_mode.backlight", "option1.user_set_mode.vox",
+                      "option1.user_set_mode.tot", "option1.user_set_mode.squelch", "option1.user_set_mode.mic_sense",
+                      "option1.user_set_mode.compander", "option1.user_set_mode.ptt_id"});
+        WriteDtmf("option1.lone_worker_id", Digits(16, "0123456789*#ABCD"));
 
         const int pttCode = m_full ? 14 : Coin() ? 1 : int(m_rng.bounded(3, 15));
-        Put(147, pttCode << 3 | 0x07);
-        if (pttCode == 1) m_img.WriteDtmfDigits(106, Digits(16, "0123456789*#ABCD"), 16);
-        else m_img.WritePackedDigits(106, Digits(16, "0123456789ABCDE"), 16, false);
-        for (int r = 0; r < 4; ++r) Put(135 + r, Pick(m_programmed));
-        Put(146, Upto(15) | 0xF0);
+        Set("option2.ptt_id_type", pttCode);
+        Set("signaling_types", 0x07);
+        const int pttDigits = SettingWidth("option2.ptt_id");
+        if (pttCode == 1) WriteDtmf("option2.ptt_id", Digits(pttDigits, "0123456789*#ABCD"));
+        else m_img.WritePackedDigits(At("option2.ptt_id"), Digits(pttDigits, "0123456789ABCDE"), pttDigits, false);
+        for (int r = 0; r < kMemoryChannelCount; ++r)
+            Set("option2.memory_channels[" + std::to_string(r) + "]", Pick(m_programmed));
+        Flags(Upto(15),
+              {"option2.power_on_beep", "option2.key_event_beep", "option2.warning_beep", "option2.error_beep"});
+        Spare("option2.power_on_beep", 0xF0);
         const int tenths = 1000 + Upto(1500);  // 100.0 .. 250.0 Hz
-        m_img.WritePackedDigits(8508, std::to_string(tenths + 10000).substr(1), 4, false);
-        m_img.WriteWord(8570, TurnOffPeriod(std::to_string(tenths / 10) + "." + std::to_string(tenths % 10)));
+        Write("option2.turn_off_frequency", std::to_string(tenths / 10) + "." + std::to_string(tenths % 10));
     }
 
     void Keys()
@@ -227,109 +328,139 @@ private:
             for (;;) {
                 const int c = kKeyFunctions[m_rng.bounded(kKeyFunctionCount)].code;
                 if (c == kKeySubToneCodeList && !HasMediumPower(m_model)) continue;  // QV30DB and QU30DB only
-                if (key >= 4 && c == 20) continue;                                   // no scan on UP and DOWN
-                if (longKey && (c == 4 || c == 5 || c == 7 || c == 8)) continue;
+                if (key >= 4 && c == kKeyScan) continue;                             // no scan on UP and DOWN
+                if (longKey && UpDown(c)) continue;
                 return c;
             }
         };
+        static const char* const kKeys[kProgrammableKeyCount] = {"p0", "p1", "p2", "p3", "up", "down"};
         bool channelKeys = false, groupKeys = false;
         for (int key = 0; key < kProgrammableKeyCount; ++key) {
             const int shortCode = code(false, key);
-            const bool upDown = shortCode == 4 || shortCode == 5 || shortCode == 7 || shortCode == 8;
-            channelKeys |= shortCode == 4 || shortCode == 5;
-            groupKeys |= shortCode == 7 || shortCode == 8;
-            Put(kKeyCodeBytes + 2 * key, shortCode);
-            Put(kKeyCodeBytes + 2 * key + 1, upDown ? 0 : code(true, key));
+            channelKeys |= shortCode == kKeyChannelDown || shortCode == kKeyChannelUp;
+            groupKeys |= shortCode == kKeyGroupDown || shortCode == kKeyGroupUp;
+            const std::string name = std::string("keys.") + kKeys[key];
+            Set(name + ".short", shortCode);
+            Set(name + ".long", UpDown(shortCode) ? kKeyNone : code(true, key));
         }
         const int rotary = channelKeys ? (groupKeys ? 0 : 1) : groupKeys ? 2 : Item(2);
-        Put(kKeyGeneralByte, rotary | Item(6) << 2 | Upto(1) << 5 | 0xC0);
+        Set("keys.rotary_selector", rotary);
+        SetItem("keys.keypad");
+        Set("keys.monitor", Upto(1));
+        Spare("keys.rotary_selector", 0xC0);
+    }
+    static bool UpDown(int code)
+    {
+        return code == kKeyChannelDown || code == kKeyChannelUp || code == kKeyGroupDown || code == kKeyGroupUp;
     }
 
     // Actions of an RX code: LED, Icon, Alert, Stun or Revive, and the bits no
     // setting owns.
-    int Actions()
+    void Actions(const std::string& entry)
     {
         const int stunOrRevive = Upto(2);
-        return Upto(7) | (stunOrRevive == 1 ? 0x10 : stunOrRevive == 2 ? 0x20 : 0) | 0xC8;
+        Flags(Upto(7), {"led", "icon", "alert"}, entry);
+        Set(entry + "stun", stunOrRevive == 1);
+        Set(entry + "revive", stunOrRevive == 2);
+        Spare(entry + "led", 0xC8);
+    }
+    void Flags(int drawn, std::initializer_list<const char*> keys, const std::string& entry)
+    {
+        for (const char* key : keys) Set(entry + key, (drawn & BitsOf(entry + key).mask) != 0);
     }
 
     void Signaling()
     {
-        Put(6711, Upto(7) | Item(16) << 3);
-        Put(6712, Upto(15) | 0xF0);
-        for (auto [offset, last] : {std::pair{6713, 20}, {6714, 20}, {6715, 25}, {6716, 25}, {6717, 25}, {6718, 255},
-                                    {6719, 255}, {7112, 20}, {7113, 255}, {7114, 255}, {7322, 20}, {7323, 255},
-                                    {7324, 255}, {7909, 12}, {8578, 20}})
-            Put(offset, Item(last));
-        for (int k = 0; k < 16; ++k) {
-            const bool rx = k >= 8;
-            const int entry = rx ? 6912 + 25 * (k - 8) : 6720 + 24 * k;
+        Flags(Upto(7), {"dtmf.side_tone", "dtmf.transponder", "dtmf.signaling_operation"});
+        SetItem("option1.channel_scan_no");
+        Flags(Upto(15), {"dtmf.led_blinking", "dtmf.icon_blinking", "dtmf.alert_tone", "dtmf.code_squelch"});
+        Spare("dtmf.led_blinking", 0xF0);
+        for (const char* list :
+             {"dtmf.first_tone_delay", "dtmf.first_tone_time", "dtmf.tx_hold_time", "dtmf.mark_time", "dtmf.space_time",
+              "dtmf.auto_reset_time", "dtmf.remind_time", "two_tone.first_tone_delay", "two_tone.auto_reset_time",
+              "two_tone.remind_time", "five_tone.first_tone_delay", "five_tone.auto_reset_time",
+              "five_tone.remind_time", "five_tone.auto_open", "five_tone.first_tone_time"})
+            SetItem(list);
+        for (int k = 0; k < 2 * kDtmfCodeCount; ++k) {
+            const bool rx = k >= kDtmfCodeCount;
+            const std::string entry =
+                rx ? CodeEntry("dtmf.rx_codes", k - kDtmfCodeCount) : CodeEntry("dtmf.tx_codes", k);
             if (!m_full && Coin()) continue;
-            m_img.WriteDtmfDigits(entry, Digits(16, "0123456789*#ABCD"), 16);
-            m_img.WriteText(entry + 16, Text(8), 8);
-            if (rx) Put(entry + 24, Actions());
+            WriteDtmf(entry + "code", Digits(16, "0123456789*#ABCD"));
+            WriteText(entry + "text", Text(8));
+            if (rx) Actions(entry);
         }
 
         auto tone = [&] { return QString::number((2885 + Upto(31060 - 2885)) / 10.0, 'f', 1).toStdString(); };
-        for (int k = 0; k < 8; ++k) {
-            const int entry = 7115 + 17 * k;
+        for (int k = 0; k < kTwoToneTxCount; ++k) {
+            const std::string entry = CodeEntry("two_tone.tx_codes", k);
             if (!m_full && Coin()) continue;
             const bool two = Coin();
-            m_img.WritePackedDigits(entry, tone(), 6, true);
-            m_img.WritePackedDigits(entry + 3, two ? tone() : std::string(), 6, true);
-            Put(entry + 6, Upto(99));
-            Put(entry + 7, two ? Upto(99) : 0);
-            Put(entry + 8, two ? Upto(10) : 0);
-            m_img.WriteText(entry + 9, Text(8, true), 8);
+            Write(entry + "freq1", tone());
+            Write(entry + "freq2", two ? tone() : std::string());
+            Set(entry + "dur1", Upto(99));
+            Set(entry + "dur2", two ? Upto(99) : 0);
+            Set(entry + "gap", two ? Upto(10) : 0);
+            WriteText(entry + "text", Text(8, true));
         }
-        int single = 0;
-        for (int k = 0; k < 3; ++k) {
-            const int entry = 7251 + 23 * k;
+        bool single[kTwoToneRxCount] = {};
+        for (int k = 0; k < kTwoToneRxCount; ++k) {
+            const std::string entry = CodeEntry("two_tone.rx_codes", k);
             if (!m_full && Coin()) continue;
             const std::string f1 = tone(), f2 = Coin() ? tone() : std::string();
-            m_img.WritePackedDigits(entry, f1, 6, true);
-            m_img.WriteWord(entry + 3, TonePeriod(std::stod(f1)));
-            m_img.WritePackedDigits(entry + 5, f2.empty() ? f1 : f2, 6, true);
-            m_img.WriteWord(entry + 8, TonePeriod(std::stod(f2.empty() ? f1 : f2)));
+            Write(entry + "freq1", f1);
+            Write(entry + "freq2", f2.empty() ? f1 : f2);
             if (f2.empty()) {  // one tone, its duration halved as the page stores it
                 const DurationSplit split = SplitDuration((1 + Upto(99)) / 10.0);
-                Put(entry + 10, split.first - 1);
-                Put(entry + 11, split.second - 1);
-                single |= 4 >> k;
+                Set(entry + "dur1", split.first - 1);
+                Set(entry + "dur2", split.second - 1);
+                single[k] = true;
             } else {
-                Put(entry + 10, Upto(99));
-                Put(entry + 11, Upto(99));
-                Put(entry + 12, Upto(10));
+                Set(entry + "dur1", Upto(99));
+                Set(entry + "dur2", Upto(99));
+                Set(entry + "gap", Upto(10));
             }
-            Put(entry + 13, 1 + Upto(19));
-            m_img.WriteText(entry + 14, Text(8, true), 8);
-            Put(entry + 22, Actions());
+            Set(entry + "tolerance", 1 + Upto(19));
+            WriteText(entry + "text", Text(8, true));
+            Actions(entry);
         }
-        Put(8240, single | 0xF8);
+        for (int k = 0; k < kTwoToneRxCount; ++k) Set(CodeEntry("two_tone.rx_codes", k) + "single_tone", single[k]);
+        Spare("two_tone.rx_codes.s.single_tone", 0xF8);
 
-        Put(7320, Upto(3) | 0xFC);
-        Put(7321, Upto(15) | 0xF0);
-        for (int k = 0; k < 40; ++k) {
-            const bool rx = k >= 16;
-            const int entry = rx ? 7533 + 13 * (k - 16) : 7325 + 13 * k;
-            Put(entry + 12, rx ? 0 : Any());  // editable digits stay even on an empty row
+        Flags(Upto(3), {"five_tone.signaling_operation", "five_tone.display_type"});
+        Spare("five_tone.signaling_operation", 0xFC);
+        Flags(Upto(15),
+              {"five_tone.led_blinking", "five_tone.icon_blinking", "five_tone.alert_tone", "five_tone.code_squelch"});
+        Spare("five_tone.led_blinking", 0xF0);
+        for (int k = 0; k < kFiveToneTxCount + kFiveToneRxCount; ++k) {
+            const bool rx = k >= kFiveToneTxCount;
+            const std::string entry =
+                rx ? CodeEntry("five_tone.rx_codes", k - kFiveToneTxCount) : CodeEntry("five_tone.tx_codes", k);
+            // Editable digits stay even on an empty row.
+            if (rx) PutByteOf(m_img, entry + "led", 0);
+            else Set(entry + "editable_digits", Any());
             if (!m_full && Coin()) continue;
-            m_img.WritePackedDigits(entry, Digits(8, "0123456789ABCDE"), 8, false);
-            m_img.WriteText(entry + 4, Text(8), 8);
-            if (rx) Put(entry + 12, Actions());
+            m_img.WritePackedDigits(At(entry + "code"), Digits(kFiveToneCodeDigits, "0123456789ABCDE"),
+                                    kFiveToneCodeDigits, false);
+            WriteText(entry + "text", Text(8));
+            if (rx) Actions(entry);
         }
         // User 5-tone format, user CTCSS and DCS tones: odd values, no page rewrites them.
-        for (int t = 0; t < 15; ++t) {
-            const int hz = 300 + Upto(2700);
-            m_img.WritePackedDigits(7845 + 2 * t, std::to_string(hz + 10000).substr(1), 4, false);
-            m_img.WriteWord(7875 + 2 * t, int(5e5 / hz + 0.5));
-        }
-        for (int o : {7905, 7906, 7907, 7908, 8577}) Put(o, Any());
+        for (int t = 0; t < kFiveToneDigitCount; ++t)
+            Write(std::string("user_tones.five_tone.tone_") + "0123456789ABCDE"[t], std::to_string(300 + Upto(2700)));
+        const std::pair<const char*, std::size_t> format[] = {{"user_tones.five_tone.tone_period", 0},
+                                                              {"user_tones.five_tone.between_seq", 1},
+                                                              {"user_tones.five_tone.tolerance", 0},
+                                                              {"user_tones.five_tone.between_seq", 0},
+                                                              {"user_tones.five_tone.tone_period", 1}};
+        for (auto [name, part] : format) PutByteOf(m_img, name, Any(), part);
         for (int s = 0; s < 30; ++s) {
             const int tenths = 300 + Upto(2400);
-            m_img.WritePackedDigits(8448 + 2 * s, std::to_string(tenths + 10000).substr(1), 4, false);
-            m_img.WriteWord(8510 + 2 * s, int(5e6 / tenths + 0.5));
-            m_img.WriteWord(8704 + 2 * s, Upto(511));
+            const std::string slot = "[" + std::to_string(s) + "]";
+            Write("user_tones.ctcss" + slot, std::to_string(tenths / 10) + "." + std::to_string(tenths % 10));
+            char octal[8];
+            std::snprintf(octal, sizeof octal, "%03o", Upto(511));
+            Write("user_tones.dcs" + slot, octal);
         }
     }
 };

@@ -1,10 +1,11 @@
 // The Option2 page through its controls: model-dependent lists, load and save
 // of every byte, the turn-off frequency, the PTT ID digits and the Memory
 // Channel grid with its picker.
-#include "tests/fixtures/PageUnderTest.h"
 #include "image/SettingFields.h"
 #include "pages/options/OptionDlg2.h"
+#include "tests/fixtures/PageUnderTest.h"
 #include "tests/fixtures/ScriptedUi.h"
+#include "tests/fixtures/SettingPlaces.h"
 #include "ui/GridEditor.h"
 #include "ui/MSFlexGrid.h"
 #include "ui/NumericEdit.h"
@@ -25,14 +26,6 @@ namespace {
 constexpr int kGroupCol = COptionDlg2::kColGroup;
 constexpr int kChannelCol = COptionDlg2::kColChannel;
 const QString kRangeWarning = QStringLiteral("Frequency Range: 100.0 ~ 250.0 Hz");
-
-// The byte of a setting: its first, or of a setting in several places its
-// part-th place ("option2.turn_off_frequency" keeps its tone's code, then
-// its period).
-int At(const char* setting, std::size_t part = 0)
-{
-    return SettingBits(setting).at(part).offset;
-}
 
 // The PTT ID digits' bytes.
 int PttIdAt()
@@ -219,7 +212,7 @@ private slots:
             const auto mask = masks.find(offset);
             image.WriteByte(offset, std::uint8_t(loaded[offset]) ^ (mask == masks.end() ? 0xFF : mask->second));
         }
-        const OwnedBits tone = SettingBits("option2.turn_off_code").front();
+        const OwnedBits tone = BitsOf("option2.turn_off_code");
         image.WriteByte(tone.offset, image.ReadByte(tone.offset) ^ tone.mask);
         image.ClearRange(PttIdAt(), PttIdAt() + PttIdWidth() - 1);
         f->page->SaveToImage();
@@ -260,7 +253,7 @@ private slots:
         f->page->SaveToImage();
         QTEST(f->host.image.ReadWord(At("option2.turn_off_frequency", 0)), "bcd");
         QTEST(f->host.image.ReadWord(At("option2.turn_off_frequency", 2)), "period");
-        const OwnedBits user = SettingBits("option2.turn_off_code").at(1);
+        const OwnedBits user = BitsOf("option2.turn_off_code", 1);
         QCOMPARE(int(f->host.image.ReadByte(user.offset) & user.mask), int(user.mask));
     }
 
