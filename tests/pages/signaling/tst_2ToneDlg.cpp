@@ -1,7 +1,8 @@
 // The 2-Tone page through its grids, edit, chooser and messages.
-#include "tests/fixtures/PageUnderTest.h"
 #include "pages/signaling/2ToneDlg.h"
 #include "tests/fixtures/ImageBytes.h"
+#include "tests/fixtures/PageUnderTest.h"
+#include "tests/fixtures/SettingPlaces.h"
 #include "ui/GridEditor.h"
 
 #include <QtTest>
@@ -9,6 +10,13 @@
 
 using namespace k900;
 using namespace k900::test;
+
+namespace {
+
+// The byte of the RX codes' single-tone flags, all three ("S" first).
+const char* const kSingleToneFlags = "two_tone.rx_codes.s.single_tone";
+
+}  // namespace
 
 class Test2ToneDlg : public QObject {
     Q_OBJECT
@@ -48,15 +56,16 @@ private slots:
         QCOMPARE(Cell(true, 3, 0), QStringLiteral("I"));
         QCOMPARE(Cell(true, 0, 12), QStringLiteral("Revive"));
 
-        f->Image().WriteByte(89, 0x03);
-        f->Image().WriteByte(8240, 0xFF);
+        PutByteOf(f->Image(), "two_tone.code_squelch", 0x03);  // with the bits of other settings
+        PutByteOf(f->Image(), kSingleToneFlags, 0xFF);
         f->page->SaveToImage();
-        QCOMPARE(int(f->Image().ReadByte(89)), 0x83);
-        QCOMPARE(Bytes(f->Image(), 7112, 3), QByteArray(3, 0));
-        QCOMPARE(Bytes(f->Image(), 7115 + 17 * 7, 17), QByteArray(6, '\xFF') + QByteArray(11, 0));
-        QCOMPARE(Bytes(f->Image(), 7251 + 23 * 2, 23),
+        QCOMPARE(ByteOf(f->Image(), "two_tone.code_squelch"), 0x83);
+        QCOMPARE(SettingBytes(f->Image(), "two_tone.first_tone_delay", "two_tone.remind_time"), QByteArray(3, 0));
+        QCOMPARE(SettingBytes(f->Image(), "two_tone.tx_codes[7].freq1", "two_tone.tx_codes[7].text"),
+                 QByteArray(6, '\xFF') + QByteArray(11, 0));
+        QCOMPARE(SettingBytes(f->Image(), "two_tone.rx_codes.i.freq1", "two_tone.rx_codes.i.led"),
                  QByteArray("\xFF\xFF\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 10) + QByteArray(13, 0));
-        QCOMPARE(int(f->Image().ReadByte(8240)), 0);
+        QCOMPARE(ByteOf(f->Image(), kSingleToneFlags), 0);
     }
 
     void frequencyEntry_data()
@@ -88,7 +97,7 @@ private slots:
             QCOMPARE(Cell(false, 2, 6), QStringLiteral("2TONE 2"));
         }
         f->page->SaveToImage();
-        QCOMPARE(Bytes(f->Image(), 7115 + 17, 3), bytes);
+        QCOMPARE(SettingBytes(f->Image(), "two_tone.tx_codes[1].freq1"), bytes);
     }
 
     void singleRxToneIsSplitOnSaveAndJoinedOnLoad()
@@ -99,9 +108,11 @@ private slots:
         QCOMPARE(f->page->RxRow(2).text, std::string("2TONE 2"));
         QCOMPARE(f->page->RxRow(2).flags, (FlagCells{"OFF", "OFF", "OFF", "OFF", "OFF"}));
         f->page->SaveToImage();
-        QCOMPARE(Bytes(f->Image(), 7274, 14), QByteArray("\x10\x00\x0F\x01\xF4\x10\x00\x0F\x01\xF4\x01\x02\x00\x06", 14));
-        QCOMPARE(Bytes(f->Image(), 7274 + 14, 9), QByteArray("2TONE 2\0\0", 9));
-        QCOMPARE(int(f->Image().ReadByte(8240)), 0x02);
+        QCOMPARE(SettingBytes(f->Image(), "two_tone.rx_codes.g.freq1", "two_tone.rx_codes.g.tolerance"),
+                 QByteArray("\x10\x00\x0F\x01\xF4\x10\x00\x0F\x01\xF4\x01\x02\x00\x06", 14));
+        QCOMPARE(SettingBytes(f->Image(), "two_tone.rx_codes.g.text", "two_tone.rx_codes.g.led"),
+                 QByteArray("2TONE 2\0\0", 9));
+        QCOMPARE(ByteOf(f->Image(), kSingleToneFlags), 0x02);
         QCOMPARE(Cell(true, 2, 3), QStringLiteral("0.5"));  // the grid keeps one duration
 
         f->page->SetDefaults();
@@ -121,9 +132,10 @@ private slots:
         Choose(true, 1, 7, QStringLiteral("10.0"));
         PressEnter(*List(true).grid, 1, 11);  // Stun
         f->page->SaveToImage();
-        QCOMPARE(Bytes(f->Image(), 7251 + 10, 4), QByteArray("\xFF\x00\x00\x14", 4));
-        QCOMPARE(int(f->Image().ReadByte(7251 + 22)), 0x10);
-        QCOMPARE(int(f->Image().ReadByte(8240)), 0x04);
+        QCOMPARE(SettingBytes(f->Image(), "two_tone.rx_codes.s.dur1", "two_tone.rx_codes.s.tolerance"),
+                 QByteArray("\xFF\x00\x00\x14", 4));
+        QCOMPARE(ByteOf(f->Image(), "two_tone.rx_codes.s.stun"), 0x10);  // the row's actions
+        QCOMPARE(ByteOf(f->Image(), kSingleToneFlags), 0x04);
         f->page->LoadFromImage();
         QCOMPARE(Cell(true, 1, 3), QStringLiteral("0.1"));
         QCOMPARE(Cell(true, 1, 11), QStringLiteral("ON"));
@@ -139,7 +151,10 @@ private slots:
         Choose(false, 1, 5, QStringLiteral("0.3"));
         EditCell(*List(false).grid, *List(false).edit, 1, 6, QStringLiteral("Depot"));
         f->page->SaveToImage();
-        QCOMPARE(Bytes(f->Image(), 7115, 17), QByteArray("\x10\x00\x0F\x15\x00\x0F\x09\x04\x03" "Depot\0\0\0", 17));
+        QCOMPARE(SettingBytes(f->Image(), "two_tone.tx_codes[0].freq1", "two_tone.tx_codes[0].text"),
+                 QByteArray("\x10\x00\x0F\x15\x00\x0F\x09\x04\x03"
+                            "Depot\0\0\0",
+                            17));
 
         f->page->SetDefaults();
         f->page->LoadFromImage();
@@ -178,7 +193,8 @@ private slots:
         PressDelete(*List(false).grid, 4, 3);
         for (int c = 1; c <= 6; ++c) QCOMPARE(Cell(false, 4, c), QString());
         f->page->SaveToImage();
-        QCOMPARE(Bytes(f->Image(), 7166, 17), QByteArray(6, '\xFF') + QByteArray(11, 0));
+        QCOMPARE(SettingBytes(f->Image(), "two_tone.tx_codes[3].freq1", "two_tone.tx_codes[3].text"),
+                 QByteArray(6, '\xFF') + QByteArray(11, 0));
     }
 };
 

@@ -1,11 +1,12 @@
 // The 5-Tone page through its controls, the Editable Digit Setting dialog
 // answered by a script, and the mouse wheel.
-#include "tests/fixtures/PageUnderTest.h"
 #include "pages/signaling/5ToneDlg.h"
 #include "pages/signaling/5ToneEditableDigitDlg.h"
 #include "pages/signaling/CodeListGrid.h"
 #include "pages/signaling/SelcallActionGroup.h"
 #include "tests/fixtures/ImageBytes.h"
+#include "tests/fixtures/PageUnderTest.h"
+#include "tests/fixtures/SettingPlaces.h"
 
 #include <QtTest>
 #include <QCheckBox>
@@ -14,6 +15,12 @@
 
 using namespace k900;
 using namespace k900::test;
+
+namespace {
+
+const char* const kRow3Digits = "five_tone.tx_codes[2].editable_digits";
+
+}  // namespace
 
 class Test5ToneDlg : public QObject {
     Q_OBJECT
@@ -62,14 +69,17 @@ private slots:
         QCOMPARE(Tx().Cell(0, 3), QStringLiteral("Editable Digit"));
         QCOMPARE(Rx().Cell(24, 0), QStringLiteral("24"));
 
-        f->Image().WriteByte(7337, 0x55);  // a mask is not the save's business
-        f->Image().WriteByte(7533 + 12, 0x37);
+        PutByteOf(f->Image(), "five_tone.tx_codes[0].editable_digits", 0x55);  // a mask is not the save's business
+        PutByteOf(f->Image(), "five_tone.rx_codes[0].led", 0x37);              // the row's actions
         f->page->SaveToImage();
-        QCOMPARE(Bytes(f->Image(), 7320, 5), QByteArray("\x01\x08\x00\x00\x00", 5));
-        QCOMPARE(int(f->Image().ReadByte(7909)), 2);
-        QCOMPARE(int(f->Image().ReadByte(8578)), 0);
-        QCOMPARE(Bytes(f->Image(), 7325, 13), QByteArray(4, '\xFF') + QByteArray(8, 0) + QByteArray(1, 0x55));
-        QCOMPARE(Bytes(f->Image(), 7533, 13), QByteArray(4, '\xFF') + QByteArray(9, 0));
+        QCOMPARE(SettingBytes(f->Image(), "five_tone.signaling_operation", "five_tone.remind_time"),
+                 QByteArray("\x01\x08\x00\x00\x00", 5));
+        QCOMPARE(ByteOf(f->Image(), "five_tone.auto_open"), 2);
+        QCOMPARE(ByteOf(f->Image(), "five_tone.first_tone_time"), 0);
+        QCOMPARE(SettingBytes(f->Image(), "five_tone.tx_codes[0].code", "five_tone.tx_codes[0].editable_digits"),
+                 QByteArray(4, '\xFF') + QByteArray(8, 0) + QByteArray(1, 0x55));
+        QCOMPARE(SettingBytes(f->Image(), "five_tone.rx_codes[0].code", "five_tone.rx_codes[0].led"),
+                 QByteArray(4, '\xFF') + QByteArray(9, 0));
     }
 
     void codesArePacked_data()
@@ -95,8 +105,10 @@ private slots:
         QCOMPARE(Rx().Flags(9), (FlagCells{"OFF", "OFF", "OFF", "OFF", "OFF"}));
         PressEnter(Rx().Grid(), 9, 4);
         f->page->SaveToImage();
-        QCOMPARE(Bytes(f->Image(), 7325 + 13 * 8, 12), bytes + QByteArray("5TONE 9\0", 8));
-        QCOMPARE(Bytes(f->Image(), 7533 + 13 * 8, 13), bytes + QByteArray("5TONE 9\0\x02", 9));
+        QCOMPARE(SettingBytes(f->Image(), "five_tone.tx_codes[8].code", "five_tone.tx_codes[8].text"),
+                 bytes + QByteArray("5TONE 9\0", 8));
+        QCOMPARE(SettingBytes(f->Image(), "five_tone.rx_codes[8].code", "five_tone.rx_codes[8].led"),
+                 bytes + QByteArray("5TONE 9\0\x02", 9));
 
         f->page->SetDefaults();
         f->page->LoadFromImage();
@@ -115,7 +127,7 @@ private slots:
         PressEnter(Tx().Grid(), 3, 3);
         QCOMPARE(f->ui.modalTitles, QStringList{QStringLiteral("Editable Digit Setting")});
         QCOMPARE(enabled, (QList<bool>{true, true, true, true, true, false, false, false}));
-        QCOMPARE(int(f->Image().ReadByte(7363)), 0x11);  // at once, before any save
+        QCOMPARE(ByteOf(f->Image(), kRow3Digits), 0x11);  // at once, before any save
         QCOMPARE(Tx().Cell(3, 3), QStringLiteral("OXXXO"));
 
         // Cancel changes nothing; the dialog opens with the cell's positions.
@@ -129,11 +141,11 @@ private slots:
         PressEnter(Tx().Grid(), 3, 3);
         QCOMPARE(shown, (QList<bool>{true, false, false, false, true, false, false, false}));
         QCOMPARE(Tx().Cell(3, 3), QStringLiteral("OXXXO"));
-        QCOMPARE(int(f->Image().ReadByte(7363)), 0x11);
+        QCOMPARE(ByteOf(f->Image(), kRow3Digits), 0x11);
 
         EditCell(Tx().Grid(), Tx().Edit(), 3, 1, QStringLiteral("123"));
         QCOMPARE(Tx().Cell(3, 3), QStringLiteral("OXX"));
-        QCOMPARE(int(f->Image().ReadByte(7363)), 0x11);
+        QCOMPARE(ByteOf(f->Image(), kRow3Digits), 0x11);
         f->page->SaveToImage();
         f->page->SetDefaults();
         f->page->LoadFromImage();
@@ -141,7 +153,7 @@ private slots:
 
         PressDelete(Tx().Grid(), 3, 2);
         for (int c = 1; c <= 3; ++c) QCOMPARE(Tx().Cell(3, c), QString());
-        QCOMPARE(int(f->Image().ReadByte(7363)), 0);
+        QCOMPARE(ByteOf(f->Image(), kRow3Digits), 0);
         PressEnter(Tx().Grid(), 3, 3);  // no code, no dialog
         QCOMPARE(f->ui.modalTitles.size(), 2);
     }
@@ -163,10 +175,10 @@ private slots:
 
     void aniLoadedDisablesTheSelcallActions()
     {
-        f->Image().WriteByte(7320, 0x02);  // ANI, display "Text"
-        f->Image().WriteByte(7321, 0x05);
-        f->Image().WriteByte(8578, 20);
-        f->Image().WriteByte(7909, 12);
+        PutByteOf(f->Image(), "five_tone.signaling_operation", 0x02);  // ANI, display "Text"
+        PutByteOf(f->Image(), "five_tone.led_blinking", 0x05);         // LED and Alert
+        PutByteOf(f->Image(), "five_tone.first_tone_time", 20);
+        PutByteOf(f->Image(), "five_tone.auto_open", 12);
         f->page->LoadFromImage();
         QCOMPARE(f->page->SignalingOperation()->currentText(), QStringLiteral("ANI"));
         QCOMPARE(f->page->DisplayType()->currentText(), QStringLiteral("Text"));
@@ -180,7 +192,8 @@ private slots:
                               actions.Alert()->currentText(), actions.CodeSquelch()->currentText()}),
                  (QStringList{"ON", "OFF", "ON", "OFF"}));
         f->page->SaveToImage();
-        QCOMPARE(Bytes(f->Image(), 7320, 2), QByteArray("\x02\x05", 2));
+        QCOMPARE(SettingBytes(f->Image(), "five_tone.signaling_operation", "five_tone.led_blinking"),
+                 QByteArray("\x02\x05", 2));
     }
 
     void userToneButtonOpensTheDialog()

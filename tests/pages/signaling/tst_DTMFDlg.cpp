@@ -1,9 +1,10 @@
 // The DTMF page through its controls, with its own image.
-#include "tests/fixtures/PageUnderTest.h"
 #include "pages/signaling/CodeListGrid.h"
 #include "pages/signaling/DTMFDlg.h"
 #include "pages/signaling/SelcallActionGroup.h"
 #include "tests/fixtures/ImageBytes.h"
+#include "tests/fixtures/PageUnderTest.h"
+#include "tests/fixtures/SettingPlaces.h"
 #include "ui/GridEditor.h"
 
 #include <QtTest>
@@ -48,26 +49,30 @@ private slots:
         QCOMPARE(f->page->RxList().Grid().TextMatrix(8, 0), QStringLiteral("8"));
         QCOMPARE(f->page->RxList().Grid().TextMatrix(0, 7), QStringLiteral("Revive"));
 
-        f->Image().WriteByte(6711, 0xFF);
-        f->Image().WriteByte(6720, 0x05);
+        PutByteOf(f->Image(), "dtmf.side_tone", 0xFF);  // with the flags beside it and the Channel Scan No
+        PutByteOf(f->Image(), "dtmf.tx_codes[0].code", 0x05);
         f->host.storedChannelScanNo = 16;
         f->page->SaveToImage();
-        QCOMPARE(Bytes(f->Image(), 6711, 9), QByteArray("\x84\x08\x00\x00\x00\x05\x05\x00\x00", 9));
-        QCOMPARE(Bytes(f->Image(), 6720, 24), Filled(16, '\xFF') + Filled(8, 0));
-        QCOMPARE(Bytes(f->Image(), 6912 + 25 * 7, 25), Filled(16, '\xFF') + Filled(9, 0));
+        QCOMPARE(SettingBytes(f->Image(), "dtmf.side_tone", "dtmf.remind_time"),
+                 QByteArray("\x84\x08\x00\x00\x00\x05\x05\x00\x00", 9));
+        QCOMPARE(SettingBytes(f->Image(), "dtmf.tx_codes[0].code", "dtmf.tx_codes[0].text"),
+                 Filled(16, '\xFF') + Filled(8, 0));
+        QCOMPARE(SettingBytes(f->Image(), "dtmf.rx_codes[7].code", "dtmf.rx_codes[7].led"),
+                 Filled(16, '\xFF') + Filled(9, 0));
     }
 
     void codeAndLabelEnteredInARow_data()
     {
         QTest::addColumn<bool>("rx");
-        QTest::addColumn<int>("entry");
-        QTest::newRow("TX row 3") << false << 6768;
-        QTest::newRow("RX row 3") << true << 6962;
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("TX row 3") << false << "dtmf.tx_codes[2].";
+        QTest::newRow("RX row 3") << true << "dtmf.rx_codes[2].";
     }
     void codeAndLabelEnteredInARow()
     {
         QFETCH(bool, rx);
-        QFETCH(int, entry);
+        QFETCH(QString, entry);
+        const std::string code = entry.toStdString() + "code", text = entry.toStdString() + "text";
         CCodeListGrid& list = List(rx);
         // Letters turn upper case, characters a code cannot hold are swallowed.
         TypeOnGrid(list.Grid(), list.Edit(), 3, 1, QStringLiteral("12*#xaeB"));
@@ -76,8 +81,8 @@ private slots:
         if (rx)
             for (int c = 3; c <= 7; ++c) QCOMPARE(list.Cell(3, c), QStringLiteral("OFF"));
         f->page->SaveToImage();
-        QCOMPARE(Bytes(f->Image(), entry, 16), QByteArray("\x01\x02\x0A\x0B\x0C\x0D", 6) + Filled(10, '\xFF'));
-        QCOMPARE(Bytes(f->Image(), entry + 16, 8), QByteArray("DTMF 3\0\0", 8));
+        QCOMPARE(SettingBytes(f->Image(), code), QByteArray("\x01\x02\x0A\x0B\x0C\x0D", 6) + Filled(10, '\xFF'));
+        QCOMPARE(SettingBytes(f->Image(), text), QByteArray("DTMF 3\0\0", 8));
 
         // A label of its own and a flag stay when a new code comes.
         EditCell(list.Grid(), list.Edit(), 3, 2, QStringLiteral("Base st1"));
@@ -86,9 +91,9 @@ private slots:
         QCOMPARE(list.Cell(3, 1), QStringLiteral("9"));
         QCOMPARE(list.Cell(3, 2), QStringLiteral("Base st1"));
         f->page->SaveToImage();
-        QCOMPARE(Bytes(f->Image(), entry, 2), QByteArray("\x09\xFF", 2));
-        QCOMPARE(Bytes(f->Image(), entry + 16, 8), QByteArray("Base st1", 8));
-        if (rx) QCOMPARE(int(f->Image().ReadByte(entry + 24)), 0x01);
+        QCOMPARE(SettingBytes(f->Image(), code).left(2), QByteArray("\x09\xFF", 2));
+        QCOMPARE(SettingBytes(f->Image(), text), QByteArray("Base st1", 8));
+        if (rx) QCOMPARE(ByteOf(f->Image(), entry.toStdString() + "led"), 0x01);  // the row's actions
 
         // The saved rows come back.
         f->page->SetDefaults();
@@ -134,7 +139,7 @@ private slots:
         QCOMPARE(list.Cell(1, 6), QStringLiteral("ON"));
         QCOMPARE(list.Cell(1, 7), QStringLiteral("OFF"));
         f->page->SaveToImage();
-        QCOMPARE(int(f->Image().ReadByte(6912 + 24)), 0x10);
+        QCOMPARE(ByteOf(f->Image(), "dtmf.rx_codes[0].stun"), 0x10);  // the row's actions
         PressEnter(list.Grid(), 1, 7);
         QCOMPARE(list.Cell(1, 6), QStringLiteral("OFF"));
         // A row without a code has no flags to toggle.
@@ -150,7 +155,8 @@ private slots:
         PressDelete(list.Grid(), 5, 4);
         for (int c = 1; c <= 7; ++c) QCOMPARE(list.Cell(5, c), QString());
         f->page->SaveToImage();
-        QCOMPARE(Bytes(f->Image(), 7012, 25), Filled(16, '\xFF') + Filled(9, 0));
+        QCOMPARE(SettingBytes(f->Image(), "dtmf.rx_codes[4].code", "dtmf.rx_codes[4].led"),
+                 Filled(16, '\xFF') + Filled(9, 0));
     }
 
     void aniDisablesTheSelcallActions_data()
@@ -164,8 +170,8 @@ private slots:
         QFETCH(bool, byLoading);
         f->page->SelcallActions().Led()->setCurrentIndex(1);
         if (byLoading) {
-            f->Image().WriteByte(6711, 0x03);  // ANI, Side Tone and Transponder
-            f->Image().WriteByte(6712, 0x09);
+            PutByteOf(f->Image(), "dtmf.signaling_operation", 0x03);  // ANI, Side Tone and Transponder
+            PutByteOf(f->Image(), "dtmf.led_blinking", 0x09);         // LED and Code Squelch
             f->page->LoadFromImage();
             QVERIFY(f->page->SideTone()->isChecked());
         } else {
@@ -176,8 +182,8 @@ private slots:
                                 f->page->SelcallActions().Alert(), f->page->SelcallActions().CodeSquelch()})
             QVERIFY(!list->isEnabled());
         f->page->SaveToImage();
-        QCOMPARE(int(f->Image().ReadByte(6711)) & 0x04, 0);
-        QCOMPARE(int(f->Image().ReadByte(6712)), 0x09);
+        QCOMPARE(ReadSettingField(f->Image(), "dtmf.signaling_operation"), 0);
+        QCOMPARE(ByteOf(f->Image(), "dtmf.led_blinking"), 0x09);
 
         f->page->SignalingOperation()->setCurrentIndex(1);
         QVERIFY(f->page->SelcallActions().Alert()->isEnabled());
@@ -187,18 +193,19 @@ private slots:
     // the save keeps what the radio had there.
     void unknownListByteIsKept()
     {
-        f->Image().WriteByte(6715, 0x40);
+        PutByteOf(f->Image(), "dtmf.tx_hold_time", 0x40);
         f->page->LoadFromImage();
         QCOMPARE(f->page->TimeList(CDTMFDlg::kTxHold)->currentIndex(), -1);
         f->page->SaveToImage();
-        QCOMPARE(int(f->Image().ReadByte(6715)), 0x40);
+        QCOMPARE(ByteOf(f->Image(), "dtmf.tx_hold_time"), 0x40);
     }
 
     void loadReadsSettingsAndDropsUnknownDigits()
     {
-        Put(f->Image(), 6711, QByteArray("\x8D\x06\x14\x01\x19\x00\x0A\xFF\x03", 9));
-        Put(f->Image(), 6720 + 24, QByteArray("\x01\x20\x0F\xFF", 4));
-        Put(f->Image(), 6720 + 24 + 16, QByteArray("A\0B", 3));
+        // From the DTMF flags to the Remind Time.
+        PutAt(f->Image(), "dtmf.side_tone", QByteArray("\x8D\x06\x14\x01\x19\x00\x0A\xFF\x03", 9));
+        PutAt(f->Image(), "dtmf.tx_codes[1].code", QByteArray("\x01\x20\x0F\xFF", 4));
+        PutAt(f->Image(), "dtmf.tx_codes[1].text", QByteArray("A\0B", 3));
         f->page->LoadFromImage();
         QVERIFY(f->page->SideTone()->isChecked() && !f->page->Transponder()->isChecked());
         QCOMPARE(f->page->SignalingOperation()->currentText(), QStringLiteral("Selcall"));

@@ -1,6 +1,5 @@
 // The signaling pages in the main form: the file commands' save and reload
 // sequences reach them, and the DTMF save takes the frame's Channel Scan No.
-#include "tests/fixtures/PageUnderTest.h"
 #include "app/MainFrm.h"
 #include "app/QV30DAView.h"
 #include "app/Resource.h"
@@ -11,7 +10,9 @@
 #include "pages/signaling/DTMFDlg.h"
 #include "tests/fixtures/ImageBytes.h"
 #include "tests/fixtures/MainFrameUnderTest.h"
+#include "tests/fixtures/PageUnderTest.h"
 #include "tests/fixtures/ScriptedUi.h"
+#include "tests/fixtures/SettingPlaces.h"
 #include "tests/fixtures/TestFiles.h"
 
 #include <QtTest>
@@ -47,7 +48,7 @@ private slots:
         frame->StoredChannelScanNo() = 16;
         Dtmf().SignalingOperation()->setCurrentIndex(0);
         Dtmf().SaveToImage();
-        QCOMPARE(int(RadioImage().ReadByte(6711)), 16 << 3);
+        QCOMPARE(ByteOf(RadioImage(), "option1.channel_scan_no"), 16 << 3);  // ANI, no DTMF flags
     }
 
     void saveCarriesWhatThePagesShow()
@@ -69,12 +70,12 @@ private slots:
         frame->Action(cmd::kSave)->trigger();
         QVERIFY2(ui->messages.isEmpty(), qPrintable(ui->LastText()));
         const QByteArray saved = ReadAll(path);
-        QCOMPARE(saved.mid(6720, 4), QByteArray("\x01\x02\x03\xFF", 4));
-        QCOMPARE(saved.mid(6736, 8), QByteArray("DTMF 1\0\0", 8));
-        QCOMPARE(saved.mid(7251, 5), QByteArray("\x10\x00\x0F\x01\xF4", 5));
-        QCOMPARE(int(saved[8240]), 0x04);
-        QCOMPARE(saved.mid(7533 + 13, 4), QByteArray("\x12\x34\x5F\xFF", 4));
-        QCOMPARE(int(saved[7320]), 0x01);
+        QCOMPARE(saved.mid(At("dtmf.tx_codes[0].code"), 4), QByteArray("\x01\x02\x03\xFF", 4));
+        QCOMPARE(saved.mid(At("dtmf.tx_codes[0].text"), 8), QByteArray("DTMF 1\0\0", 8));
+        QCOMPARE(saved.mid(At("two_tone.rx_codes.s.freq1"), 5), QByteArray("\x10\x00\x0F\x01\xF4", 5));
+        QCOMPARE(int(saved[At("two_tone.rx_codes.s.single_tone")]), 0x04);
+        QCOMPARE(saved.mid(At("five_tone.rx_codes[1].code"), 4), QByteArray("\x12\x34\x5F\xFF", 4));
+        QCOMPARE(int(saved[At("five_tone.signaling_operation")]), 0x01);
     }
 
     void openFillsThePagesAndNewEmptiesThem()
@@ -83,14 +84,14 @@ private slots:
         img.MakeNew(kQV30DA);
         img.WriteFrequency(0, 0, true, "146.52000");
         img.SetGroupUsed(1, 1);
-        img.WriteByte(6711, 0x00);  // DTMF "ANI"
-        img.WriteDtmfDigits(6912, "42", 16);
-        img.WriteText(6912 + 16, "GATE", 8);
-        img.WritePackedDigits(7115, "2200.0", 6, true);
-        img.WriteText(7115 + 9, "CALL", 8);
-        img.WritePackedDigits(7325 + 13 * 15, "E1", 8, false);
-        img.WriteByte(7325 + 13 * 15 + 12, 0x02);
-        img.WriteText(7325 + 13 * 15 + 4, "LAST", 8);
+        PutByteOf(img, "dtmf.signaling_operation", 0x00);  // DTMF "ANI"
+        img.WriteDtmfDigits(At("dtmf.rx_codes[0].code"), "42", 16);
+        img.WriteText(At("dtmf.rx_codes[0].text"), "GATE", 8);
+        img.WritePackedDigits(At("two_tone.tx_codes[0].freq1"), "2200.0", 6, true);
+        img.WriteText(At("two_tone.tx_codes[0].text"), "CALL", 8);
+        img.WritePackedDigits(At("five_tone.tx_codes[15].code"), "E1", 8, false);
+        PutByteOf(img, "five_tone.tx_codes[15].editable_digits", 0x02);
+        img.WriteText(At("five_tone.tx_codes[15].text"), "LAST", 8);
         const QString path = dir.filePath(QStringLiteral("radio.qvd"));
         WriteAll(path, QByteArray(reinterpret_cast<const char*>(img.ImageData()), kImageSize));
 

@@ -1,8 +1,9 @@
 // The User Tone Setting dialog on its own image, with message boxes answered
 // by a script.
-#include "tests/fixtures/PageUnderTest.h"
 #include "pages/signaling/UserToneSetting.h"
 #include "tests/fixtures/ImageBytes.h"
+#include "tests/fixtures/PageUnderTest.h"
+#include "tests/fixtures/SettingPlaces.h"
 #include "ui/UiServices.h"
 
 #include <QtTest>
@@ -11,6 +12,32 @@
 
 using namespace k900;
 using namespace k900::test;
+
+namespace {
+
+const char* const kTonePeriod = "user_tones.five_tone.tone_period";  // its high byte, then its low
+
+// A user tone ("0".."9", "A".."E"): its frequency's two bytes, then its period's.
+std::string Tone(int t)
+{
+    return std::string("user_tones.five_tone.tone_") + "0123456789ABCDE"[t];
+}
+QByteArray FrequencyBytes(const CRadioImage& image, int t)
+{
+    return Bytes(image, At(Tone(t)), 2);
+}
+QByteArray PeriodBytes(const CRadioImage& image, int t)
+{
+    return Bytes(image, At(Tone(t), 2), 2);
+}
+// The block of the user format, from the first tone to Between Seq's high byte.
+QByteArray UserFormatBytes(const CRadioImage& image)
+{
+    const int first = At(Tone(0));
+    return Bytes(image, first, At("user_tones.five_tone.between_seq") - first + 1);
+}
+
+}  // namespace
 
 class TestUserToneSetting : public QObject {
     Q_OBJECT
@@ -57,13 +84,14 @@ private slots:
         f->page->accept();
         QCOMPARE(f->page->result(), int(QDialog::Accepted));
         QVERIFY(f->ui.messages.isEmpty());
-        QCOMPARE(Bytes(f->Image(), 7845, 4), QByteArray("\x08\x10\x30\x00", 4));
-        QCOMPARE(Bytes(f->Image(), 7875, 4), QByteArray("\x02\x69\x00\xA7", 4));
-        QCOMPARE(Bytes(f->Image(), 7845 + 28, 2), QByteArray("\x03\x00", 2));
-        QCOMPARE(f->Image().ReadWord(7875 + 28), 1667);
-        QCOMPARE(f->Image().ReadWord(7875 + 4), 431);  // tone 2 kept at 1160
-        QCOMPARE(Bytes(f->Image(), 7905, 4), QByteArray("\x03\x2C\x09\x01", 4));
-        QCOMPARE(int(f->Image().ReadByte(8577)), 0xE8);
+        QCOMPARE(FrequencyBytes(f->Image(), 0) + FrequencyBytes(f->Image(), 1), QByteArray("\x08\x10\x30\x00", 4));
+        QCOMPARE(PeriodBytes(f->Image(), 0) + PeriodBytes(f->Image(), 1), QByteArray("\x02\x69\x00\xA7", 4));
+        QCOMPARE(FrequencyBytes(f->Image(), 14), QByteArray("\x03\x00", 2));
+        QCOMPARE(f->Image().ReadWord(At(Tone(14), 2)), 1667);
+        QCOMPARE(f->Image().ReadWord(At(Tone(2), 2)), 431);  // tone 2 kept at 1160
+        // Tone Period's high byte, Between Seq's low byte, Tolerance, Between Seq's high byte.
+        QCOMPARE(Bytes(f->Image(), At(kTonePeriod), 4), QByteArray("\x03\x2C\x09\x01", 4));
+        QCOMPARE(ByteOf(f->Image(), kTonePeriod, 1), 0xE8);
     }
 
     void toneOutOfRangeIsCorrectedAndNothingSaved_data()
@@ -78,7 +106,7 @@ private slots:
     {
         QFETCH(QString, tone3);
         QFETCH(QString, corrected);
-        const QByteArray before = Bytes(f->Image(), 7845, 64);
+        const QByteArray before = UserFormatBytes(f->Image());
         f->page->UserTone(3)->setText(tone3);
         f->page->UserTone(7)->setText(QStringLiteral("5000"));
         f->page->accept();
@@ -87,12 +115,12 @@ private slots:
         QCOMPARE(f->page->UserTone(3)->text(), corrected);
         QCOMPARE(f->page->UserTone(7)->text(), QStringLiteral("5000"));  // the first one only
         QVERIFY(f->page->isVisible());
-        QCOMPARE(Bytes(f->Image(), 7845, 64), before);
+        QCOMPARE(UserFormatBytes(f->Image()), before);
 
         f->page->UserTone(7)->setText(QStringLiteral("777"));
         f->page->accept();
         QCOMPARE(f->page->result(), int(QDialog::Accepted));
-        QCOMPARE(Bytes(f->Image(), 7845 + 14, 2), QByteArray("\x07\x77", 2));
+        QCOMPARE(FrequencyBytes(f->Image(), 7), QByteArray("\x07\x77", 2));
     }
 
     // Confirm stores an emptied time as 0 and one over its limit as the
@@ -100,7 +128,7 @@ private slots:
     // its bytes.
     void timesOnConfirm_data()
     {
-        QTest::addColumn<QByteArray>("stored");  // Tone Period's high (7905) and low (8577) byte
+        QTest::addColumn<QByteArray>("stored");  // Tone Period's high and low byte
         QTest::addColumn<QString>("typed");      // null: left as it opened
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QByteArray>("saved");
@@ -114,14 +142,14 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QFETCH(QByteArray, saved);
-        f->Image().WriteByte(7905, static_cast<std::uint8_t>(stored[0]));
-        f->Image().WriteByte(8577, static_cast<std::uint8_t>(stored[1]));
+        PutByteOf(f->Image(), kTonePeriod, stored[0]);
+        PutByteOf(f->Image(), kTonePeriod, stored[1], 1);
         f->page = std::make_unique<CUserToneSetting>(f->Image());
         if (!typed.isNull()) f->page->TonePeriod()->setText(typed);
         f->page->accept();
         QCOMPARE(f->page->result(), int(QDialog::Accepted));
         QCOMPARE(f->page->TonePeriod()->text(), shown);
-        QCOMPARE(Bytes(f->Image(), 7905, 1) + Bytes(f->Image(), 8577, 1), saved);
+        QCOMPARE(Bytes(f->Image(), At(kTonePeriod), 1) + Bytes(f->Image(), At(kTonePeriod, 1), 1), saved);
     }
 
     void timesAreCappedAsTheFocusLeaves()
