@@ -3,6 +3,7 @@
 #include "ChangeTracker.h"
 #include "MainFrm.h"
 #include "QV30DADoc.h"
+#include "image/ChannelFields.h"
 #include "image/ChannelRef.h"
 #include "image/Firmware.h"
 #include "image/HeaderFields.h"
@@ -34,12 +35,6 @@ const char* const kTabTitles[CQV30DAView::kTabCount] = {
     "  Channel  ", "  Option1  ", "  Option2  ", "  Key Setting  ", "  DTMF  ", "  2-Tone  ", "  5-Tone  "};
 
 const char* const kSignalingNames[3] = {"DTMF", "2-Tone", "5-Tone"};
-
-// Signaling nibble of a channel that uses the type: DTMF 1, 2-Tone 2, 5-Tone 3 and up.
-bool UsesSignalingType(int nibble, int type)
-{
-    return type == 2 ? nibble >= 3 : nibble == type + 1;
-}
 
 const QString kAllDataCleared = QStringLiteral("All data will be cleared.");
 
@@ -319,11 +314,7 @@ void CQV30DAView::OnSignalingClicked(int type, bool checked)
         m_signalingBoxes[type]->setChecked(true);
         return;
     }
-    for (int slot = 0; slot < kChannelSlots; ++slot) {
-        const int flagsB = kChannelArea + kChannelRecordSize * slot + kRecFlagsB;
-        const std::uint8_t b = image.ReadByte(flagsB);
-        if (UsesSignalingType(b >> 4, type)) image.WriteByte(flagsB, b & 0x0F);
-    }
+    ClearSignalingOfType(image, type);
     if (IChannelPageLinks* channels = m_frame.ChannelPage()) channels->RefreshSignalingColumn();
     SetSignalingType(image, type, false);
 }

@@ -45,6 +45,18 @@ const std::vector<DerivedBytes>& Derived()
     return derived;
 }
 
+// Two bits no row shows: whether a priority group is chosen (the Option1 page
+// sets it with its choice) and whether more than one group has slots.
+void SetPriorityGroupChosen(CRadioImage& image, bool chosen)
+{
+    image.SetFlag(kScanByte, kPriorityGroupChosenBit, chosen);
+}
+
+void SetSeveralGroups(CRadioImage& image, bool several)
+{
+    image.SetFlag(kOptionByte2, kSeveralGroupsBit, several);
+}
+
 void ComputeDerived(CRadioImage& image, const std::string& name)
 {
     for (const DerivedBytes& d : Derived())

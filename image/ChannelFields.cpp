@@ -1,5 +1,7 @@
 #include "ChannelFields.h"
 
+#include "FiveToneFormats.h"
+
 namespace k900 {
 
 namespace {
@@ -66,6 +68,16 @@ void ClearChannelIdOfSlot(CRadioImage& image, int slot)
 {
     const int rec = CRadioImage::SlotRecordOffset(slot);
     if (rec >= 0) image.WritePackedDigits(rec + kRecChannelId, {}, kChannelIdDigits, false);
+}
+
+void ClearSignalingOfType(CRadioImage& image, int type)
+{
+    for (int slot = 0; slot < kChannelSlots; ++slot) {
+        const int rec = CRadioImage::SlotRecordOffset(slot);
+        const int signaling = ReadBitsAt(image, rec, kSignalingBits);
+        const bool uses = type == 2 ? signaling >= kSignalingFirst5Tone : signaling == type + 1;
+        if (uses) WriteBitsAt(image, rec, kSignalingBits, kSignalingNone);
+    }
 }
 
 }  // namespace k900

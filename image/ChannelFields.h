@@ -71,4 +71,8 @@ void WriteChannelId(CRadioImage& image, int groupIndex, int channelIndex, const 
 // The channel ID of a slot (0..254) as a new record has it: no digits.
 void ClearChannelIdOfSlot(CRadioImage& image, int slot);
 
+// Every channel slot that uses a signaling type (0 DTMF, 1 2-Tone, 2 any
+// 5-Tone format) goes back to no signaling, as when the type is turned off.
+void ClearSignalingOfType(CRadioImage& image, int type);
+
 }  // namespace k900

@@ -47,14 +47,17 @@ int FiveToneEntryOffset(bool rx, int index)
     return SettingOffset(Entry(rx, index) + "code");
 }
 
-int FiveToneMaskOffset(int txRow)
+void WriteFiveToneMask(CRadioImage& image, int txRow, std::uint8_t mask)
 {
-    return SettingOffset(Entry(false, txRow - 1) + "editable_digits");
+    WriteSettingField(image, Entry(false, txRow - 1) + "editable_digits", mask);
 }
 
 std::string EditableDigitText(const CRadioImage& image, int txRow, std::size_t digits)
 {
-    return image.ReadBitString(txRow, static_cast<int>(digits));
+    const int mask = ReadSettingField(image, Entry(false, txRow - 1) + "editable_digits");
+    std::string text;
+    for (std::size_t bit = 0; bit < digits && bit < 8; ++bit) text.push_back((mask >> bit) & 1 ? 'O' : 'X');
+    return text;
 }
 
 FiveToneCode ReadFiveToneCode(const CRadioImage& image, bool rx, int index)

@@ -41,8 +41,8 @@ struct FiveToneCode {
 };
 
 int FiveToneEntryOffset(bool rx, int index);
-// The editable-digit mask byte of TX row 1..16.
-int FiveToneMaskOffset(int txRow);
+// The editable-digit mask of TX row 1..16: bit 0 for the first digit.
+void WriteFiveToneMask(CRadioImage& image, int txRow, std::uint8_t mask);
 
 FiveToneCode ReadFiveToneCode(const CRadioImage& image, bool rx, int index);
 // Code, text and, in the RX list, the actions. The TX mask is not touched:

@@ -1,5 +1,6 @@
 #include "RadioImage.h"
 
+#include "CatalogueDefaults.h"
 #include "ChannelFields.h"
 #include "SignalingLayout.h"
 #include "ToneTables.h"
@@ -412,56 +413,9 @@ void CRadioImage::SetScanBit(int groupIndex, int channelIndex, bool on)
 
 // --- whole image -------------------------------------------------------------
 
-namespace {
-
-void Fill(CRadioImage& img, int offset, int count, std::uint8_t value)
-{
-    for (int i = 0; i < count; ++i) img.WriteByte(offset + i, value);
-}
-
-// The user 5-tone table of a new image: tone frequencies in hertz.
-constexpr int kDefaultUserFiveTones[15] = {2400, 1060, 1160, 1270, 1400, 1530, 1670, 1830,
-                                           2000, 2200, 2800, 810,  970,  885,  2600};
-
-// The 30 user CTCSS tones of a new image, in tenths of a hertz.
-constexpr int kDefaultUserCtcss[30] = {300,  350,  380,  400,  420,  444,  475,  492,  500,  512,
-                                       530,  549,  568,  588,  607,  615,  625,  635,  647,  690,
-                                       710,  1492, 1535, 1655, 1980, 2027, 2520, 2570, 2693, 777};
-
-// The 30 user DCS codes of a new image, written as their octal digits.
-constexpr int kDefaultUserDcs[30] = {010, 015, 020, 030, 037, 057, 067, 077, 0147, 0176,
-                                     0216, 0270, 0370, 0376, 0470, 0475, 0534, 0614, 0644, 0655,
-                                     0666, 0710, 0715, 0725, 0737, 0747, 0760, 0766, 0770, 0776};
-
-}  // namespace
-
 void CRadioImage::ApplyNewDefaults()
 {
-    Fill(*this, 33, 16, kFiller);    // emergency ID
-    Fill(*this, 7910, 16, kFiller);  // lone worker ID
-    Fill(*this, 106, 16, kFiller);   // PTT ID
-    for (int n = 0; n < kChannelSlots; ++n) ClearChannelIdOfSlot(*this, n);
-
-    for (int n = 0; n < 8; ++n) Fill(*this, 6720 + 24 * n, 16, kFiller);  // DTMF TX codes
-    for (int n = 0; n < 8; ++n) Fill(*this, 6912 + 25 * n, 16, kFiller);  // DTMF RX codes
-    for (int n = 0; n < 8; ++n) Fill(*this, 7115 + 17 * n, 3, kFiller);   // 2-tone TX codes
-    for (int n = 0; n < 3; ++n) Fill(*this, 7251 + 23 * n, 3, kFiller);   // 2-tone RX codes
-    for (int n = 0; n < 16; ++n) Fill(*this, 7325 + 13 * n, 4, kFiller);  // 5-tone TX codes
-    for (int n = 0; n < 8; ++n) Fill(*this, 7533 + 13 * n, 4, kFiller);   // 5-tone RX codes
-
-    WriteByte(8577, 70);
-    WriteByte(7906, 140);
-    WriteByte(7907, 8);
-
-    for (int n = 0; n < 15; ++n) {
-        WriteWord(7845 + 2 * n, BinaryToBcd(kDefaultUserFiveTones[n]));
-        WriteWord(7875 + 2 * n, TonePeriod(kDefaultUserFiveTones[n]));
-    }
-    for (int n = 0; n < 30; ++n) {
-        WriteWord(kUserCtcssTones + 2 * n, BinaryToBcd(kDefaultUserCtcss[n]));
-        WriteWord(kUserCtcssPeriods + 2 * n, TonePeriod(kDefaultUserCtcss[n] / 10.0));
-        WriteWord(kUserDcsCodes + 2 * n, kDefaultUserDcs[n]);
-    }
+    WriteNewConfigurationDefaults(*this);
 }
 
 void CRadioImage::PrepareForWrite()

@@ -7,16 +7,6 @@
 
 namespace k900 {
 
-void SetPriorityGroupChosen(CRadioImage& image, bool chosen)
-{
-    image.SetFlag(kScanByte, kPriorityGroupChosenBit, chosen);
-}
-
-void SetSeveralGroups(CRadioImage& image, bool several)
-{
-    image.SetFlag(kOptionByte2, kSeveralGroupsBit, several);
-}
-
 bool IsFiveTonePttId(int code)
 {
     return code >= 3 && code <= 14;

@@ -59,32 +59,6 @@ int BcdToBinary(int bcd)
     return value;
 }
 
-std::string UserCtcssText(const CRadioImage& image, int slot)
-{
-    const int offset = kUserCtcssTones + 2 * (slot - 1);
-    std::string digits = Printf("%02x%02x", image.ReadByte(offset), image.ReadByte(offset + 1));
-    digits.insert(digits.size() - 1, ".");
-    if (digits[0] == '0') digits.erase(0, 1);
-    return digits;
-}
-
-void WriteUserCtcss(CRadioImage& image, int slot, int tenths)
-{
-    image.WriteWord(kUserCtcssTones + 2 * (slot - 1), BinaryToBcd(tenths));
-    image.WriteWord(kUserCtcssPeriods + 2 * (slot - 1), TonePeriod(tenths / 10.0));
-}
-
-void WriteUserDcs(CRadioImage& image, int slot, int code)
-{
-    image.WriteWord(kUserDcsCodes + 2 * (slot - 1), code);
-}
-
-std::string UserDcsText(const CRadioImage& image, int slot)
-{
-    const int v = image.ReadWord(kUserDcsCodes + 2 * (slot - 1));
-    return Printf("%d%d%d", (v >> 6) & 7, (v >> 3) & 7, v & 7);
-}
-
 std::string ToneCodeText(const CRadioImage& image, std::uint8_t code, bool inverted)
 {
     if (code == 0) return "OFF";

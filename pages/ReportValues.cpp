@@ -1,8 +1,9 @@
 #include "ReportValues.h"
 
 #include "image/KeySettings.h"
+#include "image/ChannelRef.h"
 #include "image/RadioImage.h"
-#include "image/SystemOptions.h"
+#include "image/SettingFields.h"
 #include "image/FiveToneCodes.h"
 #include "image/TwoToneCodes.h"
 
@@ -23,9 +24,9 @@ FiveToneReportRow ToReportRow(const FiveToneCode& code)
             code.flags[kFlagStun], code.flags[kFlagRevive]};
 }
 
-void SetChannel(const CRadioImage& image, int offset, int& group, int& channel)
+void SetChannel(const CRadioImage& image, const char* setting, int& group, int& channel)
 {
-    const ChannelRef ref = ChannelOfGlobal(image, image.ReadByte(offset));
+    const ChannelRef ref = ChannelOfGlobal(image, ReadSettingField(image, setting));
     group = ref.group;
     channel = ref.channel;
 }
@@ -34,8 +35,8 @@ void SetChannel(const CRadioImage& image, int offset, int& group, int& channel)
 
 void FillReportValuesFromImage(const CRadioImage& image, ReportInputs& in)
 {
-    SetChannel(image, kPriorityChannelByte, in.priorityGroup, in.priorityChannel);
-    SetChannel(image, kEmergencyChannelByte, in.emergencyGroup, in.emergencyChannel);
+    SetChannel(image, "option1.priority_channel", in.priorityGroup, in.priorityChannel);
+    SetChannel(image, "option1.emergency_channel", in.emergencyGroup, in.emergencyChannel);
     for (const KeyFunction& f : kKeyFunctions) in.keyFunctionNames[f.code] = f.name;
     for (int k = 0; k < kTwoToneTxCount; ++k) in.twoToneTx[k] = ToReportRow(ReadTwoToneTx(image, k));
     for (int k = 0; k < kTwoToneRxCount; ++k) in.twoToneRx[k] = ToReportRow(ReadTwoToneRx(image, k));

@@ -98,7 +98,7 @@ C5ToneDlg::C5ToneDlg(CPageHost& host, QWidget* parent) : CSignalingPage(host, pa
         if (col == kEditableDigitColumn) EditDigits(row);
     };
     // The mask lives in the image only: a deleted code takes it along at once.
-    m_tx->rowDeleted = [this](int row) { Host().Image().WriteByte(FiveToneMaskOffset(row), 0); };
+    m_tx->rowDeleted = [this](int row) { WriteFiveToneMask(Host().Image(), row, 0); };
 
     m_userTone = new QPushButton(QStringLiteral("User Tone Setting"), this);
     connect(m_userTone, &QPushButton::clicked, this, &C5ToneDlg::OpenUserToneSetting);

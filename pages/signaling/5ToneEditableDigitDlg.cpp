@@ -45,7 +45,7 @@ std::uint8_t C5ToneEditableDigitDlg::Mask() const
 
 void C5ToneEditableDigitDlg::accept()
 {
-    m_image.WriteByte(FiveToneMaskOffset(m_txRow), Mask());
+    WriteFiveToneMask(m_image, m_txRow, Mask());
     QDialog::accept();
 }
 
