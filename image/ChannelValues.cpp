@@ -12,8 +12,6 @@ namespace k900 {
 namespace {
 
 constexpr long long kStepHz[] = {6250, 5000, 3125, 2500};
-constexpr double kLowestStorableMHz = 100.0;
-constexpr double kHighestStorableMHz = 1000.0;
 
 bool IsDigit(char c)
 {
@@ -54,12 +52,10 @@ FrequencyReading ReadFrequencyText(int model, const std::string& text)
 
 int FrequencyStepCode(int model, double mhz)
 {
-    Band band;
-    if (ModelBand(model, band) && (mhz < band.lowMHz || mhz > band.highMHz)) return -1;
-    // Without a band (a model byte of no known model) the field still holds
-    // only three whole digits of MHz, the first of them not 0.
-    if (mhz < kLowestStorableMHz || mhz >= kHighestStorableMHz) return -1;
-    return StepCodeOfHz(static_cast<long long>(mhz * 1000000.0));
+    // The number as the Channel tab shows it, under the rule every other way in keeps.
+    char text[32];
+    std::snprintf(text, sizeof text, "%3.5lf", mhz);
+    return ReadFrequencyText(model, text).step;
 }
 
 int StepCodeOfHz(long long hz)

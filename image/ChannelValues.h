@@ -13,7 +13,8 @@ class CRadioImage;
 
 // The step code (0 6.25, 1 5, 2 3.125, 3 2.5 kHz) that a frequency in MHz is a
 // multiple of, or -1 when it is outside the model's band (for a model of no
-// known band: outside 100 to 999.99999, what the field can hold) or on no step.
+// known band: outside 100 to 999.99999, what the field can hold) or on no step:
+// ReadFrequencyText's rule, for the number shown to five decimals.
 int FrequencyStepCode(int model, double mhz);
 // The step code that a number of hertz is a multiple of, or -1.
 int StepCodeOfHz(long long hz);
