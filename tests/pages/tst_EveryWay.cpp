@@ -20,7 +20,8 @@
 //
 // The page leg covers the areas of the pages that bind their controls by
 // name (kPageAreas): today Option1, Option2, the Key Setting, DTMF, 2-Tone
-// and 5-Tone pages. A page
+// and 5-Tone pages, and the Channel tab's grid, whose cells it types into
+// and toggles as a user does (kChannelCells). A page
 // that binds its controls joins with its line there; until then the leg
 // stores that area's values through their catalogue rows, as its binder will.
 #include "fleet/UnitTable.h"
@@ -32,6 +33,8 @@
 #include "pages/DropList.h"
 #include "pages/ReportValues.h"
 #include "pages/SettingBinding.h"
+#include "pages/channels/ChannelDlg.h"
+#include "pages/channels/ChannelRecord.h"
 #include "pages/options/OptionDlg.h"
 #include "pages/options/OptionDlg2.h"
 #include "pages/options/ProgrammableKeyDlg.h"
@@ -41,6 +44,7 @@
 #include "report/ConfigurationReport.h"
 #include "tests/fixtures/FakePageHost.h"
 #include "tests/fixtures/JsonPut.h"
+#include "tests/fixtures/PageUnderTest.h"
 #include "tests/fixtures/RecordingCanvas.h"
 #include "tests/fixtures/ScriptedUi.h"
 
@@ -86,6 +90,7 @@ const PageArea kPageAreas[] = {
     {SettingArea::Dtmf, MakePage<CDTMFDlg>, "DTMF"},
     {SettingArea::TwoTone, MakePage<C2ToneDlg>, "2-Tone"},
     {SettingArea::FiveTone, MakePage<C5ToneDlg>, "5-Tone"},
+    {SettingArea::Channels, MakePage<CChannelDlg>, "Channel Information"},
 };
 
 const PageArea* PageAreaOf(SettingArea area)
@@ -122,6 +127,61 @@ const OwnControl* OwnControlOf(const std::string& name)
     for (const OwnControl& c : kOwnControls)
         if (name.starts_with(c.setting)) return &c;
     return nullptr;
+}
+
+// The Channel tab's cells: the column of each channel setting that a cell
+// takes typed or toggled. The others the page sets in its dialogs (the
+// tones, the signaling with its 2-Tone bits, the channel ID), which the leg
+// does not drive: it skips them.
+struct ChannelCell {
+    const char* key;
+    int column;
+    bool typed;  // typed into the cell; else Enter steps through its values
+};
+const ChannelCell kChannelCells[] = {
+    {"rx", kColRxFreq, true}, {"tx", kColTxFreq, true},   {"name", kColName, true},   {"space", kColSpace, false},
+    {"power", kColPower, false}, {"sl", kColScan, false}, {"lb", kColLookback, false}, {"bclo", kColBclo, false},
+    {"m_idle", kColMIdle, false}, {"scr", kColScr, false},
+};
+
+// "groups[1].channels[0].bclo": group 2, row 1 of the grid, its cell; nothing
+// for a setting no cell takes.
+struct CellOf {
+    int group = 0;
+    int row = 0;
+    const ChannelCell* cell = nullptr;
+};
+CellOf ChannelCellOf(const std::string& name)
+{
+    const std::vector<PathStep> steps = SplitName(name);
+    CellOf at;
+    if (steps.size() != 5 || steps[0].key != "groups" || steps[2].key != "channels") return at;
+    at.group = steps[1].index + 1;
+    at.row = steps[3].index + 1;
+    for (const ChannelCell& c : kChannelCells)
+        if (steps[4].key == c.key) at.cell = &c;
+    return at;
+}
+
+// Types the value into the cell, or presses Enter on it until it shows the
+// value (at most once for each value a cell has). Empty, or why not.
+std::string EnterCell(CChannelDlg& page, const CellOf& at, const QString& value)
+{
+    page.SelectGroup(at.group);
+    CMSFlexGrid& grid = page.Grid();
+    if (at.cell->typed) {
+        EditCell(grid, *page.OverlayEdit(), at.row, at.cell->column, value);
+        return {};
+    }
+    for (int press = 0; press < 3 && grid.TextMatrix(at.row, at.cell->column) != value; ++press)
+        PressEnter(grid, at.row, at.cell->column);
+    return {};
+}
+
+QString ShownInCell(CChannelDlg& page, const CellOf& at)
+{
+    page.SelectGroup(at.group);
+    return page.Grid().TextMatrix(at.row, at.cell->column);
 }
 
 // --- the configuration every leg starts from ---------------------------------
@@ -188,9 +248,12 @@ struct Bench {
         host = std::make_unique<CFakePageHost>(model);
         for (const PageArea& area : kPageAreas) {
             pages[area.area] = area.make(*host);
+            pages[area.area]->resize(pages[area.area]->size().expandedTo(QSize(1000, 500)));  // room for the grid's rows
             pages[area.area]->show();
         }
+        host->channelPage = &Channels();
     }
+    CChannelDlg& Channels() { return static_cast<CChannelDlg&>(*pages.at(SettingArea::Channels)); }
     CTabPage& Page(const PageArea& area) { return *pages.at(area.area); }
 };
 
@@ -299,22 +362,30 @@ Outcome ThroughPages(Bench& b, const Start& start, const Batch& batch)
     CRadioImage& image = b.host->image;
     image.CopyIn(start.image.ImageData(), 0, 0, kImageSize);
     for (const PageArea& area : kPageAreas) b.Page(area).LoadFromImage();
-    std::vector<QWidget*> controls;
+    // What each value's control or cell shows; nothing for a value stored through its row.
+    std::vector<std::function<QString()>> shownBy;
     for (const Entry& e : batch) {
         const PageArea* area = PageAreaOf(e.setting->area);
         if (!area) {
             if (std::string why = e.setting->write(image, e.value); !why.empty()) out.refused[e.setting->name] = why;
-            controls.push_back(nullptr);
+            shownBy.push_back(nullptr);
             continue;
         }
-        std::string why;
-        QWidget* control = ControlOf(b.Page(*area), e.setting->name, why);
-        controls.push_back(control);
         b.ui->Clear();
         const QString text = QString::fromLatin1(e.value);
-        std::string refused = Enter(control, text);
-        if (refused.empty() && ShownIn(control) != text)
-            refused = "the page shows \"" + ShownIn(control).toStdString() + "\" once set" +
+        std::string refused;
+        if (e.setting->area == SettingArea::Channels) {
+            const CellOf at = ChannelCellOf(e.setting->name);
+            shownBy.push_back([&b, at] { return ShownInCell(b.Channels(), at); });
+            refused = EnterCell(b.Channels(), at, text);
+        } else {
+            std::string why;
+            QWidget* control = ControlOf(b.Page(*area), e.setting->name, why);
+            shownBy.push_back([control] { return ShownIn(control); });
+            refused = Enter(control, text);
+        }
+        if (refused.empty() && shownBy.back()() != text)
+            refused = "the page shows \"" + shownBy.back()().toStdString() + "\" once set" +
                       (b.ui->messages.isEmpty() ? std::string() : ": " + b.ui->LastText().toStdString());
         if (!refused.empty()) out.refused[e.setting->name] = refused;
     }
@@ -328,9 +399,9 @@ Outcome ThroughPages(Bench& b, const Start& start, const Batch& batch)
     for (const Entry& e : batch)
         if (PageAreaOf(e.setting->area) && shown.insert(e.setting->area).second) b.Page(*PageAreaOf(e.setting->area)).LoadFromImage();
     for (std::size_t i = 0; i < batch.size(); ++i) {
-        if (!controls[i]) continue;
+        if (!shownBy[i]) continue;
         const std::string& name = batch[i].setting->name;
-        const QString shown = ShownIn(controls[i]);
+        const QString shown = shownBy[i]();
         out.shown[name] = shown;
         if (shown != QString::fromLatin1(batch[i].value) && !out.refused.count(name))
             out.refused[name] = "the page shows \"" + shown.toStdString() + "\" once saved and loaded";
@@ -390,6 +461,8 @@ const Leg kLegs[] = {
          if (s.name == "model") return std::string("the main form's model list makes a new configuration of the model");
          const PageArea* area = PageAreaOf(s.area);
          if (!area) return std::string();
+         if (s.area == SettingArea::Channels)
+             return ChannelCellOf(s.name).cell ? std::string() : std::string("the page sets it in a dialog the leg does not drive");
          std::string why;
          const QWidget& page = b.Page(*area);
          QWidget* control = ControlOf(page, s.name, why);
@@ -468,7 +541,10 @@ std::vector<std::string> ValuesToTry(const Setting& s, int model)
         ModelBand(model, band);
         const long long low = std::llround(band.lowMHz * 1e6), high = std::llround(band.highMHz * 1e6);
         std::vector<std::string> out;
-        for (long long hz : {low, (low + high) / 2 / 12500 * 12500, high})
+        // On the 6.25 kHz step, and on the 5 and the 2.5 kHz steps (five
+        // decimals hold no frequency that only the 3.125 kHz step takes).
+        const long long middle = (low + high) / 2 / 12500 * 12500;
+        for (long long hz : {low, middle, high, low + 5000, middle + 2500})
             out.push_back(Printf("%lld.%05lld", hz / 1000000, hz % 1000000 / 10));
         return out;
     }
@@ -590,6 +666,12 @@ const std::map<std::string, Printed> kReportWords = {
     {"option1.user_set_mode.squelch", StarredWhenOn},
     {"option1.user_set_mode.mic_sense", StarredWhenOn},
     {"option1.user_set_mode.compander", StarredWhenOn},
+    // The channel pages mark ON and OFF with O and X (report/ChannelSection.cpp).
+    {"groups[].channels[].sl", Spelled({{"ON", "O"}, {"OFF", "X"}})},
+    {"groups[].channels[].lb", Spelled({{"ON", "O"}, {"OFF", "X"}})},
+    {"groups[].channels[].bclo", Spelled({{"ON", "O"}, {"OFF", "X"}})},
+    {"groups[].channels[].m_idle", Spelled({{"ON", "O"}, {"OFF", "X"}})},
+    {"groups[].channels[].scr", Spelled({{"ON", "O"}, {"OFF", "X"}})},
 };
 
 // Whether text holds word as a whole: not inside a longer number or word.
@@ -813,7 +895,8 @@ private:
             const auto [title, boxes] = line->second;
             if (!drawn.count(title)) drawn[title] = ReportPage(page.bytes, title);
             const std::string shown = page.shown.at(e.setting->name).toStdString();
-            const auto words = kReportWords.find(e.setting->name);
+            auto words = kReportWords.find(e.setting->name);
+            if (words == kReportWords.end()) words = kReportWords.find(Family(e.setting->name));
             const std::string text = TextIn(drawn[title], boxes);
             ++printed;
             if (words == kReportWords.end() ? !HoldsWord(text, shown) : !words->second(shown, text))
