@@ -1,5 +1,6 @@
 #include "UnitTable.h"
 
+#include "image/ConfigurationRules.h"
 #include "image/Settings.h"
 #include "link/Utf8Path.h"
 
@@ -205,6 +206,12 @@ bool CUnitTable::Apply(const CRadioImage& reference, std::size_t index, CRadioIm
             error = where + reason;
             return false;
         }
+    }
+    // A rule between settings the row breaks; one the configuration broke
+    // already is the configuration's.
+    if (const std::vector<RuleBreak> broken = RulesBrokenSince(reference, out); !broken.empty()) {
+        error = "line " + std::to_string(row.line) + ": " + broken.front().settings.front() + ": " + broken.front().reason;
+        return false;
     }
     for (const DerivedBytes* d : held) d->compute(out);
     return true;

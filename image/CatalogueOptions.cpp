@@ -180,8 +180,7 @@ Setting Key(const std::string& key, const char* label, int k, bool longPress, co
         if (text == "SUB TONE CODE LIST" && !HasMediumPower(image.ModelCode()))
             return "SUB TONE CODE LIST is offered on QV30DB and QU30DB only";
         if (upOrDown && code == kKeyScan) return "Scan cannot be assigned to the UP and DOWN keys";
-        if (!longPress && ((IsChannelStepKey(code) && rotary == kRotaryChannel) ||
-                           (IsGroupStepKey(code) && rotary == kRotaryGroup)))
+        if (!longPress && ClashesWithRotary(rotary, code))
             return text + " clashes with the rotary selector: change the rotary selector first";
         const int shortCode = image.ReadByte(kKeyCodeBytes + 2 * k);
         if (longPress && code != kKeyNone && (IsChannelStepKey(shortCode) || IsGroupStepKey(shortCode)))
@@ -292,13 +291,12 @@ void AddKeySettings(const CRadioImage&, std::vector<Setting>& out)
                          {"None", "DTMF(Keypad Auto TX)", "DTMF(Store & Send)", "Direct Ch.", "Direct Ch. & Memory Ch.",
                           "Memory Ch.", "Memory Call"},
                          "None"));
-    const char* keys[kProgrammableKeyCount] = {"p0", "p1", "p2", "p3", "up", "down"};
     const char* labels[kProgrammableKeyCount] = {"P0", "P1", "P2", "P3", "UP", "DOWN"};
     const char* shortDefaults[kProgrammableKeyCount] = {"Backlight", "Scan", "Scan List Setting", "User Set Mode",
                                                         "Channel Up", "Channel Down"};
     for (int k = 0; k < kProgrammableKeyCount; ++k) {
-        out.push_back(Key(keys[k], labels[k], k, false, shortDefaults[k]));
-        out.push_back(Key(keys[k], labels[k], k, true, "None"));
+        out.push_back(Key(kProgrammableKeyNames[k], labels[k], k, false, shortDefaults[k]));
+        out.push_back(Key(kProgrammableKeyNames[k], labels[k], k, true, "None"));
     }
 }
 

@@ -1,6 +1,7 @@
 // The JSON export and import of a configuration.
 #include "ConfigText.h"
 
+#include "ConfigurationRules.h"
 #include "ImageCheck.h"
 #include "Models.h"
 #include "RadioImage.h"
@@ -176,6 +177,7 @@ private:
     void CheckNames(const Json& node, const std::string& path);
     bool LeadsToSettings(const std::string& path) const;
     void CheckUnownedOnSettings();
+    void CheckRules();
 
     const Json& root_;
     CRadioImage work_;
@@ -186,6 +188,7 @@ private:
     std::map<int, std::string> writer_;                  // the last setting that wrote them
     std::set<std::string> names_;         // every setting name of the final catalogue
     std::set<std::string> failedChannels_;  // channels whose RX frequency was refused
+    std::set<std::string> nulls_;           // settings given as null: their bytes stay as they are
 };
 
 bool Importer::ReadUnowned()
@@ -243,7 +246,10 @@ void Importer::Apply(const Setting& s)
         return;   // a missing key keeps the new configuration's value
     }
     if (node) {
-        if (node->is_null()) return;   // kept in the unowned bytes
+        if (node->is_null()) {   // kept in the unowned bytes
+            nulls_.insert(s.name);
+            return;
+        }
         if (IsNumberKind(s) ? !node->is_number_integer() : !node->is_string()) {
             Problem(s.name, IsNumberKind(s) ? "expected a whole number" : "expected a text");
             if (s.area == SettingArea::Channels && s.name.ends_with(".rx")) failedChannels_.insert(s.name.substr(0, s.name.rfind('.')));
@@ -324,6 +330,16 @@ void Importer::CheckUnownedOnSettings()
     }
 }
 
+// The rules between settings, once every value is set. A setting given as
+// null keeps the bytes of the configuration exported: a rule they break is
+// that configuration's, and it comes back as it was.
+void Importer::CheckRules()
+{
+    for (const RuleBreak& b : BrokenRules(work_))
+        if (std::none_of(b.settings.begin(), b.settings.end(), [this](const std::string& name) { return nulls_.count(name) != 0; }))
+            Problem(b.settings.front(), b.reason);
+}
+
 std::vector<TextProblem> Importer::Run(CRadioImage& image)
 {
     if (!root_.is_object()) return {{"", "expected a JSON object"}};
@@ -359,6 +375,7 @@ std::vector<TextProblem> Importer::Run(CRadioImage& image)
         for (const OwnedBits& b : d.owned) kept = kept || given_.count(b.offset);
         if (!kept) d.compute(work_);
     }
+    if (problems_.empty()) CheckRules();
     if (problems_.empty()) {
         const ImageCheck check = CheckImage(work_.ImageData(), kImageSize);
         if (!check) Problem("groups", DescribeImageProblem(check));

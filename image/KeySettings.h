@@ -88,4 +88,15 @@ inline bool IsGroupStepKey(int code) { return code == kKeyGroupUp || code == kKe
 
 enum RotarySelector : int { kRotaryNone = 0, kRotaryGroup = 1, kRotaryChannel = 2 };
 
+// Whether a key's short press would step what the rotary selector steps: the
+// radio takes only one of them. The Key Setting page, the key settings and
+// the configuration's rules all ask this.
+inline bool ClashesWithRotary(int rotary, int shortCode)
+{
+    return (IsChannelStepKey(shortCode) && rotary == kRotaryChannel) || (IsGroupStepKey(shortCode) && rotary == kRotaryGroup);
+}
+
+// The keys' names in the settings ("keys.up.short"), in key order.
+constexpr std::array<const char*, kProgrammableKeyCount> kProgrammableKeyNames{"p0", "p1", "p2", "p3", "up", "down"};
+
 }  // namespace k900

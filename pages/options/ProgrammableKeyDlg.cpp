@@ -47,10 +47,9 @@ std::vector<SettingBinding> KeyBindings()
     std::vector<SettingBinding> lines{{D::IDC_ROTARY, "keys.rotary_selector", true},
                                       {D::IDC_MONITOR, "keys.monitor"},
                                       {D::IDC_KEYPAD, "keys.keypad"}};
-    const char* const keys[kProgrammableKeyCount] = {"p0", "p1", "p2", "p3", "up", "down"};
     for (int k = 0; k < kProgrammableKeyCount; ++k) {
-        lines.push_back({D::kShortIds[k], std::string("keys.") + keys[k] + ".short"});
-        lines.push_back({D::kLongIds[k], std::string("keys.") + keys[k] + ".long"});
+        lines.push_back({D::kShortIds[k], std::string("keys.") + kProgrammableKeyNames[k] + ".short"});
+        lines.push_back({D::kLongIds[k], std::string("keys.") + kProgrammableKeyNames[k] + ".long"});
     }
     return PageBindings("keys", std::move(lines));
 }
@@ -169,10 +168,10 @@ int CProgrammableKeyDlg::ShortCode(int key) const
     return CodeOf(m_short[key]);
 }
 
-bool CProgrammableKeyDlg::AnyShortKey(bool (*test)(int code)) const
+bool CProgrammableKeyDlg::AnyKeyClashesWith(int rotary) const
 {
     for (int key = 0; key < kProgrammableKeyCount; ++key)
-        if (test(ShortCode(key))) return true;
+        if (ClashesWithRotary(rotary, ShortCode(key))) return true;
     return false;
 }
 
@@ -181,8 +180,7 @@ bool CProgrammableKeyDlg::OnShortKeyChanged(int key)
     CDropList* list = m_short[key];
     if (RefusedForModel(list)) return false;
     const int code = ShortCode(key);
-    const int rotary = m_rotary->currentIndex();
-    if ((IsChannelStepKey(code) && rotary == kRotaryChannel) || (IsGroupStepKey(code) && rotary == kRotaryGroup)) {
+    if (ClashesWithRotary(m_rotary->currentIndex(), code)) {
         Refuse(list, kChangeRotary);
         return false;
     }
@@ -205,27 +203,19 @@ void CProgrammableKeyDlg::OnLongKeyChanged(int key)
 
 void CProgrammableKeyDlg::OnRotaryChanged()
 {
-    const QString changeKeys = QStringLiteral("Change programmable key function");
-    switch (m_rotary->currentIndex()) {
-    case kRotaryGroup:
-        if (AnyShortKey(IsGroupStepKey)) Refuse(m_rotary, changeKeys);
-        break;
-    case kRotaryChannel: {
-        if (AnyShortKey(IsChannelStepKey)) {
-            Refuse(m_rotary, changeKeys);
-            break;
-        }
-        const CRadioImage& image = m_host.Image();
-        for (int g = 1; g <= kGroupCount; ++g) {
-            if (image.GroupCapacity(g) > kMaxRotaryChannels) {
-                ShowMessage(this, QStringLiteral("You can only select up to 16th channel using rotary selector."),
-                            QStringLiteral("Warning"), MsgIcon::Warning);
-                break;
-            }
-        }
-        break;
+    const int rotary = m_rotary->currentIndex();
+    if (AnyKeyClashesWith(rotary)) {
+        Refuse(m_rotary, QStringLiteral("Change programmable key function"));
+        return;
     }
-    default: break;
+    if (rotary != kRotaryChannel) return;
+    const CRadioImage& image = m_host.Image();
+    for (int g = 1; g <= kGroupCount; ++g) {
+        if (image.GroupCapacity(g) > kMaxRotaryChannels) {
+            ShowMessage(this, QStringLiteral("You can only select up to 16th channel using rotary selector."),
+                        QStringLiteral("Warning"), MsgIcon::Warning);
+            return;
+        }
     }
 }
 

@@ -46,7 +46,8 @@ private:
     bool OnShortKeyChanged(int key);
     void OnLongKeyChanged(int key);
     void OnRotaryChanged();
-    bool AnyShortKey(bool (*test)(int code)) const;
+    // Whether a key's short press steps what that rotary selector would step.
+    bool AnyKeyClashesWith(int rotary) const;
     int ShortCode(int key) const;
 
     CPageHost& m_host;

@@ -3,6 +3,7 @@
 #include "fleet/UnitTable.h"
 #include "image/ConfigText.h"
 #include "image/Models.h"
+#include "image/SettingFields.h"
 #include "image/Settings.h"
 #include "tests/fixtures/JsonPut.h"
 #include "tests/fixtures/RandomConfiguration.h"
@@ -251,6 +252,85 @@ private slots:
             QVERIFY2(table.Apply(reference, 0, viaUnits, error), error.c_str());
             QVERIFY2(FirstDifference(viaRows, viaUnits).empty(), FirstDifference(viaRows, viaUnits).c_str());
         }
+    }
+
+    // The rotary selector against the keys' short presses, through a JSON
+    // import and through a units row onto the configuration the same import
+    // makes (whose UP and DOWN keys step channels): the clash is refused
+    // whichever setting comes first, and the values that agree are taken.
+    void rotaryAgainstTheKeys_data()
+    {
+        QTest::addColumn<QStringList>("values");  // "name=value", in the units row's column order
+        QTest::addColumn<QString>("refusal");     // a piece of both refusals; empty: both take them, with the same bytes
+        QTest::newRow("channel rotary against UP and DOWN")
+            << QStringList{"keys.rotary_selector=Channel Selection"} << "keys.up.short";
+        QTest::newRow("group rotary after a group key")
+            << QStringList{"keys.p0.short=Group Up", "keys.rotary_selector=Group Selection"} << "keys.p0.short";
+        QTest::newRow("channel rotary with the keys moved to groups")
+            << QStringList{"keys.rotary_selector=Channel Selection", "keys.up.short=Group Up", "keys.down.short=Group Down"}
+            << "";
+        QTest::newRow("the keys moved before the rotary")
+            << QStringList{"keys.up.short=Group Up", "keys.down.short=Group Down", "keys.rotary_selector=Channel Selection"}
+            << "";
+        QTest::newRow("group rotary with the new keys") << QStringList{"keys.rotary_selector=Group Selection"} << "";
+    }
+    void rotaryAgainstTheKeys()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(QString, refusal);
+        QJsonObject json{{"format", kConfigFormatVersion}, {"model", "QV30DB"}};
+        json = test::Put(json, SplitName("groups[0].capacity"), 0, 16).toObject();
+        json = test::Put(json, SplitName("groups[0].channels[0].rx"), 0, "146.52000").toObject();
+        CRadioImage reference;
+        QVERIFY(ImportJson(QJsonDocument(json).toJson().toStdString(), reference).empty());
+        std::string header, row;
+        for (const QString& value : values) {
+            const QStringList pair = value.split('=');
+            json = test::Put(json, SplitName(pair[0].toStdString()), 0, pair[1]).toObject();
+            header += (header.empty() ? "" : ",") + pair[0].toStdString();
+            row += (row.empty() ? "" : ",") + CsvCell(pair[1].toStdString());
+        }
+
+        CRadioImage viaJson;
+        viaJson.CopyIn(reference.ImageData(), 0, 0, kImageSize);
+        const auto problems = ImportJson(QJsonDocument(json).toJson().toStdString(), viaJson);
+        const std::string jsonRefusal = problems.empty() ? std::string() : problems[0].path + ": " + problems[0].reason;
+        CUnitTable table;
+        std::string unitsRefusal;
+        QVERIFY(table.Parse(header + "\n" + row + "\n", unitsRefusal));
+        CRadioImage viaUnits;
+        const bool unitsTake = table.Apply(reference, 0, viaUnits, unitsRefusal);
+        QCOMPARE(table.Check(reference).empty(), unitsTake);
+
+        if (refusal.isEmpty()) {
+            QVERIFY2(problems.empty(), jsonRefusal.c_str());
+            QVERIFY2(unitsTake, unitsRefusal.c_str());
+            QVERIFY2(FirstDifference(viaJson, viaUnits).empty(), FirstDifference(viaJson, viaUnits).c_str());
+            return;
+        }
+        QVERIFY2(jsonRefusal.find(refusal.toStdString()) != std::string::npos, jsonRefusal.c_str());
+        QVERIFY2(FirstDifference(viaJson, reference).empty(), "a refused import changed the image");
+        QVERIFY2(!unitsTake && unitsRefusal.starts_with("line 2: ") && unitsRefusal.find(refusal.toStdString()) != std::string::npos,
+                 unitsRefusal.c_str());
+    }
+
+    // A configuration that came with a clash (a file as it was opened) keeps
+    // it: a units row that leaves the keys alone is taken, and its JSON
+    // export comes back byte for byte.
+    void aClashTheConfigurationHadStays()
+    {
+        CRadioImage reference;
+        MakeReference(reference);
+        WriteSettingField(reference, "keys.rotary_selector", 2);   // against UP and DOWN, which step channels
+        CUnitTable table;
+        std::string error;
+        QVERIFY(table.Parse("option1.emergency_id\n101\n", error));
+        CRadioImage unit;
+        QVERIFY2(table.Apply(reference, 0, unit, error), error.c_str());
+        CRadioImage back;
+        const auto problems = ImportJson(ExportJson(reference), back);
+        QVERIFY2(problems.empty(), problems.empty() ? "" : (problems[0].path + ": " + problems[0].reason).c_str());
+        QVERIFY2(FirstDifference(reference, back).empty(), FirstDifference(reference, back).c_str());
     }
 };
 

@@ -9,8 +9,9 @@
 // that the values before it in the round leave possible, set in catalogue
 // order as a user sets a page's controls one after another. The legs that
 // can set the settings of a round must all take its values and give the same
-// bytes. A list text that the catalogue's row refuses on the start (a key
-// function the rules forbid) must be refused by every leg.
+// bytes. A list text that the catalogue refuses on the start (a key function
+// the row forbids, a rotary selector that clashes with the keys) must be
+// refused by every leg.
 //
 // The values are every list text of a list (a list longer than kWholeList
 // spread over the models), the low, high and a middle value of a number,
@@ -26,6 +27,7 @@
 // stores that area's values through their catalogue rows, as its binder will.
 #include "fleet/UnitTable.h"
 #include "image/ConfigText.h"
+#include "image/ConfigurationRules.h"
 #include "image/Models.h"
 #include "image/Printf.h"
 #include "image/SettingKinds.h"
@@ -488,10 +490,6 @@ const std::map<std::pair<std::string, std::string>, const char*> kKnownDisagreem
      "a capacity stored alone through its row (the group table binds no page yet) leaves the channels and scan-list "
      "bits of the groups after it where they were, so that they fall to other slots; a JSON import moves them with "
      "their channels (a units row refuses a capacity)"},
-    {{"keys.rotary_selector", "Channel Selection"},
-     "the page refuses a rotary selector that clashes with the stored keys (a new configuration's UP and DOWN "
-     "step channels); the catalogue checks the clash only when a key is stored, so an import that leaves the keys "
-     "as they are takes it"},
     {{"option1.password", ""},
      "with the password on, the page fills in the default password for an empty one; the catalogue stores none"},
 };
@@ -510,12 +508,13 @@ bool KnownDisagreement(const Entry& e)
 // --- the values ----------------------------------------------------------------
 
 
-// Whether the row stores the value onto the image and reads it back as given.
+// Whether the row stores the value onto the image and reads it back as given,
+// and the configuration breaks no rule between settings that it kept.
 bool TakesAsGiven(const Setting& s, CRadioImage& image, const std::string& value)
 {
     CRadioImage before;
     before.CopyIn(image.ImageData(), 0, 0, kImageSize);
-    if (s.write(image, value).empty() && ValueOf(s, image) == value) return true;
+    if (s.write(image, value).empty() && ValueOf(s, image) == value && RulesBrokenSince(before, image).empty()) return true;
     image.CopyIn(before.ImageData(), 0, 0, kImageSize);
     return false;
 }
