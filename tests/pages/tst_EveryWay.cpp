@@ -37,6 +37,9 @@
 #include "pages/SettingBinding.h"
 #include "pages/channels/ChannelDlg.h"
 #include "pages/channels/ChannelRecord.h"
+#include "pages/channels/SubaudioTone.h"
+#include "image/ChannelValues.h"
+#include "image/ToneTables.h"
 #include "pages/options/OptionDlg.h"
 #include "pages/options/OptionDlg2.h"
 #include "pages/options/ProgrammableKeyDlg.h"
@@ -52,6 +55,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QPushButton>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -60,6 +64,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -129,61 +134,6 @@ const OwnControl* OwnControlOf(const std::string& name)
     for (const OwnControl& c : kOwnControls)
         if (name.starts_with(c.setting)) return &c;
     return nullptr;
-}
-
-// The Channel tab's cells: the column of each channel setting that a cell
-// takes typed or toggled. The others the page sets in its dialogs (the
-// tones, the signaling with its 2-Tone bits, the channel ID), which the leg
-// does not drive: it skips them.
-struct ChannelCell {
-    const char* key;
-    int column;
-    bool typed;  // typed into the cell; else Enter steps through its values
-};
-const ChannelCell kChannelCells[] = {
-    {"rx", kColRxFreq, true}, {"tx", kColTxFreq, true},   {"name", kColName, true},   {"space", kColSpace, false},
-    {"power", kColPower, false}, {"sl", kColScan, false}, {"lb", kColLookback, false}, {"bclo", kColBclo, false},
-    {"m_idle", kColMIdle, false}, {"scr", kColScr, false},
-};
-
-// "groups[1].channels[0].bclo": group 2, row 1 of the grid, its cell; nothing
-// for a setting no cell takes.
-struct CellOf {
-    int group = 0;
-    int row = 0;
-    const ChannelCell* cell = nullptr;
-};
-CellOf ChannelCellOf(const std::string& name)
-{
-    const std::vector<PathStep> steps = SplitName(name);
-    CellOf at;
-    if (steps.size() != 5 || steps[0].key != "groups" || steps[2].key != "channels") return at;
-    at.group = steps[1].index + 1;
-    at.row = steps[3].index + 1;
-    for (const ChannelCell& c : kChannelCells)
-        if (steps[4].key == c.key) at.cell = &c;
-    return at;
-}
-
-// Types the value into the cell, or presses Enter on it until it shows the
-// value (at most once for each value a cell has). Empty, or why not.
-std::string EnterCell(CChannelDlg& page, const CellOf& at, const QString& value)
-{
-    page.SelectGroup(at.group);
-    CMSFlexGrid& grid = page.Grid();
-    if (at.cell->typed) {
-        EditCell(grid, *page.OverlayEdit(), at.row, at.cell->column, value);
-        return {};
-    }
-    for (int press = 0; press < 3 && grid.TextMatrix(at.row, at.cell->column) != value; ++press)
-        PressEnter(grid, at.row, at.cell->column);
-    return {};
-}
-
-QString ShownInCell(CChannelDlg& page, const CellOf& at)
-{
-    page.SelectGroup(at.group);
-    return page.Grid().TextMatrix(at.row, at.cell->column);
 }
 
 // --- the configuration every leg starts from ---------------------------------
@@ -258,6 +208,167 @@ struct Bench {
     CChannelDlg& Channels() { return static_cast<CChannelDlg&>(*pages.at(SettingArea::Channels)); }
     CTabPage& Page(const PageArea& area) { return *pages.at(area.area); }
 };
+
+// The Channel tab's cells: the column of each channel setting and how a
+// user sets it there. The others the page sets in its signaling dialog (the
+// signaling with its 2-Tone bits, the channel ID), which the leg does not
+// drive: it skips them.
+enum class CellWay {
+    Typed,    // typed into the cell
+    Stepped,  // Enter steps through its values
+    Tone,     // Enter opens the Sub-audio Tone dialog
+};
+struct ChannelCell {
+    const char* key;
+    int column;
+    CellWay way;
+};
+const ChannelCell kChannelCells[] = {
+    {"rx", kColRxFreq, CellWay::Typed},        {"tx", kColTxFreq, CellWay::Typed},
+    {"rx_tone", kColRxTone, CellWay::Tone},    {"tx_tone", kColTxTone, CellWay::Tone},
+    {"name", kColName, CellWay::Typed},        {"space", kColSpace, CellWay::Stepped},
+    {"power", kColPower, CellWay::Stepped},    {"sl", kColScan, CellWay::Stepped},
+    {"lb", kColLookback, CellWay::Stepped},    {"bclo", kColBclo, CellWay::Stepped},
+    {"m_idle", kColMIdle, CellWay::Stepped},   {"scr", kColScr, CellWay::Stepped},
+};
+
+// "groups[1].channels[0].bclo": group 2, row 1 of the grid, its cell; nothing
+// for a setting no cell takes.
+struct CellOf {
+    int group = 0;
+    int row = 0;
+    const ChannelCell* cell = nullptr;
+};
+CellOf ChannelCellOf(const std::string& name)
+{
+    const std::vector<PathStep> steps = SplitName(name);
+    CellOf at;
+    if (steps.size() != 5 || steps[0].key != "groups" || steps[2].key != "channels") return at;
+    at.group = steps[1].index + 1;
+    at.row = steps[3].index + 1;
+    for (const ChannelCell& c : kChannelCells)
+        if (steps[4].key == c.key) at.cell = &c;
+    return at;
+}
+
+// The tone in the Sub-audio Tone dialog as a user chooses it: the mode, the
+// box of the user table for a user tone (off for the others), the tone's
+// cell, Confirm. Empty, or why not.
+std::string ChooseTone(CSubaudioTone& dlg, const std::string& value)
+{
+    int mode = CSubaudioTone::kModeOff;
+    CMSFlexGrid* grid = nullptr;
+    bool user = false;
+    std::string cell;  // the text of the tone's cell, or "#n" for entry n of a user table
+    if (value.starts_with("USER-C") || value.starts_with("USER-D")) {
+        const bool dcs = value[5] == 'D';
+        mode = dcs ? CSubaudioTone::kModeDcs : CSubaudioTone::kModeCtcss;
+        grid = dcs ? &dlg.UserDcsGrid() : &dlg.UserCtcssGrid();
+        user = true;
+        cell = "#" + value.substr(6);
+    } else if (value.size() == 5 && value[0] == 'D') {
+        mode = value[4] == 'I' ? CSubaudioTone::kModeIdcs : CSubaudioTone::kModeDcs;
+        grid = &dlg.DcsGrid();
+        cell = value.substr(1, 3);
+    } else if (value != "OFF") {
+        mode = CSubaudioTone::kModeCtcss;
+        grid = &dlg.CtcssGrid();
+        cell = value;
+    }
+    dlg.ModeButton(mode)->click();
+    QCheckBox* box = mode == CSubaudioTone::kModeCtcss ? dlg.UserCtcssBox()
+                     : mode == CSubaudioTone::kModeDcs ? dlg.UserDcsBox() : nullptr;
+    if (user && !(box && box->isVisible())) return "the dialog shows no user tones on this model";
+    if (box && box->isVisible() && box->isChecked() != user) box->click();
+    if (grid) {
+        int row = -1, col = -1;
+        if (cell[0] == '#') {
+            const int entry = std::stoi(cell.substr(1));
+            row = (entry - 1) % grid->Rows();
+            col = (entry - 1) / grid->Rows() * 2 + 1;
+        } else {
+            for (int r = 0; r < grid->Rows() && row < 0; ++r)
+                for (int c = 1; c < grid->Cols(); c += 2)
+                    if (grid->TextMatrix(r, c).toStdString() == cell) row = r, col = c;
+        }
+        if (row < 0) return "the dialog has no cell \"" + cell + "\"";
+        GoTo(*grid, row, col);
+    }
+    dlg.ConfirmButton()->click();
+    return {};
+}
+
+// Types the value into the cell, presses Enter on it until it shows the
+// value (at most once for each value a cell has), or chooses it in the
+// cell's dialog. Empty, or why not.
+std::string EnterCell(Bench& b, const CellOf& at, const std::string& value)
+{
+    CChannelDlg& page = b.Channels();
+    page.SelectGroup(at.group);
+    CMSFlexGrid& grid = page.Grid();
+    switch (at.cell->way) {
+    case CellWay::Typed: EditCell(grid, *page.OverlayEdit(), at.row, at.cell->column, QString::fromStdString(value)); break;
+    case CellWay::Stepped:
+        for (int press = 0; press < 3 && grid.TextMatrix(at.row, at.cell->column).toStdString() != value; ++press)
+            PressEnter(grid, at.row, at.cell->column);
+        break;
+    case CellWay::Tone: {
+        std::string why = "the dialog did not open";
+        b.ui->modalHandlers << [&](QDialog& dialog) {
+            auto& dlg = static_cast<CSubaudioTone&>(dialog);
+            ShowActive(dlg);
+            why = ChooseTone(dlg, value);
+            dlg.hide();
+            return dlg.result();
+        };
+        PressEnter(grid, at.row, at.cell->column);
+        b.ui->modalHandlers.clear();
+        return why;
+    }
+    }
+    return {};
+}
+
+// A cell that the page fills in beside another: an RX tone chosen while the
+// TX tone is OFF is the TX tone too. A user who wants the TX tone as it was
+// sets it back (OFF with the Delete key: OFF chosen in the dialog keeps the
+// inverted bit of a DCS code, as the page always has).
+const std::pair<const char*, const char*> kCellsFilledBeside[] = {{"rx_tone", "tx_tone"}};
+
+void SetBackFilledBeside(Bench& b, const Start& start, const Batch& batch)
+{
+    for (const auto& [key, beside] : kCellsFilledBeside)
+        for (const Entry& e : batch) {
+            if (e.setting->area != SettingArea::Channels || !e.setting->name.ends_with(std::string(".") + key)) continue;
+            const std::string other = e.setting->name.substr(0, e.setting->name.size() - std::strlen(key)) + beside;
+            if (std::any_of(batch.begin(), batch.end(), [&](const Entry& x) { return x.setting->name == other; })) continue;
+            const std::optional<std::string> was = ReadSetting(start.image, other);
+            const CellOf at = ChannelCellOf(other);
+            if (was == "OFF") {
+                b.Channels().SelectGroup(at.group);
+                PressDelete(b.Channels().Grid(), at.row, at.cell->column);
+            } else if (was) {
+                EnterCell(b, at, *was);
+            }
+        }
+}
+
+// The value as the cell shows it: a tone in the page's words ("CTCSS: 67.0").
+QString CellWords(const CellOf& at, const CRadioImage& image, const std::string& value)
+{
+    int code = 0;
+    bool inverted = false;
+    if (at.cell->way == CellWay::Tone && ParseToneText(image, value, code, inverted))
+        return QString::fromStdString(ToneCodeText(image, static_cast<std::uint8_t>(code), inverted));
+    return QString::fromStdString(value);
+}
+
+QString ShownInCell(CChannelDlg& page, const CellOf& at)
+{
+    page.SelectGroup(at.group);
+    return page.Grid().TextMatrix(at.row, at.cell->column);
+}
+
 
 // The control a page shows the setting in; nothing with the reason when the
 // page leg cannot set it.
@@ -364,13 +475,15 @@ Outcome ThroughPages(Bench& b, const Start& start, const Batch& batch)
     CRadioImage& image = b.host->image;
     image.CopyIn(start.image.ImageData(), 0, 0, kImageSize);
     for (const PageArea& area : kPageAreas) b.Page(area).LoadFromImage();
-    // What each value's control or cell shows; nothing for a value stored through its row.
-    std::vector<std::function<QString()>> shownBy;
+    // What each value's control or cell shows, and the value in its words;
+    // nothing for a value stored through its row.
+    std::vector<std::function<QString()>> shownBy, wordsOf;
     for (const Entry& e : batch) {
         const PageArea* area = PageAreaOf(e.setting->area);
         if (!area) {
             if (std::string why = e.setting->write(image, e.value); !why.empty()) out.refused[e.setting->name] = why;
             shownBy.push_back(nullptr);
+            wordsOf.push_back(nullptr);
             continue;
         }
         b.ui->Clear();
@@ -379,18 +492,21 @@ Outcome ThroughPages(Bench& b, const Start& start, const Batch& batch)
         if (e.setting->area == SettingArea::Channels) {
             const CellOf at = ChannelCellOf(e.setting->name);
             shownBy.push_back([&b, at] { return ShownInCell(b.Channels(), at); });
-            refused = EnterCell(b.Channels(), at, text);
+            wordsOf.push_back([&b, at, value = e.value] { return CellWords(at, b.host->image, value); });
+            refused = EnterCell(b, at, e.value);
         } else {
             std::string why;
             QWidget* control = ControlOf(b.Page(*area), e.setting->name, why);
             shownBy.push_back([control] { return ShownIn(control); });
+            wordsOf.push_back([text] { return text; });
             refused = Enter(control, text);
         }
-        if (refused.empty() && shownBy.back()() != text)
+        if (refused.empty() && shownBy.back()() != wordsOf.back()())
             refused = "the page shows \"" + shownBy.back()().toStdString() + "\" once set" +
                       (b.ui->messages.isEmpty() ? std::string() : ": " + b.ui->LastText().toStdString());
         if (!refused.empty()) out.refused[e.setting->name] = refused;
     }
+    SetBackFilledBeside(b, start, batch);
     for (const PageArea& area : kPageAreas) b.Page(area).SaveToImage();
     // What follows from the values is computed when the program saves or
     // sends the configuration, as it is after an import.
@@ -405,7 +521,7 @@ Outcome ThroughPages(Bench& b, const Start& start, const Batch& batch)
         const std::string& name = batch[i].setting->name;
         const QString shown = shownBy[i]();
         out.shown[name] = shown;
-        if (shown != QString::fromLatin1(batch[i].value) && !out.refused.count(name))
+        if (shown != wordsOf[i]() && !out.refused.count(name))
             out.refused[name] = "the page shows \"" + shown.toStdString() + "\" once saved and loaded";
     }
     return out;
@@ -483,9 +599,15 @@ const Leg kLegs[] = {
 };
 
 // Values on which the legs disagree, found by this test and not mended (a
-// value of "*": any value): each must still disagree (one that no longer
+// value ending in "*": any value that starts so): each must still disagree (one that no longer
 // does fails the test, and its line goes). The batches hold them alone.
 const std::map<std::pair<std::string, std::string>, const char*> kKnownDisagreements = {
+    {{"groups[].channels[].rx_tone", "USER-*"},
+     "the Sub-audio Tone dialog offers the user tones on the QV30NA and QU30NA only; the catalogue takes them on "
+     "every model"},
+    {{"groups[].channels[].tx_tone", "USER-*"},
+     "the Sub-audio Tone dialog offers the user tones on the QV30NA and QU30NA only; the catalogue takes them on "
+     "every model"},
     {{"groups[0].capacity", "*"},
      "a capacity stored alone through its row (the group table binds no page yet) leaves the channels and scan-list "
      "bits of the groups after it where they were, so that they fall to other slots; a JSON import moves them with "
@@ -494,9 +616,17 @@ const std::map<std::pair<std::string, std::string>, const char*> kKnownDisagreem
      "with the password on, the page fills in the default password for an empty one; the catalogue stores none"},
 };
 
+// The line of kKnownDisagreements that holds the value: by the setting's
+// name or its family, the value itself or a pattern ending in "*" that it
+// starts with.
 std::pair<std::string, std::string> KnownKey(const Entry& e)
 {
-    if (kKnownDisagreements.count({e.setting->name, "*"})) return {e.setting->name, "*"};
+    for (const auto& [known, why] : kKnownDisagreements) {
+        const auto& [name, value] = known;
+        if (name != e.setting->name && name != Family(e.setting->name)) continue;
+        if (value == e.value || (value.ends_with('*') && e.value.starts_with(value.substr(0, value.size() - 1))))
+            return known;
+    }
     return {e.setting->name, e.value};
 }
 
