@@ -196,8 +196,8 @@ bool CUnitTable::Apply(const CRadioImage& reference, std::size_t index, CRadioIm
             return false;
         }
         // The capacities lay the channel slots out one group after another:
-        // one changed alone would hand the later groups' channels and scan
-        // bits to other slots.
+        // a changed one re-packs the channels of every group after it, which
+        // is the configuration's layout, not a unit's value.
         if (setting->area == SettingArea::Groups && setting->name.ends_with(".capacity")) {
             error = where + "a group's capacity is the configuration's, not a unit's: change it in the configuration";
             return false;

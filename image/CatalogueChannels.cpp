@@ -1,5 +1,6 @@
 // The header, the group table and the channel records in the catalogue.
 #include "CatalogueParts.h"
+#include "ChannelArea.h"
 #include "ChannelFields.h"
 #include "ChannelValues.h"
 #include "Firmware.h"
@@ -60,20 +61,36 @@ std::vector<std::string> SignalingTypeTexts()
 
 // --- group table -------------------------------------------------------------
 
+// A group's capacity. The capacities lay the channel slots out one group
+// after another, so a changed capacity re-packs the channel area as the group
+// table does: every group keeps its channels and their scan-list bits. A
+// capacity below the group's last channel is refused, as the group table
+// refuses it.
 Setting Capacity(int group)
 {
     const int at = CRadioImage::GroupEntryOffset(group);
     Setting s = Number({"groups[" + std::to_string(group - 1) + "].capacity", "Capacity", SettingArea::Groups},
                        {at, 0, 8}, 0, kChannelSlots);
     auto write = s.write;
-    s.write = [write, at](CRadioImage& image, const std::string& text) -> std::string {
+    s.write = [write, at, group](CRadioImage& image, const std::string& text) -> std::string {
         const std::uint8_t before = image.ReadByte(at);
+        const GroupCapacities layout = ReadCapacities(image);
         std::string reason = write(image, text);
-        if (reason.empty() && image.TotalCapacity() > kChannelSlots) {
-            image.WriteByte(at, before);
+        if (!reason.empty() || image.GroupCapacity(group) == layout[group]) return reason;
+        const int last = LastProgrammedChannel(image, layout, group);
+        if (image.TotalCapacity() > kChannelSlots)
             reason = "the groups take more than " + std::to_string(kChannelSlots) + " channel slots";
+        else if (image.GroupCapacity(group) < last)
+            reason = "the group holds a channel in slot " + std::to_string(last) + ": clear it first, or keep " +
+                     std::to_string(last) + " slots at least";
+        if (!reason.empty()) {
+            image.WriteByte(at, before);
+            return reason;
         }
-        return reason;
+        CRadioImage packed;
+        packed.CopyIn(image.ImageData(), 0, 0, kImageSize);
+        RepackChannelArea(image, packed, layout);
+        return {};
     };
     return s;
 }

@@ -358,9 +358,15 @@ std::vector<TextProblem> Importer::Run(CRadioImage& image)
     }
 
     MakeNewConfiguration(work_, ModelOrDefault(modelIndex));
+    // The group table comes first, while the channel area is empty: a changed
+    // capacity re-packs the channel area, which would clear or move the
+    // unowned bytes that lie there.
+    const std::vector<Setting> table = SettingsOf(work_);
+    for (const Setting& s : table)
+        if (s.area == SettingArea::Groups) Apply(s);
     if (!ReadUnowned()) return problems_;
-    for (const Setting& s : SettingsOf(work_))
-        if (s.area == SettingArea::Header || s.area == SettingArea::Groups) Apply(s);
+    for (const Setting& s : table)
+        if (s.area == SettingArea::Header) Apply(s);
     if (!problems_.empty()) return problems_;   // the channels stand on the group table
 
     const std::vector<Setting> settings = SettingsOf(work_);

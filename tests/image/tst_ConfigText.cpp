@@ -257,6 +257,65 @@ private slots:
         QCOMPARE(image.GroupUsed(1), 1);
     }
 
+    // A capacity stored alone through its row re-packs the channel area as
+    // the group table does, so that it gives the bytes of an import of the
+    // same text with that capacity: the groups after it keep their channels
+    // and scan-list bits. What the import refuses (a channel beyond the
+    // capacity, more than 255 slots) the row refuses.
+    void capacityAloneMovesTheGroupsAfterIt_data()
+    {
+        QTest::addColumn<int>("group");   // 0-based
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<QString>("refusal");   // a piece of the row's refusal; empty: taken
+        QTest::newRow("first group grows") << 0 << 5 << "";
+        QTest::newRow("first group down to its last channel") << 0 << 1 << "";
+        QTest::newRow("last group grows") << 2 << 3 << "";
+        QTest::newRow("a group after the last") << 3 << 4 << "";
+        QTest::newRow("below the last channel") << 1 << 1 << "holds a channel in slot 2";
+        QTest::newRow("more than 255 slots") << 0 << 253 << "more than 255 channel slots";
+    }
+    void capacityAloneMovesTheGroupsAfterIt()
+    {
+        QFETCH(int, group);
+        QFETCH(int, capacity);
+        QFETCH(QString, refusal);
+        // Three groups of 2, 2 and 1 slots, a channel in the first slot of
+        // the first and third group and in the second slot of the second,
+        // with its scan-list bit off; then the capacity changed.
+        const auto text = [](std::vector<int> capacities) {
+            const char* channels[] = {R"([{"rx": "146.52000"}])", R"([null, {"rx": "147.00000", "sl": "OFF"}])",
+                                      R"([{"rx": "148.00000"}])"};
+            std::string groups;
+            for (std::size_t g = 0; g < capacities.size(); ++g)
+                groups += std::string(g ? ", " : "") + "{\"capacity\": " + std::to_string(capacities[g]) +
+                          (g < 3 ? std::string(", \"channels\": ") + channels[g] : std::string()) + "}";
+            return R"({"format": 1, "model": "QV30DA", "groups": [)" + groups + "]}";
+        };
+        std::vector<int> capacities{2, 2, 1, 0};
+        CRadioImage start;
+        QVERIFY(ImportJson(text(capacities), start).empty());
+        capacities[static_cast<std::size_t>(group)] = capacity;
+
+        CRadioImage viaRow;
+        viaRow.CopyIn(start.ImageData(), 0, 0, kImageSize);
+        const std::string reason = WriteSetting(viaRow, "groups[" + std::to_string(group) + "].capacity", std::to_string(capacity));
+        CRadioImage viaImport;
+        const auto problems = ImportJson(text(capacities), viaImport);
+        if (!refusal.isEmpty()) {
+            QVERIFY2(reason.find(refusal.toStdString()) != std::string::npos, reason.c_str());
+            QVERIFY2(SameBytes(viaRow, start), "a refused capacity changed the image");
+            QVERIFY(!problems.empty());
+            return;
+        }
+        QVERIFY2(reason.empty(), reason.c_str());
+        QVERIFY2(problems.empty(), problems.empty() ? "" : (problems[0].path + ": " + problems[0].reason).c_str());
+        for (const DerivedBytes& d : Derived()) d.compute(viaRow);
+        QVERIFY2(SameBytes(viaRow, viaImport), qPrintable(FirstDifference(viaRow, viaImport)));
+        QCOMPARE(ReadSetting(viaRow, "groups[1].channels[1].rx"), std::optional<std::string>("147.00000"));
+        QCOMPARE(ReadSetting(viaRow, "groups[1].channels[1].sl"), std::optional<std::string>("OFF"));
+        QCOMPARE(ReadSetting(viaRow, "groups[2].channels[0].sl"), std::optional<std::string>("ON"));
+    }
+
     void compareNamesTheOneSetting_data()
     {
         QTest::addColumn<QString>("name");

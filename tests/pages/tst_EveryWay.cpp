@@ -608,10 +608,6 @@ const std::map<std::pair<std::string, std::string>, const char*> kKnownDisagreem
     {{"groups[].channels[].tx_tone", "USER-*"},
      "the Sub-audio Tone dialog offers the user tones on the QV30NA and QU30NA only; the catalogue takes them on "
      "every model"},
-    {{"groups[0].capacity", "*"},
-     "a capacity stored alone through its row (the group table binds no page yet) leaves the channels and scan-list "
-     "bits of the groups after it where they were, so that they fall to other slots; a JSON import moves them with "
-     "their channels (a units row refuses a capacity)"},
     {{"option1.password", ""},
      "with the password on, the page fills in the default password for an empty one; the catalogue stores none"},
 };
