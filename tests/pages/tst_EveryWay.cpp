@@ -36,6 +36,7 @@
 #include "pages/ReportValues.h"
 #include "pages/SettingBinding.h"
 #include "pages/channels/ChannelDlg.h"
+#include "pages/channels/AdditionalOption.h"
 #include "pages/channels/ChannelRecord.h"
 #include "pages/channels/SubaudioTone.h"
 #include "image/ChannelValues.h"
@@ -148,8 +149,8 @@ struct Start {
     CRadioImage image;
 };
 
-// A new configuration of the model with one programmed channel in a second
-// group of one slot (few channel rows keep the imports quick; the first
+// A new configuration of the model with one programmed channel (DTMF, ID
+// 1234) in a second group of one slot (few channel rows keep the imports quick; the first
 // group's capacity is free to change), and the password on, so that the
 // report prints its digits. Empty, or why the import refuses it.
 std::string MakeStart(int model, Start& start)
@@ -160,6 +161,10 @@ std::string MakeStart(int model, Start& start)
     doc = With(doc, "groups[0].capacity", 1);
     doc = With(doc, "groups[1].capacity", 1);
     doc = With(doc, "groups[1].channels[0].rx", QString::fromStdString(Printf("%.5f", band.lowMHz)));
+    // DTMF with a channel ID, which the report prints and the signaling
+    // dialog keeps (it takes no channel without one).
+    doc = With(doc, "groups[1].channels[0].signaling", QStringLiteral("DTMF"));
+    doc = With(doc, "groups[1].channels[0].channel_id", QStringLiteral("1234"));
     doc = With(doc, "option1.password_on", QStringLiteral("ON"));
     start.doc = doc;
     const auto problems = ImportJson(QJsonDocument(doc).toJson().toStdString(), start.image);
@@ -210,13 +215,12 @@ struct Bench {
 };
 
 // The Channel tab's cells: the column of each channel setting and how a
-// user sets it there. The others the page sets in its signaling dialog (the
-// signaling with its 2-Tone bits, the channel ID), which the leg does not
-// drive: it skips them.
+// user sets it there.
 enum class CellWay {
-    Typed,    // typed into the cell
-    Stepped,  // Enter steps through its values
-    Tone,     // Enter opens the Sub-audio Tone dialog
+    Typed,      // typed into the cell
+    Stepped,    // Enter steps through its values
+    Tone,       // Enter opens the Sub-audio Tone dialog
+    Signaling,  // Enter opens the signaling dialog, which shows the value
 };
 struct ChannelCell {
     const char* key;
@@ -230,7 +234,65 @@ const ChannelCell kChannelCells[] = {
     {"power", kColPower, CellWay::Stepped},    {"sl", kColScan, CellWay::Stepped},
     {"lb", kColLookback, CellWay::Stepped},    {"bclo", kColBclo, CellWay::Stepped},
     {"m_idle", kColMIdle, CellWay::Stepped},   {"scr", kColScr, CellWay::Stepped},
+    {"signaling", kColSignaling, CellWay::Signaling},
+    {"channel_id", kColSignaling, CellWay::Signaling},
+    {"two_tone_super_group", kColSignaling, CellWay::Signaling},
+    {"two_tone_group", kColSignaling, CellWay::Signaling},
+    {"two_tone_individual", kColSignaling, CellWay::Signaling},
 };
+
+// The signaling dialog's check box of a 2-Tone bit, by the setting's key.
+QCheckBox* TwoToneBoxOf(CAdditionalOption& dlg, const std::string& key)
+{
+    if (key == "two_tone_super_group") return dlg.TwoToneBox(2);
+    if (key == "two_tone_group") return dlg.TwoToneBox(1);
+    if (key == "two_tone_individual") return dlg.TwoToneBox(0);
+    return nullptr;
+}
+
+// The value of the setting as the signaling dialog shows it: the type with
+// the 5-tone format, the channel ID, a 2-Tone bit ON or OFF.
+QString ShownInSignalingDialog(CAdditionalOption& dlg, const std::string& key)
+{
+    if (key == "signaling") {
+        const QString type = dlg.TypeCombo()->currentText();
+        return type == QStringLiteral("5-Tone") ? type + " " + dlg.FormatCombo()->currentText() : type;
+    }
+    if (key == "channel_id") return dlg.ChannelIdEdit()->text();
+    return TwoToneBoxOf(dlg, key)->isChecked() ? QStringLiteral("ON") : QStringLiteral("OFF");
+}
+
+// The value set in the signaling dialog as a user sets it, then Confirm.
+// Empty, or why not.
+std::string ChooseSignaling(CAdditionalOption& dlg, const std::string& key, const std::string& value)
+{
+    if (key == "signaling") {
+        const std::size_t space = value.find(' ');
+        const QString type = QString::fromStdString(value.substr(0, space));
+        if (dlg.TypeCombo()->findText(type) < 0) return "the dialog does not offer " + type.toStdString();
+        ClickItem(dlg.TypeCombo(), type);
+        if (space != std::string::npos) ClickItem(dlg.FormatCombo(), QString::fromStdString(value.substr(space + 1)));
+    } else if (key == "channel_id") {
+        // As Enter: which control a user switches on first is the dialog's
+        // business (the ID and the 2-Tone boxes follow the type).
+        QLineEdit* edit = dlg.ChannelIdEdit();
+        const bool enabled = edit->isEnabled();
+        edit->setEnabled(true);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QString::fromStdString(value));
+        edit->setEnabled(enabled);
+    } else {
+        QCheckBox* box = TwoToneBoxOf(dlg, key);
+        const bool enabled = box->isEnabled();
+        box->setEnabled(true);
+        if (box->isChecked() != (value == "ON")) box->click();
+        box->setEnabled(enabled);
+    }
+    dlg.ConfirmButton()->click();
+    return {};
+}
 
 // "groups[1].channels[0].bclo": group 2, row 1 of the grid, its cell; nothing
 // for a setting no cell takes.
@@ -312,6 +374,19 @@ std::string EnterCell(Bench& b, const CellOf& at, const std::string& value)
         for (int press = 0; press < 3 && grid.TextMatrix(at.row, at.cell->column).toStdString() != value; ++press)
             PressEnter(grid, at.row, at.cell->column);
         break;
+    case CellWay::Signaling: {
+        std::string why = "the dialog did not open";
+        b.ui->modalHandlers << [&](QDialog& dialog) {
+            auto& dlg = static_cast<CAdditionalOption&>(dialog);
+            ShowActive(dlg);
+            why = ChooseSignaling(dlg, at.cell->key, value);
+            dlg.hide();
+            return dlg.result();
+        };
+        PressEnter(grid, at.row, at.cell->column);
+        b.ui->modalHandlers.clear();
+        return why;
+    }
     case CellWay::Tone: {
         std::string why = "the dialog did not open";
         b.ui->modalHandlers << [&](QDialog& dialog) {
@@ -363,10 +438,20 @@ QString CellWords(const CellOf& at, const CRadioImage& image, const std::string&
     return QString::fromStdString(value);
 }
 
-QString ShownInCell(CChannelDlg& page, const CellOf& at)
+QString ShownInCell(Bench& b, const CellOf& at)
 {
+    CChannelDlg& page = b.Channels();
     page.SelectGroup(at.group);
-    return page.Grid().TextMatrix(at.row, at.cell->column);
+    if (at.cell->way != CellWay::Signaling) return page.Grid().TextMatrix(at.row, at.cell->column);
+    QString shown = QStringLiteral("(the dialog did not open)");
+    b.ui->modalHandlers << [&](QDialog& dialog) {
+        auto& dlg = static_cast<CAdditionalOption&>(dialog);
+        shown = ShownInSignalingDialog(dlg, at.cell->key);
+        return int(QDialog::Rejected);
+    };
+    PressEnter(page.Grid(), at.row, at.cell->column);
+    b.ui->modalHandlers.clear();
+    return shown;
 }
 
 
@@ -491,7 +576,7 @@ Outcome ThroughPages(Bench& b, const Start& start, const Batch& batch)
         std::string refused;
         if (e.setting->area == SettingArea::Channels) {
             const CellOf at = ChannelCellOf(e.setting->name);
-            shownBy.push_back([&b, at] { return ShownInCell(b.Channels(), at); });
+            shownBy.push_back([&b, at] { return ShownInCell(b, at); });
             wordsOf.push_back([&b, at, value = e.value] { return CellWords(at, b.host->image, value); });
             refused = EnterCell(b, at, e.value);
         } else {
@@ -602,6 +687,9 @@ const Leg kLegs[] = {
 // value ending in "*": any value that starts so): each must still disagree (one that no longer
 // does fails the test, and its line goes). The batches hold them alone.
 const std::map<std::pair<std::string, std::string>, const char*> kKnownDisagreements = {
+    {{"groups[].channels[].channel_id", ""},
+     "the signaling dialog takes three to eight digits (it offers 000 for a channel without one); the catalogue "
+     "takes none too, as a channel never given one has"},
     {{"groups[].channels[].rx_tone", "USER-*"},
      "the Sub-audio Tone dialog offers the user tones on the QV30NA and QU30NA only; the catalogue takes them on "
      "every model"},
@@ -739,6 +827,9 @@ const std::map<std::string, std::string> kNotPrinted = {
     {"five_tone.first_tone_time", "the report's 5-Tone page has no line for it"},
     {"five_tone.display_type", "the report's 5-Tone page has no line for it"},
     {"five_tone.auto_open", "the report's 5-Tone page has no line for it"},
+    {"groups[].channels[].two_tone_super_group", "printed with 2-Tone signaling only; the start's channel has DTMF"},
+    {"groups[].channels[].two_tone_group", "printed with 2-Tone signaling only; the start's channel has DTMF"},
+    {"groups[].channels[].two_tone_individual", "printed with 2-Tone signaling only; the start's channel has DTMF"},
 };
 
 // Where the report prints a value in words of its own, on purpose (a comment
@@ -791,6 +882,13 @@ const std::map<std::string, Printed> kReportWords = {
     {"option1.user_set_mode.squelch", StarredWhenOn},
     {"option1.user_set_mode.mic_sense", StarredWhenOn},
     {"option1.user_set_mode.compander", StarredWhenOn},
+    // The signaling with its details (report/ChannelSection.cpp).
+    {"groups[].channels[].signaling",
+     [](const std::string& shown, const std::string& printed) {
+         if (shown == "2-Tone") return printed.starts_with("2-Tone:");
+         if (shown.starts_with("5-Tone ")) return HoldsWord(printed, "5-Tone: " + shown.substr(7));
+         return HoldsWord(printed, shown);
+     }},
     // The channel pages mark ON and OFF with O and X (report/ChannelSection.cpp).
     {"groups[].channels[].sl", Spelled({{"ON", "O"}, {"OFF", "X"}})},
     {"groups[].channels[].lb", Spelled({{"ON", "O"}, {"OFF", "X"}})},
@@ -921,7 +1019,7 @@ private:
                 if (!drawn.count(box)) boxes.insert(box);
             if (!boxes.empty() || v == values.back()) break;
         }
-        const bool notPrinted = kNotPrinted.count(s.name) != 0;
+        const bool notPrinted = kNotPrinted.count(s.name) || kNotPrinted.count(Family(s.name));
         if (boxes.empty() && !notPrinted)
             faults_ << Where(&s) + "the report prints nothing that changes with it";
         if (!boxes.empty() && notPrinted) faults_ << Where(&s) + "kNotPrinted lists it, but the report prints it";
