@@ -4,6 +4,7 @@
 #include "ChannelFields.h"
 #include "ChannelValues.h"
 #include "Firmware.h"
+#include "GroupRepack.h"
 #include "FiveToneFormats.h"
 #include "HeaderFields.h"
 #include "Models.h"
@@ -63,7 +64,8 @@ std::vector<std::string> SignalingTypeTexts()
 
 // A group's capacity. The capacities lay the channel slots out one group
 // after another, so a changed capacity re-packs the channel area as the group
-// table does: every group keeps its channels and their scan-list bits. A
+// table does: every group keeps its channels and their scan-list bits, and
+// the priority, emergency and memory channels stay on theirs. A
 // capacity below the group's last channel is refused, as the group table
 // refuses it.
 Setting Capacity(int group)
@@ -87,9 +89,10 @@ Setting Capacity(int group)
             image.WriteByte(at, before);
             return reason;
         }
-        CRadioImage packed;
+        CRadioImage packed;  // the records where the old capacity put them
         packed.CopyIn(image.ImageData(), 0, 0, kImageSize);
-        RepackChannelArea(image, packed, layout);
+        packed.WriteByte(at, before);
+        RepackKeepingChannelChoices(image, packed, layout);
         return {};
     };
     return s;

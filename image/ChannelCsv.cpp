@@ -2,6 +2,7 @@
 
 #include "ChannelArea.h"
 #include "ChannelRef.h"
+#include "GroupRepack.h"
 #include "CsvText.h"
 #include "ImageCheck.h"
 #include "Models.h"
@@ -281,20 +282,12 @@ bool Importer::FitGroups()
     }
     if (need == before) return true;
 
-    // The priority, emergency and memory channels are kept by global number:
-    // they follow their channels when the records move.
-    std::vector<std::pair<int, ChannelRef>> choices;
-    for (const Setting& s : SettingsOf(base_))
-        if (s.kind == SettingKind::Channel && !s.owned.empty())
-            choices.emplace_back(s.owned[0].offset, ChannelOfGlobal(base_, base_.ReadByte(s.owned[0].offset)));
     for (int g = 1; g <= kGroupCount; ++g) {
         if (need[g] == before[g]) continue;
         if (before[g] == 0) work_.WriteGroupName(g, NewGroupName(g));
         work_.SetGroupCapacity(g, need[g]);
     }
-    RepackChannelArea(work_, base_, before);
-    for (const auto& [offset, ref] : choices)
-        if (ref.IsSet()) work_.WriteByte(offset, static_cast<std::uint8_t>(GlobalChannelOf(work_, ref)));
+    RepackKeepingChannelChoices(work_, base_, before);
     UpdateSeveralGroupsFlag(work_);
     return true;
 }

@@ -281,7 +281,8 @@ private slots:
         QFETCH(QString, refusal);
         // Three groups of 2, 2 and 1 slots, a channel in the first slot of
         // the first and third group and in the second slot of the second,
-        // with its scan-list bit off; then the capacity changed.
+        // with its scan-list bit off, the priority and a memory channel on
+        // the last two; then the capacity changed.
         const auto text = [](std::vector<int> capacities) {
             const char* channels[] = {R"([{"rx": "146.52000"}])", R"([null, {"rx": "147.00000", "sl": "OFF"}])",
                                       R"([{"rx": "148.00000"}])"};
@@ -289,7 +290,9 @@ private slots:
             for (std::size_t g = 0; g < capacities.size(); ++g)
                 groups += std::string(g ? ", " : "") + "{\"capacity\": " + std::to_string(capacities[g]) +
                           (g < 3 ? std::string(", \"channels\": ") + channels[g] : std::string()) + "}";
-            return R"({"format": 1, "model": "QV30DA", "groups": [)" + groups + "]}";
+            return R"({"format": 1, "model": "QV30DA", "option1": {"priority_channel": "3/1"}, )"
+                   R"("option2": {"memory_channels": ["2/2"]}, "groups": [)" +
+                   groups + "]}";
         };
         std::vector<int> capacities{2, 2, 1, 0};
         CRadioImage start;
@@ -314,6 +317,8 @@ private slots:
         QCOMPARE(ReadSetting(viaRow, "groups[1].channels[1].rx"), std::optional<std::string>("147.00000"));
         QCOMPARE(ReadSetting(viaRow, "groups[1].channels[1].sl"), std::optional<std::string>("OFF"));
         QCOMPARE(ReadSetting(viaRow, "groups[2].channels[0].sl"), std::optional<std::string>("ON"));
+        QCOMPARE(ReadSetting(viaRow, "option1.priority_channel"), std::optional<std::string>("3/1"));
+        QCOMPARE(ReadSetting(viaRow, "option2.memory_channels[0]"), std::optional<std::string>("2/2"));
     }
 
     void compareNamesTheOneSetting_data()
