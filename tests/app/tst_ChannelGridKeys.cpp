@@ -4,14 +4,16 @@
 #include "app/MainFrm.h"
 #include "app/QV30DAView.h"
 #include "app/Resource.h"
+#include "image/ChannelFields.h"
 #include "image/RadioImage.h"
 #include "pages/PageHost.h"
 #include "pages/channels/ChannelDlg.h"
 #include "pages/channels/ChannelRecord.h"
-#include "ui/MSFlexGrid.h"
 #include "tests/fixtures/MainFrameUnderTest.h"
 #include "tests/fixtures/ScriptedUi.h"
+#include "tests/fixtures/SettingPlaces.h"
 #include "tests/fixtures/TestFiles.h"
+#include "ui/MSFlexGrid.h"
 
 #include <QtTest>
 #include <QApplication>
@@ -48,11 +50,11 @@ QByteArray DataFile()
         img.SetScanBit(0, c, c != 1);
     }
     img.WriteToneCode(0, 2, true, 12);
-    img.SetChannelFlag(0, 2, kFlagSignaling, 4);
-    img.WriteRecordByte(0, 2, 13, 0x12);  // part of the channel ID
+    WriteRecordBits(img, 0, 2, kSignalingBits, 4);
+    WriteChannelId(img, 0, 2, "12");
     img.SetGroupUsed(1, 3);
-    img.WriteByte(147, 0x07);
-    img.WriteByte(49, 2);  // priority: group 1, channel 2
+    PutByteOf(img, "signaling_types", 0x07);
+    WriteSettingField(img, "option1.priority_channel", 2);  // group 1, channel 2
     return QByteArray(reinterpret_cast<const char*>(img.ImageData()), kImageSize);
 }
 

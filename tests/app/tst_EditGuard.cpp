@@ -5,15 +5,16 @@
 #include "app/QV30DAView.h"
 #include "app/Resource.h"
 #include "image/RadioImage.h"
+#include "pages/DropList.h"
 #include "pages/channels/ChannelDlg.h"
 #include "pages/channels/ChannelRecord.h"
 #include "pages/channels/GroupDlg.h"
-#include "pages/DropList.h"
 #include "pages/options/OptionDlg.h"
-#include "ui/MSFlexGrid.h"
 #include "tests/fixtures/MainFrameUnderTest.h"
 #include "tests/fixtures/ScriptedUi.h"
+#include "tests/fixtures/SettingPlaces.h"
 #include "tests/fixtures/TestFiles.h"
+#include "ui/MSFlexGrid.h"
 
 #include <QtTest>
 #include <QCheckBox>
@@ -46,7 +47,7 @@ QByteArray DataFile(int model, int count = 3)
         img.WriteChannelName(0, c, "CH");
     }
     img.SetGroupUsed(1, count);
-    img.WriteByte(147, 0x01);
+    PutByteOf(img, "signaling_types", 0x01);
     return QByteArray(reinterpret_cast<const char*>(img.ImageData()), kImageSize);
 }
 
@@ -286,7 +287,8 @@ private slots:
         ui->savePaths << path;
         ui->openPaths << other;
         Trigger(cmd::kOpen);
-        QCOMPARE(ReadAll(path).mid(336, 25 * 6), changed.mid(336, 25 * 6));
+        QCOMPARE(ReadAll(path).mid(kChannelArea, kChannelRecordSize * 6),
+                 changed.mid(kChannelArea, kChannelRecordSize * 6));
         QCOMPARE(ImageBytes(), DataFile(kQV30DB, 1));
         QCOMPARE(frame->DocumentStatusText(), QStringLiteral("other.qvd"));
     }
@@ -506,9 +508,9 @@ private slots:
     void groupsCountingMissingChannelsAreNamed()
     {
         QByteArray file = DataFile(kQV30DB, 2);
-        file[161] = 4;                       // group 1 counts 4, holds 2
-        file[171] = 5;                       // group 2: 5 slots ...
-        file[172] = 3;                       // ... counting 3, holding none
+        file[DerivedBitsOf("groups[0].used").offset] = 4;  // group 1 counts 4, holds 2
+        file[At("groups[1].capacity")] = 5;                // group 2: 5 slots ...
+        file[DerivedBitsOf("groups[1].used").offset] = 3;  // ... counting 3, holding none
         const QString path = Path(QStringLiteral("cut.qvd"));
         WriteAll(path, file);
         ui->openPaths << path;
@@ -517,7 +519,8 @@ private slots:
         QCOMPARE(ui->messages[0].caption, QStringLiteral("Warning"));
         QVERIFY2(ui->LastText().startsWith(QStringLiteral("The group table counts more channels than groups 1, 2 hold.")),
                  qPrintable(ui->LastText()));
-        QCOMPARE(ImageBytes().mid(160, 176), file.mid(160, 176));
+        QCOMPARE(ImageBytes().mid(kGroupTable, kGroupCount * kGroupEntrySize),
+                 file.mid(kGroupTable, kGroupCount * kGroupEntrySize));
         QCOMPARE(frame->DocumentStatusText(), QStringLiteral("cut.qvd"));
     }
 };

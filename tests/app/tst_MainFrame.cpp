@@ -4,16 +4,17 @@
 #include "app/QV30DAView.h"
 #include "app/Resource.h"
 #include "app/SingleInstance.h"
+#include "image/RadioImage.h"
+#include "image/Settings.h"
 #include "pages/channels/AutoChannelEntry.h"
 #include "pages/channels/ChannelDlg.h"
 #include "pages/channels/ChannelRecord.h"
-#include "ui/MSFlexGrid.h"
-#include "image/RadioImage.h"
-#include "image/Settings.h"
 #include "tests/fixtures/ImageBytes.h"
 #include "tests/fixtures/MainFrameUnderTest.h"
 #include "tests/fixtures/ScriptedUi.h"
+#include "tests/fixtures/SettingPlaces.h"
 #include "tests/fixtures/TestFiles.h"
+#include "ui/MSFlexGrid.h"
 
 #include <QtTest>
 #include <QTextBrowser>
@@ -32,6 +33,9 @@ using namespace k900;
 using namespace k900::test;
 
 namespace {
+
+// The name of the first channel slot, in a file.
+const int kFirstChannelName = CRadioImage::SlotRecordOffset(0) + kRecName;
 
 QByteArray ImageBytes()
 {
@@ -80,7 +84,7 @@ private slots:
         QCOMPARE(int(RadioImage().ModelCode()), int(kQV30DB));
         QCOMPARE(RadioImage().GroupCapacity(1), 16);
         QCOMPARE(RadioImage().ReadGroupName(1), std::string("GROUP 1"));
-        QCOMPARE(int(RadioImage().ReadByte(33)), 0xFF);
+        QCOMPARE(ByteOf(RadioImage(), "option1.emergency_id"), 0xFF);
 
         const QStringList titles = {"  Channel  ", "  Option1  ", "  Option2  ", "  Key Setting  ",
                                     "  DTMF  ",    "  2-Tone  ",  "  5-Tone  "};
@@ -193,8 +197,8 @@ private slots:
     {
         RadioImage().WriteByte(kModelByte, kQU30DB);
         RadioImage().WriteFrequency(0, 0, true, "446.00000");
-        RadioImage().WriteByte(147, 0x07);
-        RadioImage().WriteByte(0, 0x12);
+        PutByteOf(RadioImage(), "signaling_types", 0x07);
+        PutByteOf(RadioImage(), "firmware", 0x12);
         const QByteArray before = ImageBytes();
 
         Trigger(cmd::kNew);  // declined
@@ -256,7 +260,7 @@ private slots:
         RadioImage().WriteFrequency(0, 0, true, "146.52000");
         RadioImage().SetGroupUsed(1, 1);
         RadioImage().SetScanBit(0, 0, true);
-        RadioImage().WriteByte(3, 0x42);
+        PutByteOf(RadioImage(), "option2.roger_beep", 0x42);  // with the penalty timer
         ui->savePaths << path;
         ui->answers << MsgAnswer::Yes;   // replace it
         Trigger(cmd::kSave);
@@ -264,8 +268,8 @@ private slots:
         const QByteArray saved = ReadAll(path);
         QCOMPARE(saved.size(), kImageSize);
         QCOMPARE(saved, ImageBytes());
-        QCOMPARE(saved.mid(8192, 8), saved.mid(2, 8));
-        QCOMPARE(saved.mid(8200, 32), saved.mid(56, 32));
+        QCOMPARE(saved.mid(kHeaderCopy, 8), saved.mid(At("option1.password_on"), 8));  // bytes 2..9
+        QCOMPARE(saved.mid(kScanListCopy, 32), saved.mid(kScanListBitmap, 32));
         QVERIFY(frame->RecentFiles().Files().contains(QFileInfo(path).absoluteFilePath()));
     }
 
@@ -294,9 +298,9 @@ private slots:
     void openLoadsAndRefreshesTheHeader()
     {
         QByteArray file = DataFile(kQU30DB);
-        file[0] = 0x12;
-        file[147] = 0x05;
-        file[4] = char(0x81);
+        file[kFirmwareByte] = 0x12;
+        file[At("signaling_types")] = 0x05;
+        file[At("option1.beep")] = char(0x81);  // Beep, and the bit that asks for a header refresh
         const QString path = Path(QStringLiteral("radio.qvd"));
         WriteAll(path, file);
         View().SelectTab(4);
@@ -310,7 +314,7 @@ private slots:
         QVERIFY(View().SignalingBox(0)->isChecked());
         QVERIFY(!View().SignalingBox(1)->isChecked());
         QVERIFY(View().SignalingBox(2)->isChecked());
-        file[4] = 0x01;  // the header refresh clears bit 7 of byte 4
+        file[At("option1.beep")] = 0x01;  // the header refresh clears its bit
         QCOMPARE(ImageBytes(), file);
         QCOMPARE(frame->RecentFiles().Files().value(0), QFileInfo(path).absoluteFilePath());
         QVERIFY(frame->Action(cmd::kRecentFirst)->isEnabled());
@@ -321,25 +325,25 @@ private slots:
     void textBytesSurviveOpenAndSave_data()
     {
         QTest::addColumn<int>("offset");
-        QTest::newRow("channel name") << 336 + 13;
-        QTest::newRow("DTMF TX text") << 6720 + 16;
-        QTest::newRow("2-tone TX text") << 7115 + 9;
-        QTest::newRow("5-tone RX text") << 7533 + 4;
+        QTest::newRow("channel name") << kFirstChannelName;
+        QTest::newRow("DTMF TX text") << At("dtmf.tx_codes[0].text");
+        QTest::newRow("2-tone TX text") << At("two_tone.tx_codes[0].text");
+        QTest::newRow("5-tone RX text") << At("five_tone.rx_codes[0].text");
     }
     void textBytesSurviveOpenAndSave()
     {
         QFETCH(int, offset);
         QByteArray file = DataFile(kQV30DB);
-        file[6720] = 0x01;                      // a DTMF TX code
-        file.replace(7115, 3, QByteArray("\x10\x00\x0F", 3));  // a 2-tone TX tone
-        file.replace(7533, 2, QByteArray("\x12\x3F", 2));  // a 5-tone RX code
+        file[At("dtmf.tx_codes[0].code")] = 0x01;
+        file.replace(At("two_tone.tx_codes[0].freq1"), 3, QByteArray("\x10\x00\x0F", 3));
+        file.replace(At("five_tone.rx_codes[0].code"), 2, QByteArray("\x12\x3F", 2));
         const QByteArray text("CAF\xC9 \xE6\xFF", 7);
         file.replace(offset, text.size(), text);
         const QString path = Path(QStringLiteral("latin.qvd"));
         WriteAll(path, file);
         ui->openPaths << path;
         Trigger(cmd::kOpen);
-        if (offset == 336 + 13) {
+        if (offset == kFirstChannelName) {
             auto* page = qobject_cast<CChannelDlg*>(frame->PageObjects()[0]);
             QCOMPARE(page->Grid().TextMatrix(1, kColName), QString::fromLatin1(text));
         }
@@ -356,9 +360,9 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("reason");
         QByteArray overfull = DataFile(kQV30DA);
-        overfull[161] = 17;
+        overfull[DerivedBitsOf("groups[0].used").offset] = 17;
         QByteArray tooMany = DataFile(kQV30DA);
-        tooMany[171] = char(240);
+        tooMany[At("groups[1].capacity")] = char(240);
         QTest::newRow("short") << DataFile(kQV30DA).left(9599) << "9599 bytes";
         QTest::newRow("long") << DataFile(kQV30DA) + QByteArray(1, 0) << "9601 bytes";
         QTest::newRow("empty") << QByteArray() << "0 bytes";
@@ -371,10 +375,10 @@ private slots:
         QFETCH(QString, reason);
         const QString path = Path(QStringLiteral("bad.qvd"));
         WriteAll(path, content);
-        RadioImage().WriteByte(4, 0x80);
+        PutByteOf(RadioImage(), "option1.beep", 0x80);  // the bit beside Beep that asks for a header refresh
         RadioImage().WriteFrequency(0, 3, true, "150.00000");
         QByteArray before = ImageBytes();
-        before[4] = 0;  // the header is refreshed in every case
+        before[At("option1.beep")] = 0;  // the header is refreshed in every case
         ui->openPaths << path;
         Trigger(cmd::kOpen);
         QCOMPARE(ui->messages.size(), 1);
@@ -386,10 +390,10 @@ private slots:
 
     void openCancelledStillRefreshesTheHeader()
     {
-        RadioImage().WriteByte(4, 0x83);
-        RadioImage().WriteByte(0, 0x07);
+        PutByteOf(RadioImage(), "option1.beep", 0x83);  // the refresh bit, Beep and Backlight
+        PutByteOf(RadioImage(), "firmware", 0x07);
         Trigger(cmd::kOpen);
-        QCOMPARE(int(RadioImage().ReadByte(4)), 0x03);
+        QCOMPARE(ByteOf(RadioImage(), "option1.beep"), 0x03);
         QCOMPARE(View().FirmwareText(), QStringLiteral("1.07"));
     }
 
@@ -398,7 +402,7 @@ private slots:
         QByteArray file = DataFile(kQU30DA);
         const QString uhf = Path(QStringLiteral("uhf.qvd"));
         WriteAll(uhf, file);
-        file[1] = 9;
+        file[kModelByte] = 9;
         const QString odd = Path(QStringLiteral("odd.qvd"));
         WriteAll(odd, file);
         View().OpenDataFile(uhf);
@@ -436,37 +440,38 @@ private slots:
     void switchingOffASignalingTypeResetsItsChannels()
     {
         CRadioImage& img = RadioImage();
-        img.WriteByte(147, 0x07);
+        PutByteOf(img, "signaling_types", 0x07);
         View().RefreshHeader();
         // Signaling nibbles 0..15 over the slots, with low bits that must stay.
-        for (int slot = 0; slot < 16; ++slot) img.WriteByte(336 + 25 * slot + 12, static_cast<std::uint8_t>(slot << 4 | 0x0B));
-        img.WriteByte(336 + 25 * 254 + 12, 0x3A);  // beyond every group, still reset
+        auto flagsB = [&](int slot) { return CRadioImage::SlotRecordOffset(slot) + kRecFlagsB; };
+        for (int slot = 0; slot < 16; ++slot) img.WriteByte(flagsB(slot), static_cast<std::uint8_t>(slot << 4 | 0x0B));
+        img.WriteByte(flagsB(254), 0x3A);  // beyond every group, still reset
 
         QCheckBox* fiveTone = View().SignalingBox(2);
         fiveTone->click();  // declined
         QVERIFY(fiveTone->isChecked());
         QCOMPARE(ui->LastText(), QStringLiteral("The channels use 5-Tone Signaling will be initialized."));
-        QCOMPARE(int(img.ReadByte(336 + 25 * 3 + 12)), 0x3B);
+        QCOMPARE(int(img.ReadByte(flagsB(3))), 0x3B);
 
         ui->answers << MsgAnswer::Yes;
         fiveTone->click();
         QVERIFY(!fiveTone->isChecked());
         for (int slot = 0; slot < 16; ++slot) {
             const int expected = slot >= 3 ? 0x0B : (slot << 4 | 0x0B);
-            QCOMPARE(int(img.ReadByte(336 + 25 * slot + 12)), expected);
+            QCOMPARE(int(img.ReadByte(flagsB(slot))), expected);
         }
-        QCOMPARE(int(img.ReadByte(336 + 25 * 254 + 12)), 0x0A);
-        QCOMPARE(int(img.ReadByte(147)), 0x03);
+        QCOMPARE(int(img.ReadByte(flagsB(254))), 0x0A);
+        QCOMPARE(ByteOf(img, "signaling_types"), 0x03);
 
         ui->answers << MsgAnswer::Yes;
         View().SignalingBox(0)->click();
         QCOMPARE(ui->LastText(), QStringLiteral("The channels use DTMF Signaling will be initialized."));
-        QCOMPARE(int(img.ReadByte(336 + 25 * 1 + 12)), 0x0B);
-        QCOMPARE(int(img.ReadByte(336 + 25 * 2 + 12)), 0x2B);
-        QCOMPARE(int(img.ReadByte(147)), 0x02);
+        QCOMPARE(int(img.ReadByte(flagsB(1))), 0x0B);
+        QCOMPARE(int(img.ReadByte(flagsB(2))), 0x2B);
+        QCOMPARE(ByteOf(img, "signaling_types"), 0x02);
 
         View().SignalingBox(0)->click();  // on again: no question
-        QCOMPARE(int(img.ReadByte(147)), 0x03);
+        QCOMPARE(ByteOf(img, "signaling_types"), 0x03);
     }
 
     void channelTabAndAutoChannelEntry()
@@ -479,8 +484,8 @@ private slots:
         QVERIFY(ui->modalTitles.isEmpty());
 
         QByteArray file = DataFile(kQV30NA);
-        file[336 + 12] = 0x10;
-        file[147] = 0x01;
+        file[CRadioImage::SlotRecordOffset(0) + kRecFlagsB] = 0x10;  // DTMF signaling
+        file[At("signaling_types")] = 0x01;
         const QString path = Path(QStringLiteral("narrow.qvd"));
         WriteAll(path, file);
         ui->openPaths << path;
@@ -562,10 +567,11 @@ private slots:
         QCOMPARE(grid.TextMatrix(3, 1), row3);
         if (command == cmd::kSave) {
             QVERIFY2(ui->messages.isEmpty(), qPrintable(ui->LastText()));
-            QCOMPARE(ReadAll(saved).mid(336 + 2 * 25, 4), QByteArray::fromHex("15050000"));
+            QCOMPARE(ReadAll(saved).mid(CRadioImage::SlotRecordOffset(2), 4), QByteArray::fromHex("15050000"));
         } else if (command == cmd::kOpen) {
             QCOMPARE(row3, QString());
-            QCOMPARE(ImageBytes().mid(336 + 2 * 25, 25), DataFile(kQV30NA).mid(336 + 2 * 25, 25));
+            const int slot3 = CRadioImage::SlotRecordOffset(2);
+            QCOMPARE(ImageBytes().mid(slot3, kChannelRecordSize), DataFile(kQV30NA).mid(slot3, kChannelRecordSize));
             QCOMPARE(RadioImage().GroupUsed(1), 1);
         } else {
             QCOMPARE(row3, QStringLiteral("136.05000"));

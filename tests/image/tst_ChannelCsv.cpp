@@ -1,12 +1,14 @@
 // The channels as CSV: the reading of comma-separated text, the export and
 // the import of a channel plan.
-#include "tests/fixtures/ImageBytes.h"
-#include "tests/fixtures/RandomConfiguration.h"
 #include "image/ChannelCsv.h"
 #include "image/ConfigText.h"
 #include "image/CsvText.h"
 #include "image/RadioImage.h"
 #include "image/Settings.h"
+#include "image/SystemOptions.h"
+#include "tests/fixtures/ImageBytes.h"
+#include "tests/fixtures/RandomConfiguration.h"
+#include "tests/fixtures/SettingPlaces.h"
 
 #include <QtTest>
 
@@ -232,7 +234,7 @@ private slots:
         QCOMPARE(image.GroupCapacity(4), 3);
         QCOMPARE(image.ReadGroupName(2), std::string("FIRE"));
         QCOMPARE(image.ReadGroupName(4), std::string("GROUP 4"));
-        QVERIFY(image.TestFlag(2, 0x02));   // several groups
+        QVERIFY(image.TestFlag(At("option1.password_on"), kSeveralGroupsBit));  // in the byte of the header flags
         const auto options = ValuesOf(image, SettingArea::Option1);
         QCOMPARE(options.at("option1.priority_channel"), std::string("2/2"));
         QCOMPARE(image.ReadByte(memory), std::uint8_t(20 + 4));

@@ -4,12 +4,14 @@
 #include "image/RadioImage.h"
 #include "image/Settings.h"
 #include "image/SystemOptions.h"
+#include "tests/fixtures/SettingPlaces.h"
 
 #include <QtTest>
 
 #include <vector>
 
 using namespace k900;
+using k900::test::At;
 
 namespace {
 
@@ -122,7 +124,8 @@ private slots:
         before.SetGroupUsed(2, 1);
         CRadioImage after;
         after.CopyIn(before.ImageData(), 0, 0, kImageSize);
-        if (change.contains(QLatin1String("logo"))) after.WriteText(kStartLogoText, "DEALER1", kStartLogoWidth);
+        if (change.contains(QLatin1String("logo")))
+            after.WriteText(At("option1.start_logo"), "DEALER1", SettingWidth("option1.start_logo"));
         if (change == QLatin1String("rx")) after.WriteFrequency(1, 0, true, "147.00000");
         if (change.contains(QLatin1String("channel"))) {
             after.WriteFrequency(1, 1, true, "150.00000");

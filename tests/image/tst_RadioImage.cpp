@@ -1,22 +1,30 @@
+#include "image/ChannelFields.h"
 #include "image/ImageCheck.h"
 #include "image/RadioImage.h"
+#include "tests/fixtures/SettingPlaces.h"
 
 #include <QtTest>
 
 #include <vector>
 
+Q_DECLARE_METATYPE(k900::RecordBits)
+
 using namespace k900;
+
+using namespace k900::test;
 
 namespace {
 
-QByteArray Bytes(const CRadioImage& img, int offset, int count)
-{
-    return QByteArray(reinterpret_cast<const char*>(img.ImageData()) + offset, count);
-}
+const char* const kTonePeriod = "user_tones.five_tone.tone_period";  // its high byte, then its low
 
-void Put(CRadioImage& img, int offset, const QByteArray& bytes)
+// A user 5-tone ("0".."9", "A".."E"): its frequency's two bytes, then its period's.
+std::string Tone(int t)
 {
-    img.CopyIn(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 0, offset, static_cast<int>(bytes.size()));
+    return std::string("user_tones.five_tone.tone_") + "0123456789ABCDE"[t];
+}
+std::string Slot(const char* list, int index)
+{
+    return std::string(list) + "[" + std::to_string(index) + "]";
 }
 
 }  // namespace
@@ -33,12 +41,32 @@ private slots:
         auto name = [&](int offset, int count) {
             for (int i = 0; i < count; ++i) named[offset + i] = true;
         };
-        name(33, 16); name(7910, 16); name(106, 16);
-        for (int n = 0; n < 255; ++n) name(357 + 25 * n, 4);
-        for (int n = 0; n < 8; ++n) { name(6720 + 24 * n, 16); name(6912 + 25 * n, 16); name(7115 + 17 * n, 3); name(7533 + 13 * n, 4); }
-        for (int n = 0; n < 3; ++n) name(7251 + 23 * n, 3);
-        for (int n = 0; n < 16; ++n) name(7325 + 13 * n, 4);
-        name(8577, 1); name(7906, 2); name(7845, 60); name(8448, 60); name(8510, 60); name(8704, 60);
+        // Every byte of a setting, or its first `count` bytes.
+        auto setting = [&](const std::string& setting, int count = 0) {
+            if (count) name(At(setting), count);
+            else
+                for (const OwnedBits& bits : SettingBits(setting)) name(bits.offset, 1);
+        };
+        setting("option1.emergency_id");
+        setting("option1.lone_worker_id");
+        setting("option2.ptt_id");
+        for (int n = 0; n < kChannelSlots; ++n) name(CRadioImage::SlotRecordOffset(n) + kRecChannelId, 4);
+        for (int n = 0; n < 8; ++n) {
+            setting(CodeEntry("dtmf.tx_codes", n) + "code");
+            setting(CodeEntry("dtmf.rx_codes", n) + "code");
+            setting(CodeEntry("two_tone.tx_codes", n) + "freq1");
+            setting(CodeEntry("five_tone.rx_codes", n) + "code");
+        }
+        for (int n = 0; n < 3; ++n) setting(CodeEntry("two_tone.rx_codes", n) + "freq1", 3);  // its period is 0
+        for (int n = 0; n < 16; ++n) setting(CodeEntry("five_tone.tx_codes", n) + "code");
+        name(At(kTonePeriod, 1), 1);  // the low bytes of Tone Period and Between Seq, and Tolerance
+        name(At("user_tones.five_tone.between_seq", 1), 1);
+        setting("user_tones.five_tone.tolerance");
+        for (int t = 0; t < 15; ++t) setting(Tone(t));
+        for (int s = 0; s < 30; ++s) {
+            setting(Slot("user_tones.ctcss", s));
+            setting(Slot("user_tones.dcs", s));
+        }
         name(kGroupTable, 1); name(kGroupTable + 3, 7);  // group 1: capacity and "GROUP 1"
         for (int i = 0; i < kImageSize; ++i)
             if (!named[i] && i != kModelByte) QVERIFY2(img.ReadByte(i) == 0, qPrintable(QString::number(i)));
@@ -47,12 +75,12 @@ private slots:
         QCOMPARE(img.GroupCapacity(1), 16);
         for (int g = 2; g <= 16; ++g) QCOMPARE(img.GroupCapacity(g), 0);
         QCOMPARE(img.ReadGroupName(1), std::string("GROUP 1"));
-        QCOMPARE(img.ReadByte(8577), 70);
-        QCOMPARE(img.ReadByte(7906), 140);
-        QCOMPARE(img.ReadByte(7907), 8);
-        QCOMPARE(Bytes(img, 33, 16), QByteArray(16, '\xFF'));
-        QCOMPARE(Bytes(img, 357, 4), QByteArray(4, '\xFF'));
-        QCOMPARE(Bytes(img, 357 + 25 * 254, 4), QByteArray(4, '\xFF'));
+        QCOMPARE(ByteOf(img, kTonePeriod, 1), 70);                          // its low byte
+        QCOMPARE(ByteOf(img, "user_tones.five_tone.between_seq", 1), 140);  // its low byte
+        QCOMPARE(ByteOf(img, "user_tones.five_tone.tolerance"), 8);
+        QCOMPARE(SettingBytes(img, "option1.emergency_id"), QByteArray(16, '\xFF'));
+        QCOMPARE(Bytes(img, CRadioImage::SlotRecordOffset(0) + kRecChannelId, 4), QByteArray(4, '\xFF'));
+        QCOMPARE(Bytes(img, CRadioImage::SlotRecordOffset(254) + kRecChannelId, 4), QByteArray(4, '\xFF'));
     }
 
     void newImageToneTables()
@@ -63,17 +91,17 @@ private slots:
                                      0x2000, 0x2200, 0x2800, 0x0810, 0x0970, 0x0885, 0x2600};
         const int fiveTonePeriods[15] = {208, 472, 431, 394, 357, 327, 299, 273, 250, 227, 179, 617, 515, 565, 192};
         for (int n = 0; n < 15; ++n) {
-            QCOMPARE(img.ReadWord(7845 + 2 * n), fiveToneBcd[n]);
-            QCOMPARE(img.ReadWord(7875 + 2 * n), fiveTonePeriods[n]);
+            QCOMPARE(img.ReadWord(At(Tone(n))), fiveToneBcd[n]);
+            QCOMPARE(img.ReadWord(At(Tone(n), 2)), fiveTonePeriods[n]);
         }
         const int ctcssPeriods[30] = {16667, 14286, 13158, 12500, 11905, 11261, 10526, 10163, 10000, 9766,
                                       9434,  9107,  8803,  8503,  8237,  8130,  8000,  7874,  7728,  7246,
                                       7042,  3351,  3257,  3021,  2525,  2467,  1984,  1946,  1857,  6435};
-        for (int n = 0; n < 30; ++n) QCOMPARE(img.ReadWord(8510 + 2 * n), ctcssPeriods[n]);
-        QCOMPARE(Bytes(img, 8448, 2), QByteArray("\x03\x00", 2));
-        QCOMPARE(Bytes(img, 8448 + 58, 2), QByteArray("\x07\x77", 2));
-        QCOMPARE(img.ReadWord(8704), 8);          // 010
-        QCOMPARE(img.ReadWord(8704 + 58), 0776);  // 776
+        for (int n = 0; n < 30; ++n) QCOMPARE(img.ReadWord(At(Slot("user_tones.ctcss", n), 2)), ctcssPeriods[n]);
+        QCOMPARE(Bytes(img, At("user_tones.ctcss[0]"), 2), QByteArray("\x03\x00", 2));
+        QCOMPARE(Bytes(img, At("user_tones.ctcss[29]"), 2), QByteArray("\x07\x77", 2));
+        QCOMPARE(img.ReadWord(At("user_tones.dcs[0]")), 8);      // 010
+        QCOMPARE(img.ReadWord(At("user_tones.dcs[29]")), 0776);  // 776
     }
 
     void textFields()
@@ -86,9 +114,9 @@ private slots:
         QCOMPARE(img.ReadText(300, 3), std::string("AB"));
         img.WriteText(400, "ABCDEFGHIJ", 8);
         QCOMPARE(img.ReadText(400, 10), std::string("ABCDEFGH"));
-        img.WriteByte(15, 0x55);
-        img.WriteHeaderText("123456");
-        QCOMPARE(Bytes(img, 11, 5), QByteArray("1234\x55", 5));
+        img.WriteByte(At("option1.start_logo"), 0x55);
+        img.WriteHeaderText("123456");  // the password's four digits; the start logo after them stays
+        QCOMPARE(Bytes(img, At("option1.password"), 5), QByteArray("1234\x55", 5));
     }
 
     void dtmfDigits()
@@ -152,7 +180,7 @@ private slots:
         QCOMPARE(img.ReadBcdWord(10), std::string("1492"));
         QCOMPARE(img.ReadBcdWord(12), std::string("300"));
         QCOMPARE(img.ReadBcdWord(14), std::string());
-        img.WriteByte(7337 + 13, 0x11);
+        PutByteOf(img, "five_tone.tx_codes[1].editable_digits", 0x11);
         QCOMPARE(img.ReadBitString(2, 5), std::string("OXXXO"));
     }
 
@@ -186,7 +214,7 @@ private slots:
         QCOMPARE(img.ChannelRecordOffset(2, 229), -1);
         img.WriteFrequency(2, 240, true, "146.52000");
         img.WriteChannelName(2, 240, "OVERFLOW");
-        QCOMPARE(img.ReadByte(6711), 0);
+        QCOMPARE(img.ReadByte(kChannelAreaEnd + 1), 0);  // nothing written past the records
         QCOMPARE(img.ReadFrequency(2, 240, true), std::string());
     }
 
@@ -205,36 +233,39 @@ private slots:
         QCOMPARE(img.ReadFrequency(0, 3, true), std::string());
     }
 
+    // Each one-bit field of a record lands on its bit of the record as radios
+    // store it, and on nothing else.
     void channelFlags_data()
     {
-        QTest::addColumn<int>("selector");
+        QTest::addColumn<RecordBits>("bits");
         QTest::addColumn<int>("field");
         QTest::addColumn<int>("mask");
-        QTest::newRow("low power") << 6 << 11 << 0x80;
-        QTest::newRow("rx inverted") << 100 << 11 << 0x40;
-        QTest::newRow("tx inverted") << 101 << 11 << 0x20;
-        QTest::newRow("lookback") << 8 << 11 << 0x10;
-        QTest::newRow("medium power") << -1 << 11 << 0x08;
-        QTest::newRow("bclo") << 11 << 11 << 0x04;
-        QTest::newRow("m.idle") << 12 << 11 << 0x02;
-        QTest::newRow("scr") << 13 << 11 << 0x01;
-        QTest::newRow("narrow") << 5 << 12 << 0x08;
-        QTest::newRow("super group") << 106 << 12 << 0x04;
-        QTest::newRow("group") << 107 << 12 << 0x02;
-        QTest::newRow("individual") << 108 << 12 << 0x01;
+        QTest::newRow("low power") << kLowPowerBits << 11 << 0x80;
+        QTest::newRow("rx inverted") << kRxInvertedBits << 11 << 0x40;
+        QTest::newRow("tx inverted") << kTxInvertedBits << 11 << 0x20;
+        QTest::newRow("lookback") << kLookbackBits << 11 << 0x10;
+        QTest::newRow("medium power") << kModelBits << 11 << 0x08;
+        QTest::newRow("bclo") << kBcloBits << 11 << 0x04;
+        QTest::newRow("m.idle") << kMIdleBits << 11 << 0x02;
+        QTest::newRow("scr") << kScrBits << 11 << 0x01;
+        QTest::newRow("narrow") << kNarrowBits << 12 << 0x08;
+        QTest::newRow("super group") << kSuperGroupBits << 12 << 0x04;
+        QTest::newRow("group") << kGroupCallBits << 12 << 0x02;
+        QTest::newRow("individual") << kIndividualBits << 12 << 0x01;
     }
     void channelFlags()
     {
-        QFETCH(int, selector);
+        QFETCH(RecordBits, bits);
         QFETCH(int, field);
         QFETCH(int, mask);
         CRadioImage img;
         img.SetGroupCapacity(1, 4);
         const int rec = img.ChannelRecordOffset(0, 2);
-        img.SetChannelFlag(0, 2, selector, 7);
+        WriteRecordBits(img, 0, 2, bits, 7);
         QCOMPARE(int(img.ReadByte(rec + field)), mask);
         QCOMPARE(int(img.ReadByte(rec + (field == 11 ? 12 : 11))), 0);
-        img.SetChannelFlag(0, 2, selector, 0);
+        QCOMPARE(ReadRecordBits(img, 0, 2, bits), 1);
+        WriteRecordBits(img, 0, 2, bits, 0);
         QCOMPARE(int(img.ReadByte(rec + field)), 0);
     }
 
@@ -244,10 +275,17 @@ private slots:
         img.SetGroupCapacity(1, 4);
         const int rec = img.ChannelRecordOffset(0, 1);
         img.WriteByte(rec + 12, 0x0B);
-        img.SetChannelFlag(0, 1, kFlagSignaling, 5);
+        WriteRecordBits(img, 0, 1, kSignalingBits, 5);
         QCOMPARE(int(img.ReadByte(rec + 12)), 0x5B);
-        img.SetChannelFlag(0, 1, 77, 1);  // unknown selector: nothing
-        QCOMPARE(int(img.ReadByte(rec + 12)), 0x5B);
+        QCOMPARE(ReadRecordBits(img, 0, 1, kSignalingBits), 5);
+        // A slot past the 255 records takes nothing and reads 0.
+        CRadioImage full;
+        full.SetGroupCapacity(1, kChannelSlots);
+        full.SetGroupCapacity(2, 1);
+        const QByteArray before = Bytes(full, 0, kImageSize);
+        WriteRecordBits(full, 1, 0, kSignalingBits, 5);
+        QCOMPARE(Bytes(full, 0, kImageSize), before);
+        QCOMPARE(ReadRecordBits(full, 1, 0, kSignalingBits), 0);
         QCOMPARE(int(img.ReadByte(rec + 11)), 0);
         img.WriteStepCode(0, 1, true, 1);
         img.WriteStepCode(0, 1, false, 3);
@@ -262,13 +300,13 @@ private slots:
         img.SetGroupCapacity(1, 16);
         img.SetGroupCapacity(2, 16);
         img.SetScanBit(1, 3, true);  // global index 19
-        QCOMPARE(int(img.ReadByte(56 + 2)), 0x10);
+        QCOMPARE(int(img.ReadByte(kScanListBitmap + 2)), 0x10);
         QCOMPARE(img.TestScanBit(1, 3), 1);
         QCOMPARE(img.TestScanBit(1, 4), 0);
         img.SetScanBit(0, 0, true);
-        QCOMPARE(int(img.ReadByte(56)), 0x80);
+        QCOMPARE(int(img.ReadByte(kScanListBitmap)), 0x80);
         img.PrepareForWrite();
-        QCOMPARE(Bytes(img, 8200, 32), Bytes(img, 56, 32));
+        QCOMPARE(Bytes(img, kScanListCopy, 32), Bytes(img, kScanListBitmap, 32));
     }
 
     void prepareForWriteCopiesHeader()
@@ -276,7 +314,7 @@ private slots:
         CRadioImage img;
         for (int i = 2; i <= 9; ++i) img.WriteByte(i, static_cast<std::uint8_t>(i * 3));
         img.PrepareForWrite();
-        QCOMPARE(Bytes(img, 8192, 8), Bytes(img, 2, 8));
+        QCOMPARE(Bytes(img, kHeaderCopy, 8), Bytes(img, At("option1.password_on"), 8));  // bytes 2..9
     }
 
     void nothingReachesOutsideTheImage()

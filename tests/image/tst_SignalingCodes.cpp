@@ -1,13 +1,14 @@
 // The signaling codecs without a window: number rules, lists and the byte
 // layouts that the pages and the report share.
-#include "image/FiveToneFormats.h"
-#include "image/RadioImage.h"
 #include "image/DtmfCodes.h"
 #include "image/FiveToneCodes.h"
-#include "image/TwoToneCodes.h"
+#include "image/FiveToneFormats.h"
+#include "image/RadioImage.h"
 #include "image/Settings.h"
+#include "image/TwoToneCodes.h"
 #include "image/UserTones.h"
 #include "tests/fixtures/ImageBytes.h"
+#include "tests/fixtures/SettingPlaces.h"
 
 #include <QtTest>
 
@@ -138,7 +139,7 @@ private slots:
         const QByteArray before = Bytes(img, at, 23);
         WriteTwoToneRxList(img, {ReadTwoToneRx(img, 0), row, ReadTwoToneRx(img, 2)});
         QCOMPARE(Bytes(img, at, 23), before);
-        QCOMPARE(img.ReadByte(8240), 0);
+        QCOMPARE(ByteOf(img, "two_tone.rx_codes.s.single_tone"), 0);  // the byte of all three
     }
 
     void emptyFrequencyHasNoPeriod()
@@ -149,14 +150,16 @@ private slots:
         TwoToneCode row;
         row.text = "EMPTY";
         WriteTwoToneRxList(img, {row, TwoToneCode{}, TwoToneCode{}});
-        QCOMPARE(Bytes(img, 7251, 10), QByteArray("\xFF\xFF\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 10));
+        QCOMPARE(SettingBytes(img, "two_tone.rx_codes.s.freq1", "two_tone.rx_codes.s.freq2"),
+                 QByteArray("\xFF\xFF\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 10));
 
         // A user tone cannot be stored empty: its bytes and period stay.
-        img.WriteWord(7845 + 6, 0x1270);
-        img.WriteWord(7875 + 6, 393);
+        const std::string tone3 = "user_tones.five_tone.tone_3";  // its frequency's bytes, then its period's
+        img.WriteWord(At(tone3), 0x1270);
+        img.WriteWord(At(tone3, 2), 393);
         QVERIFY(!WriteSetting(img, "user_tones.five_tone.tone_3", "").empty());
-        QCOMPARE(Bytes(img, 7845 + 6, 2), QByteArray("\x12\x70", 2));
-        QCOMPARE(img.ReadWord(7875 + 6), 393);
+        QCOMPARE(Bytes(img, At(tone3), 2), QByteArray("\x12\x70", 2));
+        QCOMPARE(img.ReadWord(At(tone3, 2)), 393);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "image/ChannelFields.h"
 #include "image/RadioImage.h"
 #include "image/ToneTables.h"
 
@@ -49,10 +50,10 @@ private slots:
         img.MakeNew(kQV30DA);
         img.WriteToneCode(0, 0, true, 51);
         img.WriteToneCode(0, 0, false, 52);
-        img.SetChannelFlag(0, 0, kFlagRxInverted, 1);
+        WriteRecordBits(img, 0, 0, kRxInvertedBits, 1);
         QCOMPARE(ToneCodeText(img, 0, 0, true), std::string("IDCS: 023"));
         QCOMPARE(ToneCodeText(img, 0, 0, false), std::string("DCS: 025"));
-        img.SetChannelFlag(0, 0, kFlagTxInverted, 1);
+        WriteRecordBits(img, 0, 0, kTxInvertedBits, 1);
         QCOMPARE(ToneCodeText(img, 0, 0, false), std::string("IDCS: 025"));
     }
 

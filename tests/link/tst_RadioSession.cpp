@@ -1,5 +1,6 @@
 #include "HostileLine.h"
 #include "ScriptedLine.h"
+#include "tests/fixtures/SettingPlaces.h"
 
 #include <QtTest>
 
@@ -7,9 +8,12 @@
 #include <set>
 
 using namespace k900;
+using k900::test::At;
 using k900::test::CScriptedLine;
 
 namespace {
+
+constexpr int kWriteMarkByte = 88;  // a mark a radio leaves, which a write clears
 
 // A configuration of the model whose groups hold n channel slots in all.
 void MakeConfiguration(CRadioImage& image, int model, int n, std::uint8_t seed)
@@ -91,9 +95,12 @@ private slots:
     {
         CRadioImage image;
         MakeConfiguration(image, kQV30DA, 16, 0);
-        image.WriteByte(2, 0xFF);
-        image.WriteByte(88, 0x55);
-        image.WriteByte(89, 0xFF);
+        // The marks a radio leaves: bit 6 beside the header flags, byte 88,
+        // bit 0 beside PTT ID and a byte of each group entry.
+        const int headerFlags = At("option1.password_on"), pttIdByte = At("option1.ptt_id");
+        image.WriteByte(headerFlags, 0xFF);
+        image.WriteByte(kWriteMarkByte, 0x55);
+        image.WriteByte(pttIdByte, 0xFF);
         image.WriteByte(CRadioImage::GroupEntryOffset(5) + 2, 9);
         CRadioImage prepared;
         prepared.CopyIn(image.ImageData(), 0, 0, kImageSize);
@@ -104,11 +111,11 @@ private slots:
         // The same changes, made without a session, give the image as sent.
         PrepareWriteImage(prepared);
         QVERIFY(SameBytes(prepared.ImageData(), image.ImageData(), 0, kImageSize - 1));
-        QCOMPARE(int(image.ReadByte(2)), 0xBF);
-        QCOMPARE(int(image.ReadByte(88)), 0);
-        QCOMPARE(int(image.ReadByte(89)), 0xFE);
+        QCOMPARE(int(image.ReadByte(headerFlags)), 0xBF);
+        QCOMPARE(int(image.ReadByte(kWriteMarkByte)), 0);
+        QCOMPARE(int(image.ReadByte(pttIdByte)), 0xFE);
         QCOMPARE(int(image.ReadByte(CRadioImage::GroupEntryOffset(5) + 2)), 0);
-        QCOMPARE(int(line.radio.memory[8192]), 0xFF);   // bytes 2..9 were mirrored before the clearing
+        QCOMPARE(int(line.radio.memory[kHeaderCopy]), 0xFF);  // bytes 2..9 were mirrored before the clearing
     }
 
     void writeRefusals()

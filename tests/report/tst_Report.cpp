@@ -1,9 +1,11 @@
 // The report's layout, recorded on a canvas: which text in which box, which
 // lines and rectangles.
+#include "image/ChannelFields.h"
 #include "image/RadioImage.h"
 #include "image/Settings.h"
 #include "report/ConfigurationReport.h"
 #include "tests/fixtures/RecordingCanvas.h"
+#include "tests/fixtures/SettingPlaces.h"
 
 #include <QtTest>
 
@@ -232,22 +234,22 @@ private slots:
             image.WriteChannelName(0, c, "CH " + std::to_string(c + 1));
         };
         channel(0, "146.52000");
-        image.SetChannelFlag(0, 0, kFlagLowPower, 1);
-        image.SetChannelFlag(0, 0, kFlagMediumPower, 1);  // medium power on a QV30DB
-        image.SetChannelFlag(0, 0, kFlagNarrow, 1);
+        WriteRecordBits(image, 0, 0, kLowPowerBits, 1);
+        WriteRecordBits(image, 0, 0, kModelBits, 1);  // medium power on a QV30DB
+        WriteRecordBits(image, 0, 0, kNarrowBits, 1);
         image.WriteToneCode(0, 0, true, 12);
         channel(1, "150.00000");
-        image.SetChannelFlag(0, 1, kFlagSignaling, 2);
-        image.SetChannelFlag(0, 1, kFlag2ToneGroup, 1);
-        image.SetChannelFlag(0, 1, kFlag2ToneIndividual, 1);
-        image.WritePackedDigits(image.ChannelRecordOffset(0, 1) + kRecChannelId, "999", 8, false);
+        WriteRecordBits(image, 0, 1, kSignalingBits, 2);
+        WriteRecordBits(image, 0, 1, kGroupCallBits, 1);
+        WriteRecordBits(image, 0, 1, kIndividualBits, 1);
+        WriteChannelId(image, 0, 1, "999");
         channel(2, "160.00000");
-        image.SetChannelFlag(0, 2, kFlagSignaling, 1);
-        image.WritePackedDigits(image.ChannelRecordOffset(0, 2) + kRecChannelId, "123", 8, false);
+        WriteRecordBits(image, 0, 2, kSignalingBits, 1);
+        WriteChannelId(image, 0, 2, "123");
         image.SetScanBit(0, 2, true);
         channel(3, "161.00000");
-        image.SetChannelFlag(0, 3, kFlagSignaling, 8);
-        image.WritePackedDigits(image.ChannelRecordOffset(0, 3) + kRecChannelId, "4567", 8, false);
+        WriteRecordBits(image, 0, 3, kSignalingBits, 8);
+        WriteChannelId(image, 0, 3, "4567");
         image.WriteFrequency(0, 3, false, "");  // no TX frequency
         channel(4, "162.00000");
         // A frequency nibble no entry writes (a damaged file) prints as the Channel tab shows it.
@@ -308,21 +310,23 @@ private slots:
     {
         CRadioImage image;
         image.MakeNew(kQV30DB);
-        image.WriteText(15, "  KORVA ", 8);
-        image.WriteByte(51, 1);
-        image.WriteByte(52, 7);
-        image.WriteByte(53, 5);
-        image.WriteByte(30, 0x01);
-        image.WriteByte(4, 0x04);       // backlight AUTO
-        image.WriteByte(145, 0xDF);     // every item but MIC Sense (bit 5)
-        image.WriteByte(5, 1);
-        image.WriteByte(3, 0x02);       // penalty timer on
-        image.WriteByte(27, 3);
-        image.WriteByte(54, 59);
-        image.WriteByte(147, 8 << 3);   // PTT ID 5-tone CCIR1
-        image.WritePackedDigits(106, "123", 16, false);
-        image.WriteByte(122, 0x01 | 0x04);
-        for (int k = 0; k < 12; ++k) image.WriteByte(123 + k, static_cast<std::uint8_t>(k % 2 ? 0 : 20 + k));
+        image.WriteText(At("option1.start_logo"), "  KORVA ", 8);
+        PutByteOf(image, "option1.scan_speed", 1);
+        PutByteOf(image, "option1.scan_delay", 7);
+        PutByteOf(image, "option1.lookback_time", 5);
+        PutByteOf(image, "option1.emergency_effect", 0x01);    // the whole byte: effect ON, fixed channel, 1 beep
+        PutByteOf(image, "option1.beep", 0x04);                // the whole byte: backlight AUTO, the rest off
+        PutByteOf(image, "option1.user_set_mode.beep", 0xDF);  // every item but MIC Sense (bit 5)
+        PutByteOf(image, "option1.mic_sense", 1);
+        PutByteOf(image, "option1.tot_warning", 0x02);  // the whole byte: penalty timer on
+        PutByteOf(image, "option1.penalty_time", 3);
+        PutByteOf(image, "option2.check_interval", 59);
+        PutByteOf(image, "option2.ptt_id_type", 8 << 3);  // PTT ID 5-tone CCIR1, no signaling types
+        image.WritePackedDigits(At("option2.ptt_id"), "123", 16, false);
+        PutByteOf(image, "keys.rotary_selector", 0x01 | 0x04);  // group selection, keypad DTMF, monitor OFF
+        const char* const keys[] = {"p0", "p1", "p2", "p3", "up", "down"};
+        for (int k = 0; k < 12; ++k)
+            PutByteOf(image, std::string("keys.") + keys[k / 2] + (k % 2 ? ".long" : ".short"), k % 2 ? 0 : 20 + k);
         ReportInputs in = Inputs();
         in.keyFunctionNames[0] = "None";
         in.keyFunctionNames[20] = "Backlight";
@@ -351,8 +355,8 @@ private slots:
         QCOMPARE(canvas.Row(canvas.Find("DOWN")->box), (std::vector<std::string>{"DOWN", "Channel Down", "None"}));
 
         image.WriteByte(kModelByte, kQV30DA);
-        image.WriteByte(2, image.ReadByte(2) | 0x10);  // password on
-        image.WriteText(11, "1234", 4);
+        WriteSettingField(image, "option1.password_on", 1);
+        image.WriteText(At("option1.password"), "1234", 4);
         canvas.Clear();
         report.DrawPage(canvas, 2);
         QVERIFY(canvas.Find(" - Check Interval: 300 sec"));
@@ -363,14 +367,14 @@ private slots:
     {
         CRadioImage image;
         image.MakeNew(kQV30DA);
-        image.WriteByte(6711, 0x04);
-        image.WriteByte(6712, 0x08);
-        image.WriteByte(6716, 5);
-        image.WriteByte(6717, 5);
-        const int rx3 = 6912 + 25 * 2;
-        image.WriteDtmfDigits(rx3, "12", 16);
-        image.WriteText(rx3 + 16, "BASE", 8);
-        image.WriteByte(rx3 + 24, 0x01 | 0x10);  // LED and Stun
+        PutByteOf(image, "dtmf.signaling_operation", 0x04);  // the whole byte: Selcall, the rest off
+        PutByteOf(image, "dtmf.code_squelch", 0x08);         // the whole byte: squelch ON, the rest off
+        PutByteOf(image, "dtmf.mark_time", 5);
+        PutByteOf(image, "dtmf.space_time", 5);
+        const std::string rx3 = CodeEntry("dtmf.rx_codes", 2);
+        image.WriteDtmfDigits(At(rx3 + "code"), "12", 16);
+        image.WriteText(At(rx3 + "text"), "BASE", 8);
+        PutByteOf(image, rx3 + "led", 0x01 | 0x10);  // LED and Stun
         const ReportInputs in = Inputs();
         const CConfigurationReport report(image, in, kA4);
         CRecordingCanvas canvas;

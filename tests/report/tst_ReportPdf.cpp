@@ -1,5 +1,6 @@
 // The report written as a real PDF file.
 #include "image/RadioImage.h"
+#include "image/SettingFields.h"
 #include "image/Settings.h"
 #include "pages/ReportValues.h"
 #include "report/ConfigurationReport.h"
@@ -155,7 +156,10 @@ private slots:
                 CRadioImage image;
                 if (variant == 0) image.MakeNew(model);
                 else RandomSettings(image, model, rng);
-                if (variant == 2) image.WriteByte(50, image.ReadByte(50) | 0x06);  // the longer TX Channel texts
+                if (variant == 2) {  // the longer TX Channel texts
+                    WriteSettingField(image, "option1.tx_channel_p", 1);
+                    WriteSettingField(image, "option1.tx_channel_n", 1);
+                }
                 if (variant == 3) FillCodeListsWide(image);
                 ReportInputs in;
                 in.modelText = "QV30DA";

@@ -1,12 +1,14 @@
 // The report's page values read back from the image with the pages' codecs.
-#include "image/RadioImage.h"
-#include "pages/ReportValues.h"
 #include "image/FiveToneCodes.h"
+#include "image/RadioImage.h"
 #include "image/TwoToneCodes.h"
+#include "pages/ReportValues.h"
+#include "tests/fixtures/SettingPlaces.h"
 
 #include <QtTest>
 
 using namespace k900;
+using k900::test::PutByteOf;
 
 class TestReportValues : public QObject {
     Q_OBJECT
@@ -53,15 +55,15 @@ private slots:
         CRadioImage image;
         image.MakeNew(kQV30DA);
         image.SetGroupCapacity(2, 10);
-        image.WriteByte(49, 20);  // group 2, channel 4
-        image.WriteByte(29, 16);  // group 1, channel 16
+        PutByteOf(image, "option1.priority_channel", 20);   // group 2, channel 4
+        PutByteOf(image, "option1.emergency_channel", 16);  // group 1, channel 16
         ReportInputs in;
         FillReportValuesFromImage(image, in);
         QCOMPARE(in.priorityGroup, 2);
         QCOMPARE(in.priorityChannel, 4);
         QCOMPARE(in.emergencyGroup, 1);
         QCOMPARE(in.emergencyChannel, 16);
-        image.WriteByte(49, 0);
+        PutByteOf(image, "option1.priority_channel", 0);
         FillReportValuesFromImage(image, in);
         QCOMPARE(in.priorityGroup, 0);
     }

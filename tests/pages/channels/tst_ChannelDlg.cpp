@@ -124,7 +124,7 @@ private slots:
         QTest::sendKeyEvent(QTest::Click, f.page->OverlayEdit(), Qt::Key_Eacute, QStringLiteral("\u00e9"), {});
         QTest::keyClicks(f.page->OverlayEdit(), QStringLiteral(" 2"));
         QTest::keyClick(f.page->OverlayEdit(), Qt::Key_Return);
-        QCOMPARE(f.Record(1).mid(13, 8), QByteArray("Caf\xE9 2\0\0", 8));
+        QCOMPARE(f.Record(1).mid(kRecName, kNameWidth), QByteArray("Caf\xE9 2\0\0", 8));
         QCOMPARE(f.Cell(1, kColName), QStringLiteral("Caf\u00e9 2"));
         // A name needs a channel.
         f.Select(2, kColName);
@@ -224,7 +224,8 @@ private slots:
         const QByteArray before = f.Record(4);
         f.PressDelete(4, kColRxFreq);
         QCOMPARE(f.page->Editor().KeyMarker(), int(CGridEditor::kNoKey));
-        QCOMPARE(f.Record(5), before.left(13) + QByteArray("CH 5\0\0\0\0", 8) + before.mid(21));
+        QCOMPARE(f.Record(5),
+                 before.left(kRecName) + QByteArray("CH 5\0\0\0\0", 8) + before.mid(kRecName + kNameWidth));
         if (message.isEmpty()) {
             QVERIFY(f.ui.messages.isEmpty());
             QCOMPARE(f.Record(4), QByteArray(25, 0));
@@ -435,8 +436,8 @@ private slots:
     {
         PageUnderTest<CChannelDlg> f;
         f.AddChannel(1);
-        f.Image().SetChannelFlag(0, 0, kFlagSignaling, kSignaling2Tone);
-        f.Image().SetChannelFlag(0, 1, kFlagSignaling, kSignalingDtmf);  // no channel there
+        WriteRecordBits(f.Image(), 0, 0, kSignalingBits, kSignaling2Tone);
+        WriteRecordBits(f.Image(), 0, 1, kSignalingBits, kSignalingDtmf);  // no channel there
         f.page->RefreshSignalingColumn();
         QCOMPARE(f.Cell(1, kColSignaling), QStringLiteral("2-Tone"));
         QCOMPARE(f.Cell(2, kColSignaling), QString());

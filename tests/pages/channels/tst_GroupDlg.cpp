@@ -1,9 +1,11 @@
 // The Group Configuration dialog, run from the channel page's Group button,
 // and the re-pack of the channel area after it closes.
-#include "tests/fixtures/PageUnderTest.h"
 #include "pages/channels/ChannelDlg.h"
+#include "tests/fixtures/PageUnderTest.h"
+#include "tests/fixtures/SettingPlaces.h"
 
 #include "image/ChannelArea.h"
+#include "image/SystemOptions.h"
 #include "pages/channels/ChannelRecord.h"
 #include "pages/channels/GroupDlg.h"
 #include "ui/GridEditor.h"
@@ -108,7 +110,7 @@ private slots:
             QCOMPARE(grid.TextMatrix(2, kName), QStringLiteral("Z\u00e9"));
         });
         QCOMPARE(f.page->GroupCombo()->count(), 2);
-        QVERIFY(f.Image().TestFlag(2, 0x02));
+        QVERIFY(f.Image().TestFlag(At("option1.password_on"), kSeveralGroupsBit));  // in the byte of the header flags
         QCOMPARE(f.Image().GroupCapacity(1), 16);
     }
 

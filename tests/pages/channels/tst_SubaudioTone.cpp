@@ -28,7 +28,7 @@ void RunToneDialog(PageUnderTest<CChannelDlg>& f, int col, const std::function<v
 void SetTone(PageUnderTest<CChannelDlg>& f, bool rx, int code, bool inverted)
 {
     f.Image().WriteToneCode(0, 0, rx, static_cast<std::uint8_t>(code));
-    f.Image().SetChannelFlag(0, 0, rx ? kFlagRxInverted : kFlagTxInverted, inverted);
+    WriteRecordBits(f.Image(), 0, 0, InvertedBits(rx), inverted);
     f.page->RebuildGrid();
 }
 
@@ -148,7 +148,7 @@ private slots:
         QFETCH(int, rxInverted);
         PageUnderTest<CChannelDlg> f(kQV30NA);
         f.AddChannel(1);
-        f.Image().SetChannelFlag(0, 0, kFlagRxInverted, 1);  // OFF leaves it
+        WriteRecordBits(f.Image(), 0, 0, kRxInvertedBits, 1);  // OFF leaves it
         RunToneDialog(f, kColRxTone, [&](CSubaudioTone& dlg) {
             dlg.ModeButton(mode)->click();
             if (user) {

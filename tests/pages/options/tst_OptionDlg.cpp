@@ -1,10 +1,12 @@
 // The Option1 page through its controls: defaults, load and save of every
 // byte, the priority and emergency choices, the User Set Mode boxes, the
 // password default and the ID filters.
-#include "tests/fixtures/PageUnderTest.h"
 #include "image/Settings.h"
+#include "image/SystemOptions.h"
 #include "pages/options/OptionDlg.h"
+#include "tests/fixtures/PageUnderTest.h"
 #include "tests/fixtures/ScriptedUi.h"
+#include "tests/fixtures/SettingPlaces.h"
 #include "ui/Profile.h"
 
 #include <QCheckBox>
@@ -27,8 +29,31 @@ public:
     void RefreshSignalingColumn() override {}
 };
 
-// The bytes this page owns, beside the 6711 bits that the DTMF page writes.
-const QList<int> kOption1Bytes = {2, 3, 4, 5, 6, 7, 8, 9, 26, 27, 29, 30, 31, 32, 49, 50, 51, 52, 53, 89, 145};
+// The bytes this page owns (each named by a setting in it), beside the
+// Channel Scan No bits that the DTMF page writes.
+const char* const kOption1Bytes[] = {"option1.password_on",
+                                     "option1.tot_warning",
+                                     "option1.beep",
+                                     "option1.mic_sense",
+                                     "option1.squelch",
+                                     "option1.backlight_duration",
+                                     "option1.vox_level",
+                                     "option1.vox_delay",
+                                     "option1.tot_time",
+                                     "option1.penalty_time",
+                                     "option1.emergency_channel",
+                                     "option1.emergency_effect",
+                                     "option1.cycle",
+                                     "option1.rx_time",
+                                     "option1.priority_channel",
+                                     "option1.scan_range",
+                                     "option1.scan_speed",
+                                     "option1.scan_delay",
+                                     "option1.lookback_time",
+                                     "option1.ptt_id",
+                                     "option1.user_set_mode.beep"};
+// The byte of the eight User Set Mode boxes.
+const char* const kUserSetMode = "option1.user_set_mode.beep";
 
 }  // namespace
 
@@ -152,11 +177,20 @@ private slots:
         QByteArray expected = Bytes(f->host.image, 0, kImageSize);
         f->page->SaveToImage();
         // Only the page's own bytes change.
-        for (const auto& [offset, value] : std::initializer_list<std::pair<int, int>>{
-                 {2, 0x20}, {4, 0x05}, {5, 1}, {6, 1}, {7, 4}, {30, 0x01}, {51, 1}, {52, 7}, {53, 5}, {145, 0xFF}})
-            expected[offset] = char(value);
-        expected.replace(15, 8, "  KORVA ");
-        QCOMPARE(Bytes(f->host.image, 15, 8), QByteArray("  KORVA "));
+        for (const auto& [setting, value] :
+             std::initializer_list<std::pair<const char*, int>>{{"option1.password_on", 0x20},
+                                                                {"option1.beep", 0x05},
+                                                                {"option1.mic_sense", 1},
+                                                                {"option1.squelch", 1},
+                                                                {"option1.backlight_duration", 4},
+                                                                {"option1.emergency_effect", 0x01},
+                                                                {"option1.scan_speed", 1},
+                                                                {"option1.scan_delay", 7},
+                                                                {"option1.lookback_time", 5},
+                                                                {kUserSetMode, 0xFF}})
+            expected[At(setting)] = char(value);
+        expected.replace(At("option1.start_logo"), 8, "  KORVA ");
+        QCOMPARE(SettingBytes(f->host.image, "option1.start_logo"), QByteArray("  KORVA "));
         QCOMPARE(Bytes(f->host.image, 0, kImageSize), expected);
         QCOMPARE(f->host.storedChannelScanNo, 0);
     }
@@ -165,19 +199,34 @@ private slots:
     {
         CRadioImage& image = f->host.image;
         TwoGroups();
-        const std::pair<int, int> bytes[] = {
-            {2, 0x40 | 0x20 | 0x10 | 0x08 | 0x04 | 0x02},  // others' bits 1, 2, 6 set
-            {3, 0xFC | 0x03}, {4, 0x80 | 0x40 | 0x20 | 0x10 | 0x02},  // backlight ON, external VOX
-            {5, 3}, {6, 8}, {7, 59}, {8, 3}, {9, 7}, {26, 59}, {27, 30},
-            {29, 2},     // emergency group 1 channel 2
-            {30, 0x02 | (7 << 2)}, {31, 255}, {32, (11 << 4) | 3},
-            {49, 19},    // priority group 2 channel 3
-            {50, 0x07}, {51, 59}, {52, 19}, {53, 9}, {89, 0x80 | 0x02 | 0x01}, {145, 0x5A}, {6711, (16 << 3) | 0x05}};
-        for (const auto& [offset, value] : bytes) image.WriteByte(offset, static_cast<std::uint8_t>(value));
-        image.WriteText(11, "1234", 4);
-        image.WriteText(15, "AB CD", 8);
-        image.WriteDtmfDigits(33, "12*#ABCD", 16);
-        image.WriteDtmfDigits(7910, "0D9", 16);
+        const std::pair<const char*, int> bytes[] = {
+            {"option1.password_on", 0x40 | 0x20 | 0x10 | 0x08 | 0x04 | 0x02},  // others' bits 1, 2, 6 set
+            {"option1.tot_warning", 0xFC | 0x03},
+            {"option1.beep", 0x80 | 0x40 | 0x20 | 0x10 | 0x02},  // backlight ON, external VOX
+            {"option1.mic_sense", 3},
+            {"option1.squelch", 8},
+            {"option1.backlight_duration", 59},
+            {"option1.vox_level", 3},
+            {"option1.vox_delay", 7},
+            {"option1.tot_time", 59},
+            {"option1.penalty_time", 30},
+            {"option1.emergency_channel", 2},  // group 1 channel 2
+            {"option1.emergency_effect", 0x02 | (7 << 2)},
+            {"option1.cycle", 255},
+            {"option1.rx_time", (11 << 4) | 3},
+            {"option1.priority_channel", 19},  // group 2 channel 3
+            {"option1.scan_range", 0x07},
+            {"option1.scan_speed", 59},
+            {"option1.scan_delay", 19},
+            {"option1.lookback_time", 9},
+            {"option1.ptt_id", 0x80 | 0x02 | 0x01},
+            {kUserSetMode, 0x5A},
+            {"option1.channel_scan_no", (16 << 3) | 0x05}};
+        for (const auto& [setting, value] : bytes) PutByteOf(image, setting, value);
+        image.WriteText(At("option1.password"), "1234", 4);
+        image.WriteText(At("option1.start_logo"), "AB CD", 8);
+        image.WriteDtmfDigits(At("option1.emergency_id"), "12*#ABCD", 16);
+        image.WriteDtmfDigits(At("option1.lone_worker_id"), "0D9", 16);
         const QByteArray loaded = Bytes(image, 0, kImageSize);
         auto loadedByte = [&](int offset) { return std::uint8_t(loaded[offset]); };
 
@@ -202,27 +251,36 @@ private slots:
 
         // Turn every bit of the page over; the save must write them all back
         // and keep the bits of others.
-        const std::map<int, int> sharedMasks = {{2, 0x38}, {3, 0x03}, {4, 0x7F}, {89, 0x02}};
-        for (int offset : kOption1Bytes) {
-            const auto shared = sharedMasks.find(offset);
+        const std::map<std::string, int> sharedMasks = {{"option1.password_on", 0x38},
+                                                        {"option1.tot_warning", 0x03},
+                                                        {"option1.beep", 0x7F},
+                                                        {"option1.ptt_id", 0x02}};
+        for (const char* setting : kOption1Bytes) {
+            const auto shared = sharedMasks.find(setting);
+            const int offset = At(setting);
             image.WriteByte(offset, loadedByte(offset) ^ (shared == sharedMasks.end() ? 0xFF : shared->second));
         }
-        image.ClearRange(11, 48);
-        image.ClearRange(7910, 7925);
+        // The password, the start logo, the times up to the emergency ID and the ID itself; the lone worker ID.
+        const int idsFirst = At("option1.password"), idsLast = LastAt("option1.emergency_id");
+        const int loneFirst = At("option1.lone_worker_id"), loneLast = LastAt("option1.lone_worker_id");
+        image.ClearRange(idsFirst, idsLast);
+        image.ClearRange(loneFirst, loneLast);
         f->page->SaveToImage();
         QCOMPARE(f->host.storedChannelScanNo, 16);
-        for (int offset : kOption1Bytes)
-            QVERIFY2(image.ReadByte(offset) == loadedByte(offset), qPrintable(QString::number(offset)));
-        QCOMPARE(Bytes(image, 11, 38), loaded.mid(11, 38));
-        QCOMPARE(Bytes(image, 7910, 16), loaded.mid(7910, 16));
+        for (const char* setting : kOption1Bytes)
+            QVERIFY2(image.ReadByte(At(setting)) == loadedByte(At(setting)), setting);
+        QCOMPARE(SettingBytes(image, "option1.password", "option1.emergency_id"),
+                 loaded.mid(idsFirst, idsLast - idsFirst + 1));
+        QCOMPARE(SettingBytes(image, "option1.lone_worker_id"), loaded.mid(loneFirst, loneLast - loneFirst + 1));
     }
 
     void startLogoEmptiedClearsItsBit()
     {
         Edit(1008)->clear();
         f->page->SaveToImage();
-        QVERIFY(!f->host.image.TestFlag(2, 0x20));
-        QCOMPARE(Bytes(f->host.image, 15, 8), QByteArray(8, '\0'));
+        const OwnedBits logo = DerivedBitsOf("start_logo_present");
+        QVERIFY(!f->host.image.TestFlag(logo.offset, logo.mask));
+        QCOMPARE(SettingBytes(f->host.image, "option1.start_logo"), QByteArray(8, '\0'));
     }
 
     void lookbackChannelCannotBePriority()
@@ -245,7 +303,8 @@ private slots:
         QVERIFY(!L(1084)->isEnabled());
         QCOMPARE(L(1084)->count(), 0);
         QCOMPARE(f->page->PriorityChannel(), ChannelRef{});
-        QVERIFY(image.TestFlag(50, 0x08));  // the group choice set it and nothing cleared it
+        QVERIFY(image.TestFlag(At("option1.scan_range"),
+                               kPriorityGroupChosenBit));  // the group choice set it and nothing cleared it
         QCOMPARE(grid.rebuilds, 1);
 
         // Group 2 starts without lookback; its channel 2 has it.
@@ -257,10 +316,10 @@ private slots:
         QCOMPARE(f->ui.LastText(), QStringLiteral("This channel is lookback-ON channel."));
         QCOMPARE(L(1082)->currentText(), QStringLiteral("None"));
         QCOMPARE(f->page->PriorityChannel(), ChannelRef{});
-        QVERIFY(!image.TestFlag(50, 0x08));
+        QVERIFY(!image.TestFlag(At("option1.scan_range"), kPriorityGroupChosenBit));
 
         f->page->SaveToImage();
-        QCOMPARE(int(image.ReadByte(49)), 0);
+        QCOMPARE(ByteOf(image, "option1.priority_channel"), 0);
     }
 
     void priorityAndEmergencyChoicesAreSavedAsGlobalNumbers()
@@ -281,9 +340,9 @@ private slots:
         QVERIFY(!L(1085)->isEnabled() && !L(1086)->isEnabled());
         QVERIFY(!f->page->EmergencyIsFixedChannel());
         f->page->SaveToImage();
-        QCOMPARE(int(f->host.image.ReadByte(49)), 19);
-        QCOMPARE(int(f->host.image.ReadByte(29)), 2);
-        QCOMPARE(int(f->host.image.ReadByte(50)), 0);  // bits 3-7 rewritten as zero
+        QCOMPARE(ByteOf(f->host.image, "option1.priority_channel"), 19);
+        QCOMPARE(ByteOf(f->host.image, "option1.emergency_channel"), 2);
+        QCOMPARE(ByteOf(f->host.image, "option1.scan_range"), 0);  // bits 3-7 rewritten as zero
 
         Pick(L(1214), QStringLiteral("Fixed Channel"));
         QVERIFY(L(1085)->isEnabled() && L(1086)->isEnabled());
@@ -309,7 +368,7 @@ private slots:
         QCOMPARE(L(1082)->count(), 4);
         QCOMPARE(L(1082)->currentText(), QStringLiteral("3"));
         f->page->SaveToImage();
-        QCOMPARE(int(image.ReadByte(49)), 16 + 4 + 2);
+        QCOMPARE(ByteOf(image, "option1.priority_channel"), 16 + 4 + 2);
     }
 
     void storedGlobalNumbersDecodeByCapacity_data()
@@ -331,7 +390,7 @@ private slots:
         image.SetGroupCapacity(3, 8);
         Program(image, 1, 16);
         Program(image, 3, 1);
-        image.WriteByte(49, static_cast<std::uint8_t>(stored));
+        PutByteOf(image, "option1.priority_channel", stored);
         f->page->LoadFromImage();
         QFETCH(int, group);
         QFETCH(int, channel);
@@ -351,10 +410,10 @@ private slots:
         QCOMPARE(f->page->UserSetCount(), 1);
         QVERIFY(f->ui.messages.isEmpty());
         f->page->SaveToImage();
-        QCOMPARE(int(f->host.image.ReadByte(145)), 0x80);
+        QCOMPARE(ByteOf(f->host.image, kUserSetMode), 0x80);
 
         // With nothing checked in the image, the first box checked is the one that stays.
-        f->host.image.WriteByte(145, 0);
+        PutByteOf(f->host.image, kUserSetMode, 0);
         f->page->LoadFromImage();
         QCOMPARE(f->page->UserSetCount(), 0);
         QVERIFY(!L(1022)->isEnabled());
@@ -406,8 +465,8 @@ private slots:
         L(1054)->setFocus();
         QTEST(Edit(1011)->text(), "filled");
         f->page->SaveToImage();
-        QTEST(QString::fromLatin1(Bytes(f->host.image, 11, 4)), "filled");
-        QVERIFY(f->host.image.TestFlag(2, 0x10));
+        QTEST(QString::fromLatin1(SettingBytes(f->host.image, "option1.password")), "filled");
+        QCOMPARE(ReadSettingField(f->host.image, "option1.password_on"), 1);
 
         // Left empty while "OFF", it stays empty.
         Pick(L(1277), QStringLiteral("OFF"));
@@ -447,8 +506,9 @@ private slots:
         Edit(1014)->setFocus();
         QTest::keyClicks(Edit(1014), QStringLiteral("a9E*#"));
         f->page->SaveToImage();
-        QCOMPARE(Bytes(f->host.image, 33, 6), QByteArray("\x0C\x09\x0A\x0B\xFF\xFF", 6));
-        QCOMPARE(Bytes(f->host.image, 7910, 16), QByteArray(16, '\xFF'));
+        QCOMPARE(SettingBytes(f->host.image, "option1.emergency_id").left(6),
+                 QByteArray("\x0C\x09\x0A\x0B\xFF\xFF", 6));
+        QCOMPARE(SettingBytes(f->host.image, "option1.lone_worker_id"), QByteArray(16, '\xFF'));
     }
 };
 

@@ -1,19 +1,20 @@
 // The option pages in the main form: the channel page marks and protects the
 // channels they name, and the file commands carry their values, the Channel
 // Scan No through the DTMF page into byte 6711 included.
-#include "tests/fixtures/PageUnderTest.h"
 #include "app/MainFrm.h"
 #include "app/QV30DAView.h"
 #include "app/Resource.h"
-#include "pages/channels/ChannelDlg.h"
-#include "pages/channels/ChannelRecord.h"
-#include "pages/options/OptionDlg.h"
-#include "pages/options/OptionDlg2.h"
-#include "pages/options/ImageOptionLinks.h"
 #include "image/SettingFields.h"
 #include "image/SystemOptions.h"
+#include "pages/channels/ChannelDlg.h"
+#include "pages/channels/ChannelRecord.h"
+#include "pages/options/ImageOptionLinks.h"
+#include "pages/options/OptionDlg.h"
+#include "pages/options/OptionDlg2.h"
 #include "tests/fixtures/MainFrameUnderTest.h"
+#include "tests/fixtures/PageUnderTest.h"
 #include "tests/fixtures/ScriptedUi.h"
+#include "tests/fixtures/SettingPlaces.h"
 #include "tests/fixtures/TestFiles.h"
 #include "ui/MSFlexGrid.h"
 #include "ui/Profile.h"
@@ -173,8 +174,8 @@ private slots:
         frame->Action(cmd::kSave)->trigger();
         QVERIFY2(ui->messages.isEmpty(), qPrintable(ui->LastText()));
         const QByteArray saved = ReadAll(path);
-        QCOMPARE(int(quint8(saved[6711])) >> 3, 16);
-        QCOMPARE(int(saved[49]), 1);
+        QCOMPARE(int(quint8(saved[At("option1.channel_scan_no")])) >> 3, 16);
+        QCOMPARE(int(saved[At("option1.priority_channel")]), 1);
 
         ui->answers << MsgAnswer::Yes;
         frame->Action(cmd::kNew)->trigger();
