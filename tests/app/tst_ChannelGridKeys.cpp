@@ -175,8 +175,8 @@ private slots:
         QTest::keyClicks(Channels().OverlayEdit(), QStringLiteral("55.5"));
         QTest::keyClick(Channels().OverlayEdit(), Qt::Key_Return);
         QByteArray typed = Record(1, 12);
-        QCOMPARE(typed.mid(0, 13), pasted.mid(0, 13));
-        QCOMPARE(typed.mid(21), pasted.mid(21));
+        QCOMPARE(typed.left(kRecName), pasted.left(kRecName));  // all but the name
+        QCOMPARE(typed.mid(kRecChannelId), pasted.mid(kRecChannelId));
         QCOMPARE(Grid().TextMatrix(12, kColName), QStringLiteral("CH 12"));
         QCOMPARE(Grid().TextMatrix(5, kColName), QStringLiteral("CH 5"));
     }

@@ -48,6 +48,7 @@ constexpr int kCopiedHeaderBytes = 8;
 constexpr int kScanListBytes = 32;   // one bit a slot, copied to kScanListCopy
 constexpr int kWriteMarkByte = 88;   // a mark a radio leaves; a write clears it
 constexpr int kGroupEntrySpare = 2;  // the byte of a group entry between its counts and its name
+constexpr int kGroupTableBytes = kGroupCount * kGroupEntrySize;
 
 // Runs of bytes that the pages do not edit: the firmware code, the radio's
 // mark, the total of slots, the gaps of the layout and its tail. The files
@@ -601,8 +602,9 @@ private slots:
             // The pages may refuse settings they load, as when a user picks them.
             for (const ShownMessage& m : ui->messages)
                 QVERIFY2(m.caption == QLatin1String("Warning"), qPrintable(QStringLiteral("seed %1: %2").arg(seed).arg(m.text)));
-            QCOMPARE(QByteArray(reinterpret_cast<const char*>(RadioImage().ImageData()), kImageSize).mid(160, 176),
-                     file.mid(160, 176));
+            QCOMPARE(QByteArray(reinterpret_cast<const char*>(RadioImage().ImageData()), kImageSize)
+                         .mid(kGroupTable, kGroupTableBytes),
+                     file.mid(kGroupTable, kGroupTableBytes));
 
             for (int tab = 0; tab < CQV30DAView::kTabCount; ++tab) view.SelectTab(tab);
             view.SelectTab(CQV30DAView::kTabChannel);
@@ -624,8 +626,9 @@ private slots:
                 }
             }
             channels->OnGroupButton();
-            QCOMPARE(QByteArray(reinterpret_cast<const char*>(RadioImage().ImageData()), kImageSize).mid(160, 176),
-                     file.mid(160, 176));
+            QCOMPARE(QByteArray(reinterpret_cast<const char*>(RadioImage().ImageData()), kImageSize)
+                         .mid(kGroupTable, kGroupTableBytes),
+                     file.mid(kGroupTable, kGroupTableBytes));
 
             view.SavePages();
             const ReportInputs inputs = reports.GatherInputs();

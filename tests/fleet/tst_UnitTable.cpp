@@ -7,6 +7,7 @@
 #include "image/Settings.h"
 #include "tests/fixtures/JsonPut.h"
 #include "tests/fixtures/RandomConfiguration.h"
+#include "tests/fixtures/SettingPlaces.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -167,10 +168,11 @@ private slots:
         QCOMPARE(Value(unit, "option1.emergency_id"), std::string("101"));
         QCOMPARE(Value(unit, "option1.start_logo"), std::string("UNIT 1"));
         QCOMPARE(Value(unit, "dtmf.tx_codes[0].code"), std::string("*123#"));
-        QVERIFY(unit.TestFlag(2, 0x20));   // a start logo is present
+        const OwnedBits logoPresent = test::DerivedBitsOf("start_logo_present");
+        QVERIFY(unit.TestFlag(logoPresent.offset, logoPresent.mask));
         QVERIFY(table.Apply(reference, 1, unit, error));
         QCOMPARE(Value(unit, "option1.emergency_id"), std::string("102"));
-        QVERIFY(!unit.TestFlag(2, 0x20));
+        QVERIFY(!unit.TestFlag(logoPresent.offset, logoPresent.mask));
         // The reference itself is untouched; every other setting is the reference's.
         QCOMPARE(Value(reference, "option1.emergency_id"), before);
         QStringList differing;
