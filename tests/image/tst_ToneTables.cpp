@@ -1,6 +1,7 @@
 #include "image/ChannelFields.h"
 #include "image/RadioImage.h"
 #include "image/ToneTables.h"
+#include "tests/fixtures/SettingPlaces.h"
 
 #include <QtTest>
 
@@ -60,15 +61,15 @@ private slots:
     void userToneTexts()
     {
         CRadioImage img;
-        img.WriteWord(kUserCtcssTones + 2 * 4, 0x1000);
+        img.WriteWord(test::At("user_tones.ctcss[4]"), 0x1000);
         QCOMPARE(UserCtcssText(img, 5), std::string("100.0"));
-        img.WriteWord(kUserCtcssTones, 0x0670);
+        img.WriteWord(test::At("user_tones.ctcss[0]"), 0x0670);
         QCOMPARE(UserCtcssText(img, 1), std::string("67.0"));
-        img.WriteWord(kUserCtcssTones, 0x2541);
+        img.WriteWord(test::At("user_tones.ctcss[0]"), 0x2541);
         QCOMPARE(UserCtcssText(img, 1), std::string("254.1"));
-        img.WriteWord(kUserDcsCodes + 2 * 2, 0x01FF);
+        img.WriteWord(test::At("user_tones.dcs[2]"), 0x01FF);
         QCOMPARE(UserDcsText(img, 3), std::string("777"));
-        img.WriteWord(kUserDcsCodes, 0x0008);
+        img.WriteWord(test::At("user_tones.dcs[0]"), 0x0008);
         QCOMPARE(UserDcsText(img, 1), std::string("010"));
     }
 

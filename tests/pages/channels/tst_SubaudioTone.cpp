@@ -6,6 +6,7 @@
 #include "image/ToneTables.h"
 #include "pages/channels/ChannelRecord.h"
 #include "pages/channels/SubaudioTone.h"
+#include "tests/fixtures/SettingPlaces.h"
 #include "ui/NumericEdit.h"
 
 #include <QCheckBox>
@@ -214,7 +215,7 @@ private slots:
         });
         QCOMPARE(f.Record(1), before);
         QCOMPARE(f.Cell(1, kColRxTone), QStringLiteral("OFF"));
-        QCOMPARE(f.Image().ReadWord(kUserCtcssTones), 0x0300);
+        QCOMPARE(f.Image().ReadWord(At("user_tones.ctcss[0]")), 0x0300);
     }
 
     void userTonesAreEditedAndStored()
@@ -234,11 +235,12 @@ private slots:
             dlg.ConfirmButton()->click();
         });
         QVERIFY(f.ui.messages.isEmpty());
-        QCOMPARE(Bytes(f.Image(), kUserCtcssTones, 4), QByteArray::fromHex("10000350"));
-        QCOMPARE(f.Image().ReadWord(kUserCtcssPeriods), 5000);
-        QCOMPARE(f.Image().ReadWord(kUserCtcssPeriods + 2), 14286);
-        QCOMPARE(Bytes(f.Image(), kUserDcsCodes + 12, 2), QByteArray::fromHex("0013"));
-        QCOMPARE(f.Image().ReadWord(kUserDcsCodes), 010);
+        QCOMPARE(Bytes(f.Image(), At("user_tones.ctcss[0]"), 2) + Bytes(f.Image(), At("user_tones.ctcss[1]"), 2),
+                 QByteArray::fromHex("10000350"));
+        QCOMPARE(f.Image().ReadWord(At("user_tones.ctcss[0]", 2)), 5000);
+        QCOMPARE(f.Image().ReadWord(At("user_tones.ctcss[1]", 2)), 14286);
+        QCOMPARE(Bytes(f.Image(), At("user_tones.dcs[6]"), 2), QByteArray::fromHex("0013"));
+        QCOMPARE(f.Image().ReadWord(At("user_tones.dcs[0]")), 010);
         QCOMPARE(QString::fromStdString(UserCtcssText(f.Image(), 1)), QStringLiteral("100.0"));
         QCOMPARE(QString::fromStdString(ToneCodeText(f.Image(), 155, false)), QStringLiteral("USER: 100.0"));
     }
@@ -257,7 +259,8 @@ private slots:
         f.AddChannel(2);
         // Slot 3 is the TX tone of a channel of another group row.
         f.Image().WriteToneCode(0, 1, false, static_cast<std::uint8_t>(dcs ? kFirstUserDcsCode + 2 : kFirstUserCtcssCode + 2));
-        const QByteArray userBefore = Bytes(f.Image(), kUserCtcssTones, 8764 - kUserCtcssTones);
+        // The user tables, from the first CTCSS tone to the last DCS code.
+        const QByteArray userBefore = SettingBytes(f.Image(), "user_tones.ctcss[0]", "user_tones.dcs[29]");
         RunToneDialog(f, kColRxTone, [&](CSubaudioTone& dlg) {
             dlg.ModeButton(dcs ? CSubaudioTone::kModeDcs : CSubaudioTone::kModeCtcss)->click();
             CMSFlexGrid& grid = dcs ? dlg.UserDcsGrid() : dlg.UserCtcssGrid();
@@ -273,7 +276,7 @@ private slots:
         QCOMPARE(f.ui.Texts(), QStringList{QStringLiteral("This user tone is using.")});
         QCOMPARE(f.ui.messages[0].caption, QStringLiteral("Warning"));
         QCOMPARE(f.ui.messages[0].icon, MsgIcon::Warning);
-        QCOMPARE(Bytes(f.Image(), kUserCtcssTones, 8764 - kUserCtcssTones), userBefore);
+        QCOMPARE(SettingBytes(f.Image(), "user_tones.ctcss[0]", "user_tones.dcs[29]"), userBefore);
     }
 };
 
