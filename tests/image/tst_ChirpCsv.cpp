@@ -1,14 +1,15 @@
 // Channel lists in CHIRP's CSV layout: each of CHIRP's rules against the
 // channel it must give, the refusals, lists CHIRP ships, and the round trip.
-#include "tests/fixtures/ImageBytes.h"
-#include "tests/fixtures/RandomConfiguration.h"
-#include "tests/fixtures/TestFiles.h"
 #include "image/ChirpCsv.h"
 #include "image/ChirpTone.h"
 #include "image/ConfigText.h"
 #include "image/RadioImage.h"
 #include "image/Settings.h"
 #include "image/ToneTables.h"
+#include "tests/fixtures/ImageBytes.h"
+#include "tests/fixtures/RandomConfiguration.h"
+#include "tests/fixtures/SettingPlaces.h"
+#include "tests/fixtures/TestFiles.h"
 
 #include <QtTest>
 
@@ -399,8 +400,10 @@ private slots:
 
                 CRadioImage back;
                 MakeNewConfiguration(back, model);
-                for (int at : {kUserCtcssTones, kUserCtcssPeriods, kUserDcsCodes})
-                    back.CopyIn(image.ImageData(), at, at, 2 * kUserToneSlots);
+                for (const char* list : {"user_tones.ctcss", "user_tones.dcs"})
+                    for (int slot = 0; slot < kUserToneSlots; ++slot)
+                        for (const OwnedBits& bits : SettingBits(list + ("[" + std::to_string(slot) + "]")))
+                            back.WriteByte(bits.offset, image.ReadByte(bits.offset));
                 const ChirpImport result = ImportChirpCsv(csv, back);
                 QVERIFY2(result.problems.empty(), qPrintable(Describe(result.problems)));
                 QVERIFY2(result.warnings.empty(), qPrintable(Describe(result.warnings)));
