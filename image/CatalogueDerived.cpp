@@ -1,5 +1,6 @@
 // The values that follow from other settings, in the catalogue: their bits
 // and how they are computed.
+#include "ChannelArea.h"
 #include "RadioImage.h"
 #include "Settings.h"
 #include "SystemOptions.h"
@@ -29,6 +30,9 @@ std::vector<DerivedBytes> MakeDerived()
                                      !image.ReadText(kStartLogoText, kStartLogoWidth).empty());
                    },
                    "start_logo_present"});
+    // More than one group has slots: the radio reads it.
+    out.push_back({{{kOptionByte2, kSeveralGroupsBit}}, [](CRadioImage& image) { UpdateSeveralGroupsFlag(image); },
+                   "several_groups"});
     DerivedBytes copy;
     for (int i = 0; i < 40; ++i) copy.owned.push_back({kHeaderCopy + i, 0xFF});
     copy.compute = [](CRadioImage& image) { image.PrepareForWrite(); };

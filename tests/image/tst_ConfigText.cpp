@@ -6,6 +6,7 @@
 #include "image/Models.h"
 #include "image/RadioImage.h"
 #include "image/Settings.h"
+#include "image/SystemOptions.h"
 
 #include <QtTest>
 
@@ -255,6 +256,31 @@ private slots:
         QCOMPARE(after["groups[0].channels[0].sl"], std::string("ON"));
         QVERIFY(!after.count("option1.scan_speed"));
         QCOMPARE(image.GroupUsed(1), 1);
+    }
+
+    // The radio reads whether more than one group has slots: an import sets
+    // it from the groups it is given, as the Group button does, and the
+    // export does not list it as a byte no setting owns.
+    void importMarksSeveralGroups_data()
+    {
+        QTest::addColumn<QString>("groups");
+        QTest::addColumn<bool>("several");
+        QTest::newRow("one group") << R"([{"capacity": 2, "channels": [{"rx": "146.52000"}]}])" << false;
+        QTest::newRow("two groups")
+            << R"([{"capacity": 1, "channels": [{"rx": "146.52000"}]}, {"capacity": 1, "channels": [{"rx": "147.00000"}]}])"
+            << true;
+        QTest::newRow("a second group of no slots")
+            << R"([{"capacity": 1, "channels": [{"rx": "146.52000"}]}, {"capacity": 0}])" << false;
+    }
+    void importMarksSeveralGroups()
+    {
+        QFETCH(QString, groups);
+        QFETCH(bool, several);
+        CRadioImage image;
+        const auto problems = ImportJson(R"({"format": 1, "model": "QV30DA", "groups": )" + groups.toStdString() + "}", image);
+        QVERIFY2(problems.empty(), problems.empty() ? "" : (problems[0].path + ": " + problems[0].reason).c_str());
+        QCOMPARE((image.ReadByte(kOptionByte2) & kSeveralGroupsBit) != 0, several);
+        QVERIFY(ExportJson(image).find("\"unowned\": {}") != std::string::npos);
     }
 
     // A capacity stored alone through its row re-packs the channel area as
