@@ -118,8 +118,6 @@ struct OwnControl {
     const char* why;
 };
 const OwnControl kOwnControls[] = {
-    {"option1.priority_channel", 0, "a group list and a channel list make one global channel number"},
-    {"option1.emergency_channel", 0, "a group list and a channel list make one global channel number"},
     {"option2.memory_channels[", 0, "a cell of the memory grid"},
     {"option2.ptt_id", COptionDlg2::IDC_PTT_ID, "the digits' encoding hangs on the PTT ID type"},
     {"dtmf.tx_codes[", 0, "a cell of the code grid"},
@@ -129,6 +127,24 @@ const OwnControl kOwnControls[] = {
     {"five_tone.tx_codes[", 0, "a cell of the code grid"},
     {"five_tone.rx_codes[", 0, "a cell of the code grid"},
 };
+
+// A group list and a channel list that make one channel ("2/1"; "None").
+struct ChannelPair {
+    const char* setting;
+    int groupList;
+    int channelList;
+};
+const ChannelPair kChannelPairs[] = {
+    {"option1.priority_channel", COptionDlg::IDC_PRIORITY_GROUP, COptionDlg::IDC_PRIORITY_CHANNEL},
+    {"option1.emergency_channel", COptionDlg::IDC_EMERGENCY_GROUP, COptionDlg::IDC_EMERGENCY_CHANNEL},
+};
+
+const ChannelPair* ChannelPairOf(const std::string& name)
+{
+    for (const ChannelPair& p : kChannelPairs)
+        if (name == p.setting) return &p;
+    return nullptr;
+}
 
 const OwnControl* OwnControlOf(const std::string& name)
 {
@@ -579,6 +595,17 @@ Outcome ThroughPages(Bench& b, const Start& start, const Batch& batch)
             shownBy.push_back([&b, at] { return ShownInCell(b, at); });
             wordsOf.push_back([&b, at, value = e.value] { return CellWords(at, b.host->image, value); });
             refused = EnterCell(b, at, e.value);
+        } else if (const ChannelPair* pair = ChannelPairOf(e.setting->name)) {
+            QWidget* groups = FindControl<QWidget>(&b.Page(*area), pair->groupList);
+            QWidget* channels = FindControl<QWidget>(&b.Page(*area), pair->channelList);
+            shownBy.push_back([groups, channels] {
+                const QString group = ShownIn(groups);
+                return group == QStringLiteral("None") ? group : group + "/" + ShownIn(channels);
+            });
+            wordsOf.push_back([text] { return text; });
+            const qsizetype slash = text.indexOf('/');
+            refused = Enter(groups, slash < 0 ? text : text.left(slash));
+            if (refused.empty() && slash >= 0) refused = Enter(channels, text.mid(slash + 1));
         } else {
             std::string why;
             QWidget* control = ControlOf(b.Page(*area), e.setting->name, why);
@@ -666,6 +693,7 @@ const Leg kLegs[] = {
          if (!area) return std::string();
          if (s.area == SettingArea::Channels)
              return ChannelCellOf(s.name).cell ? std::string() : std::string("the page sets it in a dialog the leg does not drive");
+         if (ChannelPairOf(s.name)) return std::string();
          std::string why;
          const QWidget& page = b.Page(*area);
          QWidget* control = ControlOf(page, s.name, why);
@@ -767,7 +795,7 @@ std::vector<std::string> ValuesToTry(const Setting& s, int model)
         for (std::size_t i = static_cast<std::size_t>(model); i < tones.size(); i += 17) out.push_back(tones[i]);
         return out;
     }
-    if (s.kind == SettingKind::Channel) return {"None", "1/1"};
+    if (s.kind == SettingKind::Channel) return {"None", "1/1", "2/1"};
     if (s.low >= 1000) {  // a frequency in tenths of a hertz
         std::vector<std::string> out;
         for (int tenths : {s.low, (s.low + s.high) / 2, s.high})
@@ -853,6 +881,12 @@ bool StarredWhenOn(const std::string& shown, const std::string& printed)
 {
     return printed.starts_with("* ") == (shown == "ON");
 }
+bool SpacedSlash(const std::string& shown, const std::string& printed)
+{
+    const std::size_t slash = shown.find('/');
+    return HoldsWord(printed, slash == std::string::npos ? shown : shown.substr(0, slash) + " / " + shown.substr(slash + 1));
+}
+
 const std::map<std::string, Printed> kReportWords = {
     {"option1.scan_delay", TwoDecimals},
     {"dtmf.tx_hold_time", TwoDecimals},  // report/SignalingSections.cpp
@@ -882,6 +916,9 @@ const std::map<std::string, Printed> kReportWords = {
     {"option1.user_set_mode.squelch", StarredWhenOn},
     {"option1.user_set_mode.mic_sense", StarredWhenOn},
     {"option1.user_set_mode.compander", StarredWhenOn},
+    // Group and channel with spaces round the slash (report/OptionsSection.cpp).
+    {"option1.priority_channel", SpacedSlash},
+    {"option1.emergency_channel", SpacedSlash},
     // The signaling with its details (report/ChannelSection.cpp).
     {"groups[].channels[].signaling",
      [](const std::string& shown, const std::string& printed) {
