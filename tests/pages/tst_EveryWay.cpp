@@ -21,8 +21,9 @@
 //
 // The page leg covers the areas of the pages that bind their controls by
 // name (kPageAreas): today Option1, Option2, the Key Setting, DTMF, 2-Tone
-// and 5-Tone pages, and the Channel tab's grid, whose cells it types into
-// and toggles as a user does (kChannelCells). A page
+// and 5-Tone pages with the DTMF and 5-Tone code lists (CodeCellOf), and
+// the Channel tab's grid, whose cells it types into and toggles and whose
+// dialogs it fills in as a user does (kChannelCells). A page
 // that binds its controls joins with its line there; until then the leg
 // stores that area's values through their catalogue rows, as its binder will.
 #include "fleet/UnitTable.h"
@@ -46,6 +47,7 @@
 #include "pages/options/ProgrammableKeyDlg.h"
 #include "pages/signaling/2ToneDlg.h"
 #include "pages/signaling/5ToneDlg.h"
+#include "pages/signaling/CodeListGrid.h"
 #include "pages/signaling/DTMFDlg.h"
 #include "report/ConfigurationReport.h"
 #include "tests/fixtures/FakePageHost.h"
@@ -181,6 +183,13 @@ std::string MakeStart(int model, Start& start)
     // dialog keeps (it takes no channel without one).
     doc = With(doc, "groups[1].channels[0].signaling", QStringLiteral("DTMF"));
     doc = With(doc, "groups[1].channels[0].channel_id", QStringLiteral("1234"));
+    // A code and a text in the first row of each code list, as the page
+    // makes a row: it takes a row's text and flags once it has a code, and
+    // gives a code typed into a row without a text the row's label.
+    for (const char* list : {"dtmf.tx_codes[0]", "dtmf.rx_codes[0]", "five_tone.tx_codes[0]", "five_tone.rx_codes[0]"}) {
+        doc = With(doc, std::string(list) + ".code", QStringLiteral("123"));
+        doc = With(doc, std::string(list) + ".text", QStringLiteral("FIRST"));
+    }
     doc = With(doc, "option1.password_on", QStringLiteral("ON"));
     start.doc = doc;
     const auto problems = ImportJson(QJsonDocument(doc).toJson().toStdString(), start.image);
@@ -541,6 +550,40 @@ std::string Enter(QWidget* w, const QString& value)
     return "a control of no known kind";
 }
 
+// A cell of the DTMF and 5-Tone pages' code lists: "dtmf.rx_codes[0].led"
+// is row 1 of the DTMF page's RX list, its LED column. Codes and texts are
+// typed, the flags toggled with Enter; nothing for a setting no cell takes.
+struct CodeCell {
+    CCodeListGrid* list = nullptr;
+    int row = 0;
+    int column = 0;
+};
+CodeCell CodeCellOf(Bench& b, const std::string& name)
+{
+    const std::vector<PathStep> steps = SplitName(name);
+    CodeCell at;
+    if (steps.size() != 4 || (steps[1].key != "tx_codes" && steps[1].key != "rx_codes")) return at;
+    const bool rx = steps[1].key == "rx_codes";
+    if (steps[0].key == "dtmf") {
+        auto& page = static_cast<CDTMFDlg&>(*b.pages.at(SettingArea::Dtmf));
+        at.list = rx ? &page.RxList() : &page.TxList();
+    } else if (steps[0].key == "five_tone") {
+        auto& page = static_cast<C5ToneDlg&>(*b.pages.at(SettingArea::FiveTone));
+        at.list = rx ? &page.RxList() : &page.TxList();
+    } else {
+        return at;
+    }
+    at.row = steps[2].index + 1;
+    const std::string& key = steps[3].key;
+    const char* const flags[kFlagCount] = {"led", "icon", "alert", "stun", "revive"};
+    if (key == "code") at.column = CCodeListGrid::kCodeColumn;
+    if (key == "text") at.column = CCodeListGrid::kTextColumn;
+    for (int f = 0; f < kFlagCount; ++f)
+        if (key == flags[f] && at.list->HasFlags()) at.column = at.list->FirstFlagColumn() + f;
+    if (!at.column) at.list = nullptr;
+    return at;
+}
+
 // --- the legs ------------------------------------------------------------------
 
 struct Leg {
@@ -595,6 +638,15 @@ Outcome ThroughPages(Bench& b, const Start& start, const Batch& batch)
             shownBy.push_back([&b, at] { return ShownInCell(b, at); });
             wordsOf.push_back([&b, at, value = e.value] { return CellWords(at, b.host->image, value); });
             refused = EnterCell(b, at, e.value);
+        } else if (const CodeCell at = CodeCellOf(b, e.setting->name); at.list) {
+            shownBy.push_back([at] { return at.list->Cell(at.row, at.column); });
+            wordsOf.push_back([text] { return text; });
+            if (at.column <= CCodeListGrid::kTextColumn) {
+                EditCell(at.list->Grid(), at.list->Edit(), at.row, at.column, text);
+            } else {
+                for (int press = 0; press < 2 && at.list->Cell(at.row, at.column) != text; ++press)
+                    PressEnter(at.list->Grid(), at.row, at.column);
+            }
         } else if (const ChannelPair* pair = ChannelPairOf(e.setting->name)) {
             QWidget* groups = FindControl<QWidget>(&b.Page(*area), pair->groupList);
             QWidget* channels = FindControl<QWidget>(&b.Page(*area), pair->channelList);
@@ -693,7 +745,7 @@ const Leg kLegs[] = {
          if (!area) return std::string();
          if (s.area == SettingArea::Channels)
              return ChannelCellOf(s.name).cell ? std::string() : std::string("the page sets it in a dialog the leg does not drive");
-         if (ChannelPairOf(s.name)) return std::string();
+         if (ChannelPairOf(s.name) || CodeCellOf(b, s.name).list) return std::string();
          std::string why;
          const QWidget& page = b.Page(*area);
          QWidget* control = ControlOf(page, s.name, why);
@@ -715,6 +767,16 @@ const Leg kLegs[] = {
 // value ending in "*": any value that starts so): each must still disagree (one that no longer
 // does fails the test, and its line goes). The batches hold them alone.
 const std::map<std::pair<std::string, std::string>, const char*> kKnownDisagreements = {
+    // A code list's row: the page clears a code with the Delete key, which
+    // empties the whole row; a row's text cannot be blanked.
+    {{"dtmf.tx_codes[].code", ""}, "the page empties a code with the Delete key, which clears the whole row"},
+    {{"dtmf.rx_codes[].code", ""}, "the page empties a code with the Delete key, which clears the whole row"},
+    {{"five_tone.tx_codes[].code", ""}, "the page empties a code with the Delete key, which clears the whole row"},
+    {{"five_tone.rx_codes[].code", ""}, "the page empties a code with the Delete key, which clears the whole row"},
+    {{"dtmf.tx_codes[].text", ""}, "a row's text cannot be blanked on the page (it keeps its text); the catalogue stores none"},
+    {{"dtmf.rx_codes[].text", ""}, "a row's text cannot be blanked on the page (it keeps its text); the catalogue stores none"},
+    {{"five_tone.tx_codes[].text", ""}, "a row's text cannot be blanked on the page (it keeps its text); the catalogue stores none"},
+    {{"five_tone.rx_codes[].text", ""}, "a row's text cannot be blanked on the page (it keeps its text); the catalogue stores none"},
     {{"groups[].channels[].channel_id", ""},
      "the signaling dialog takes three to eight digits (it offers 000 for a channel without one); the catalogue "
      "takes none too, as a channel never given one has"},
