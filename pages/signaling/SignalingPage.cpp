@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
@@ -21,7 +22,12 @@ CSignalingPage::~CSignalingPage() = default;
 
 void CSignalingPage::BindSettings(const std::string& page, std::vector<SettingBinding> lines)
 {
-    m_binder = std::make_unique<CSettingBinder>(*this, PageBindings(page, std::move(lines)), nullptr);
+    // A bound setting the page has no control of its own for gets one here,
+    // at the end of the page's layout; the box stays hidden until then.
+    auto* spare = new QGroupBox(QStringLiteral("More Options"), this);
+    spare->hide();
+    if (layout()) layout()->addWidget(spare);
+    m_binder = std::make_unique<CSettingBinder>(*this, PageBindings(page, std::move(lines)), spare);
 }
 
 QStringList ToQStringList(const std::vector<std::string>& texts)

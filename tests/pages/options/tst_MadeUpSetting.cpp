@@ -8,6 +8,7 @@
 #include "image/SettingKinds.h"
 #include "image/Settings.h"
 #include "pages/options/OptionDlg2.h"
+#include "pages/signaling/DTMFDlg.h"
 #include "pages/SettingBinding.h"
 #include "report/ConfigurationReport.h"
 #include "tests/fixtures/RandomConfiguration.h"
@@ -117,6 +118,29 @@ private slots:
         const CRecordingCanvas page = OptionsPage(imported);
         QCOMPARE(MoreLines(page), QStringLiteral("Hum Filter: 60 Hz\n"));
         QCOMPARE(page.texts.size(), textsBefore + 1);
+    }
+
+    // A signaling page takes a new setting the same way: the page shows and
+    // stores it, the JSON export carries it by name. (The report's
+    // signaling pages print a fixed set of lines.)
+    void oneRowAndOneLineOnASignalingPage()
+    {
+        const AddedSettingRows row("dtmf", [](const CRadioImage&, std::vector<Setting>& out) {
+            out.push_back(Choice({"dtmf.hum_filter", "Hum Filter", SettingArea::Dtmf}, {kHumFilterByte, 0, 2},
+                                 {"OFF", "50 Hz", "60 Hz"}, "50 Hz"));
+        });
+        const AddedSettingBinding line("dtmf", {kHumFilterControl, "dtmf.hum_filter"});
+
+        PageUnderTest<CDTMFDlg> f(kQV30DB);
+        MakeNewConfiguration(f.host.image, kQV30DB);
+        f.page->LoadFromImage();
+        CDropList* list = List(*f.page, kHumFilterControl);
+        QCOMPARE(list->currentText(), QStringLiteral("50 Hz"));
+        QVERIFY(list->isVisible());
+        Pick(list, QStringLiteral("OFF"));
+        f.page->SaveToImage();
+        QCOMPARE(HumBits(f.host.image), 0);
+        QVERIFY(ExportJson(f.host.image).find("\"hum_filter\": \"OFF\"") != std::string::npos);
     }
 
     // Gone again, the page and the report are as before: the report has a
