@@ -122,11 +122,6 @@ std::string CRadioImage::ReadText(int offset, int width) const
     return out;
 }
 
-void CRadioImage::WriteHeaderText(const std::string& text)
-{
-    WriteText(kPasswordText, text, 4);
-}
-
 void CRadioImage::WriteDtmfDigits(int offset, const std::string& text, int width)
 {
     for (int i = 0; i < width; ++i) WriteByte(offset + i, kFiller);
@@ -192,14 +187,6 @@ std::string CRadioImage::ReadBcdWord(int offset) const
     std::string first = Hex2(high);
     if (first[0] == '0') first.erase(0, 1);
     return first + Hex2(ReadByte(offset + 1));
-}
-
-std::string CRadioImage::ReadBitString(int codeNumber, int count) const
-{
-    const std::uint8_t b = ReadByte(kFiveToneTxCodes + kFiveToneEntrySize * (codeNumber - 1) + kFiveToneLastByte);
-    std::string out;
-    for (int bit = 0; bit < count && bit < 8; ++bit) out.push_back((b >> bit) & 1 ? 'O' : 'X');
-    return out;
 }
 
 // --- group table -------------------------------------------------------------
@@ -348,33 +335,6 @@ void CRadioImage::WriteStepCode(int groupIndex, int channelIndex, bool receive, 
 void CRadioImage::WriteToneCode(int groupIndex, int channelIndex, bool receive, std::uint8_t code)
 {
     WriteRecordBits(*this, groupIndex, channelIndex, ToneBits(receive), code);
-}
-
-std::uint8_t CRadioImage::ReadFlagByte(int groupIndex, int channelIndex, bool byteA) const
-{
-    return ReadRecordByte(groupIndex, channelIndex, byteA ? kRecFlagsA : kRecFlagsB);
-}
-
-void CRadioImage::SetChannelFlag(int groupIndex, int channelIndex, int selector, int value)
-{
-    RecordBits bits;
-    switch (selector) {
-    case kFlagSignaling: WriteRecordBits(*this, groupIndex, channelIndex, kSignalingBits, value); return;
-    case kFlagLowPower: bits = kLowPowerBits; break;
-    case kFlagMediumPower: bits = kModelBits; break;
-    case kFlagRxInverted: bits = kRxInvertedBits; break;
-    case kFlagTxInverted: bits = kTxInvertedBits; break;
-    case kFlagLookback: bits = kLookbackBits; break;
-    case kFlagBclo: bits = kBcloBits; break;
-    case kFlagMIdle: bits = kMIdleBits; break;
-    case kFlagScr: bits = kScrBits; break;
-    case kFlagNarrow: bits = kNarrowBits; break;
-    case kFlag2ToneSuperGroup: bits = kSuperGroupBits; break;
-    case kFlag2ToneGroup: bits = kGroupCallBits; break;
-    case kFlag2ToneIndividual: bits = kIndividualBits; break;
-    default: return;
-    }
-    WriteRecordBits(*this, groupIndex, channelIndex, bits, value != 0);
 }
 
 void CRadioImage::WriteChannelName(int groupIndex, int channelIndex, const std::string& text)

@@ -49,23 +49,6 @@ constexpr int kNameWidth = 8;
 enum Model : int { kQV30DA = 0, kQV30DB = 1, kQU30DA = 2, kQU30DB = 3, kQV30NA = 4, kQU30NA = 5 };
 constexpr int kModelCount = 6;
 
-// Selectors of SetChannelFlag.
-enum ChannelFlag : int {
-    kFlagLowPower = 6,
-    kFlagRxInverted = 100,
-    kFlagTxInverted = 101,
-    kFlagLookback = 8,
-    kFlagMediumPower = -1,
-    kFlagBclo = 11,
-    kFlagMIdle = 12,
-    kFlagScr = 13,
-    kFlagSignaling = 105,   // stores a 4-bit value in the high nibble of byte 12
-    kFlagNarrow = 5,
-    kFlag2ToneSuperGroup = 106,
-    kFlag2ToneGroup = 107,
-    kFlag2ToneIndividual = 108,
-};
-
 class CRadioImage {
 public:
     CRadioImage();
@@ -89,13 +72,11 @@ public:
     // --- text and digit fields -------------------------------------------
     void WriteText(int offset, const std::string& text, int width);
     std::string ReadText(int offset, int width) const;
-    void WriteHeaderText(const std::string& text);
     void WriteDtmfDigits(int offset, const std::string& text, int width);
     std::string ReadDtmfDigits(int offset, int width) const;
     void WritePackedDigits(int offset, const std::string& text, int width, bool decimal);
     std::string ReadPackedDigits(int offset, int width, bool decimal) const;
     std::string ReadBcdWord(int offset) const;
-    std::string ReadBitString(int codeNumber, int count) const;
 
     // --- group table (group numbers 1..16) --------------------------------
     static int GroupEntryOffset(int groupNumber) { return kGroupTable + kGroupEntrySize * (groupNumber - 1); }
@@ -126,8 +107,6 @@ public:
     std::string ReadFrequency(int groupIndex, int channelIndex, bool receive) const;
     void WriteStepCode(int groupIndex, int channelIndex, bool receive, int value);
     void WriteToneCode(int groupIndex, int channelIndex, bool receive, std::uint8_t code);
-    std::uint8_t ReadFlagByte(int groupIndex, int channelIndex, bool byteA) const;
-    void SetChannelFlag(int groupIndex, int channelIndex, int selector, int value);
     void WriteChannelName(int groupIndex, int channelIndex, const std::string& text);
     std::string ReadChannelName(int groupIndex, int channelIndex) const;
     int TestScanBit(int groupIndex, int channelIndex) const;

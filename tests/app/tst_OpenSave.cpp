@@ -268,7 +268,7 @@ private:
     {
         const std::string logo = Text(8, true);
         WriteText("option1.start_logo", logo);
-        m_img.WriteHeaderText(Digits(4, "0123456789"));
+        WriteText("option1.password", Digits(4, "0123456789"));
         // More than one group, start logo present, and every other bit.
         PutByteOf(m_img, "option1.password_on", 0xFF);
         Flags(m_full ? 0xFF : Any(),

@@ -115,7 +115,7 @@ private slots:
         img.WriteText(400, "ABCDEFGHIJ", 8);
         QCOMPARE(img.ReadText(400, 10), std::string("ABCDEFGH"));
         img.WriteByte(At("option1.start_logo"), 0x55);
-        img.WriteHeaderText("123456");  // the password's four digits; the start logo after them stays
+        img.WriteText(At("option1.password"), "123456", 4);  // the password's four digits; the start logo after them stays
         QCOMPARE(Bytes(img, At("option1.password"), 5), QByteArray("1234\x55", 5));
     }
 
@@ -173,15 +173,13 @@ private slots:
         QCOMPARE(img.ReadPackedDigits(20, 8, true), std::string("123.4"));
     }
 
-    void bcdWordAndBitString()
+    void bcdWord()
     {
         CRadioImage img;
         Put(img, 10, QByteArray("\x14\x92\x03\x00\x00\x55", 6));
         QCOMPARE(img.ReadBcdWord(10), std::string("1492"));
         QCOMPARE(img.ReadBcdWord(12), std::string("300"));
         QCOMPARE(img.ReadBcdWord(14), std::string());
-        PutByteOf(img, "five_tone.tx_codes[1].editable_digits", 0x11);
-        QCOMPARE(img.ReadBitString(2, 5), std::string("OXXXO"));
     }
 
     void flagsAddressTheFollowingByte()
