@@ -19,13 +19,15 @@
 // back as given). An indexed setting (a group, a channel slot, a code of a
 // list) is tried at its first index.
 //
-// The page leg covers the areas of the pages that bind their controls by
-// name (kPageAreas): today Option1, Option2, the Key Setting, DTMF, 2-Tone
-// and 5-Tone pages with the DTMF and 5-Tone code lists (CodeCellOf), and
-// the Channel tab's grid, whose cells it types into and toggles and whose
-// dialogs it fills in as a user does (kChannelCells). A page
-// that binds its controls joins with its line there; until then the leg
-// stores that area's values through their catalogue rows, as its binder will.
+// The page leg sets each value as a user does, on the pages that bind their
+// controls by name (kPageAreas): Option1, Option2 with its memory channel
+// grid, the Key Setting page, the DTMF, 2-Tone and 5-Tone pages with their
+// code lists (CodeCellOf, TwoToneCellOf) and the 5-Tone Editable Digit
+// dialog, the dialogs that a page's button opens (kDialogsOfPages), and the
+// Channel tab's grid, whose cells it types into and toggles and whose
+// dialogs it fills in (kChannelCells), with the Group Configuration dialog
+// (GroupCellOf). What no page of the bench sets goes through its catalogue
+// row, and kSetBesideThePages says why.
 #include "fleet/UnitTable.h"
 #include "image/ConfigText.h"
 #include "image/ConfigurationRules.h"
@@ -39,17 +41,22 @@
 #include "pages/channels/ChannelDlg.h"
 #include "pages/channels/AdditionalOption.h"
 #include "pages/channels/ChannelRecord.h"
+#include "pages/channels/GroupDlg.h"
 #include "pages/channels/SubaudioTone.h"
+#include "image/ChannelArea.h"
 #include "image/ChannelValues.h"
 #include "image/ToneTables.h"
+#include "image/TwoToneCodes.h"
 #include "pages/options/OptionDlg.h"
 #include "pages/options/OptionDlg2.h"
 #include "pages/options/ProgrammableKeyDlg.h"
 #include "pages/signaling/2ToneDlg.h"
 #include "pages/signaling/5ToneDlg.h"
+#include "pages/signaling/5ToneEditableDigitDlg.h"
 #include "pages/signaling/CodeListGrid.h"
 #include "pages/signaling/DTMFDlg.h"
 #include "report/ConfigurationReport.h"
+#include "ui/NumericEdit.h"
 #include "tests/fixtures/FakePageHost.h"
 #include "tests/fixtures/JsonPut.h"
 #include "tests/fixtures/PageUnderTest.h"
@@ -120,12 +127,10 @@ struct OwnControl {
     const char* why;
 };
 const OwnControl kOwnControls[] = {
-    {"option2.memory_channels[", 0, "a cell of the memory grid"},
     {"option2.ptt_id", COptionDlg2::IDC_PTT_ID, "the digits' encoding hangs on the PTT ID type"},
     {"dtmf.tx_codes[", 0, "a cell of the code grid"},
     {"dtmf.rx_codes[", 0, "a cell of the code grid"},
-    {"two_tone.tx_codes[", 0, "a cell of the code grid"},
-    {"two_tone.rx_codes.", 0, "a cell of the code grid"},
+    {"two_tone.rx_codes.", 0, "the page stores a row with one tone as a single tone"},
     {"five_tone.tx_codes[", 0, "a cell of the code grid"},
     {"five_tone.rx_codes[", 0, "a cell of the code grid"},
 };
@@ -190,6 +195,16 @@ std::string MakeStart(int model, Start& start)
         doc = With(doc, std::string(list) + ".code", QStringLiteral("123"));
         doc = With(doc, std::string(list) + ".text", QStringLiteral("FIRST"));
     }
+    // Every digit of a 5-Tone TX code may be editable (PageTakesBeside).
+    doc = With(doc, "five_tone.tx_codes[0].code", QStringLiteral("12345678"));
+    // A 2-Tone row of two tones in each list, as the page makes one: the
+    // cells of a tone open once its frequency is there.
+    for (const char* list : {"two_tone.tx_codes[0]", "two_tone.rx_codes.s", "two_tone.rx_codes.g", "two_tone.rx_codes.i"}) {
+        const std::pair<const char*, const char*> cells[] = {{"freq1", "1000.0"}, {"freq2", "1500.0"}, {"dur1", "0.5"},
+                                                             {"dur2", "0.5"},     {"gap", "0.0"},      {"text", "FIRST"}};
+        for (const auto& [key, value] : cells) doc = With(doc, std::string(list) + "." + key, QString::fromLatin1(value));
+    }
+    for (const char* row : {"s", "g", "i"}) doc = With(doc, std::string("two_tone.rx_codes.") + row + ".tolerance", QStringLiteral("3.0"));
     doc = With(doc, "option1.password_on", QStringLiteral("ON"));
     start.doc = doc;
     const auto problems = ImportJson(QJsonDocument(doc).toJson().toStdString(), start.image);
@@ -340,8 +355,8 @@ CellOf ChannelCellOf(const std::string& name)
 
 // The tone in the Sub-audio Tone dialog as a user chooses it: the mode, the
 // box of the user table for a user tone (off for the others), the tone's
-// cell, Confirm. Empty, or why not.
-std::string ChooseTone(CSubaudioTone& dlg, const std::string& value)
+// cell. Empty, or why not.
+std::string SelectTone(CSubaudioTone& dlg, const std::string& value)
 {
     int mode = CSubaudioTone::kModeOff;
     CMSFlexGrid* grid = nullptr;
@@ -381,8 +396,15 @@ std::string ChooseTone(CSubaudioTone& dlg, const std::string& value)
         if (row < 0) return "the dialog has no cell \"" + cell + "\"";
         GoTo(*grid, row, col);
     }
-    dlg.ConfirmButton()->click();
     return {};
+}
+
+// The tone chosen, then Confirm.
+std::string ChooseTone(CSubaudioTone& dlg, const std::string& value)
+{
+    std::string why = SelectTone(dlg, value);
+    if (why.empty()) dlg.ConfirmButton()->click();
+    return why;
 }
 
 // Types the value into the cell, presses Enter on it until it shows the
@@ -580,8 +602,378 @@ CodeCell CodeCellOf(Bench& b, const std::string& name)
     if (key == "text") at.column = CCodeListGrid::kTextColumn;
     for (int f = 0; f < kFlagCount; ++f)
         if (key == flags[f] && at.list->HasFlags()) at.column = at.list->FirstFlagColumn() + f;
+    if (key == "editable_digits" && !at.list->HasFlags()) at.column = C5ToneDlg::kEditableDigitColumn;
     if (!at.column) at.list = nullptr;
     return at;
+}
+
+// A cell of the 2-Tone page's code lists: "two_tone.rx_codes.g.dur1" is row
+// 2 ("G") of the RX list, its Dur. 1 column. Frequencies and texts are
+// typed, durations, gaps and tolerances chosen from the cell's list, the
+// flags toggled with Enter; nothing for a setting no cell takes.
+struct TwoToneCell {
+    const C2ToneDlg::CodeList* list = nullptr;
+    int row = 0;
+    int column = 0;
+};
+TwoToneCell TwoToneCellOf(Bench& b, const std::string& name)
+{
+    const std::vector<PathStep> steps = SplitName(name);
+    TwoToneCell at;
+    if (steps.size() != 4 || steps[0].key != "two_tone") return at;
+    auto& page = static_cast<C2ToneDlg&>(*b.pages.at(SettingArea::TwoTone));
+    if (steps[1].key == "tx_codes") {
+        at.list = &page.TxList();
+        at.row = steps[2].index + 1;
+    } else if (steps[1].key == "rx_codes") {
+        at.list = &page.RxList();
+        for (int k = 0; k < kTwoToneRxCount; ++k)
+            if (QString::fromStdString(steps[2].key).toUpper() == QLatin1String(TwoToneRxLabel(k))) at.row = k + 1;
+    }
+    const std::string& key = steps[3].key;
+    const std::pair<const char*, int> columns[] = {{"freq1", kTwoFreq1}, {"freq2", kTwoFreq2}, {"dur1", kTwoDur1},
+                                                   {"dur2", kTwoDur2},   {"gap", kTwoGap},     {"text", kTwoText},
+                                                   {"tolerance", kTwoTolerance}, {"led", kTwoFirstFlag},
+                                                   {"icon", kTwoFirstFlag + 1}, {"alert", kTwoFirstFlag + 2},
+                                                   {"stun", kTwoFirstFlag + 3}, {"revive", kTwoFirstFlag + 4}};
+    for (const auto& [k, column] : columns)
+        if (key == k) at.column = column;
+    if (!at.list || !at.row || !at.column) at = {};
+    return at;
+}
+
+// Empty, or why the cell does not take the value.
+std::string EnterTwoToneCell(const TwoToneCell& at, const QString& value)
+{
+    CMSFlexGrid& grid = *at.list->grid;
+    if (at.column == kTwoFreq1 || at.column == kTwoFreq2 || at.column == kTwoText) {
+        EditCell(grid, *at.list->edit, at.row, at.column, value);
+    } else if (at.column >= kTwoFirstFlag) {
+        for (int press = 0; press < 2 && grid.TextMatrix(at.row, at.column) != value; ++press)
+            PressEnter(grid, at.row, at.column);
+    } else {
+        PressEnter(grid, at.row, at.column);
+        QComboBox* chooser = at.list->chooser;
+        if (!chooser->isVisible()) return "the cell opens no list";
+        const int index = chooser->findText(value, Qt::MatchExactly);
+        if (index >= 0) chooser->setCurrentIndex(index);
+        QTest::keyClick(chooser, index >= 0 ? Qt::Key_Return : Qt::Key_Escape);
+        if (index < 0) return "the cell's list lacks it";
+    }
+    return {};
+}
+
+QPushButton* ButtonOf(const QWidget& parent, const QString& text)
+{
+    for (QPushButton* button : parent.findChildren<QPushButton*>())
+        if (button->text() == text) return button;
+    return nullptr;
+}
+
+// Confirm on a dialog; empty, or why the dialog stays open.
+std::string Confirm(Bench& b, QDialog& dialog)
+{
+    b.ui->Clear();
+    ButtonOf(dialog, QStringLiteral("Confirm"))->click();
+    if (dialog.result() == QDialog::Accepted) return {};
+    return "Confirm keeps the dialog open" +
+           (b.ui->messages.isEmpty() ? std::string() : ": " + b.ui->LastText().toStdString());
+}
+
+// A 5-Tone TX code's Editable Digit cell: Enter opens a dialog with a box
+// for each digit of the code, ticked for an editable one; then Confirm. The
+// cell shows a letter for each digit of the code.
+std::string ChooseEditableDigits(Bench& b, const CodeCell& at, const std::string& value)
+{
+    std::string why = "the dialog did not open";
+    b.ui->modalHandlers << [&](QDialog& dialog) {
+        auto& dlg = static_cast<C5ToneEditableDigitDlg&>(dialog);
+        ShowActive(dlg);
+        why.clear();
+        for (int p = 1; p <= C5ToneEditableDigitDlg::kPositions; ++p) {
+            const bool editable = value[static_cast<std::size_t>(p - 1)] == 'O';
+            QCheckBox* box = dlg.Box(p);
+            if (box->isEnabled() && box->isChecked() != editable) box->click();
+            if (!box->isEnabled() && editable && why.empty())
+                why = "the dialog has a box for each digit of the code only; position " + std::to_string(p) +
+                      " is beyond it";
+        }
+        if (why.empty()) why = Confirm(b, dlg);
+        else dlg.reject();
+        dlg.hide();
+        return dlg.result();
+    };
+    PressEnter(at.list->Grid(), at.row, at.column);
+    b.ui->modalHandlers.clear();
+    return why;
+}
+
+QString EditableDigitWords(const CodeCell& at, const std::string& value)
+{
+    const qsizetype digits = at.list->Cell(at.row, CCodeListGrid::kCodeColumn).size();
+    return QString::fromStdString(value.substr(0, static_cast<std::size_t>(digits)));
+}
+
+// The Option2 page's memory channel grid: "option2.memory_channels[2]" is
+// row 3; 0 for any other setting.
+int MemoryRowOf(const std::string& name)
+{
+    const std::vector<PathStep> steps = SplitName(name);
+    if (steps.size() != 3 || steps[0].key != "option2" || steps[1].key != "memory_channels") return 0;
+    return steps[2].index + 1;
+}
+
+COptionDlg2& Option2Page(Bench& b)
+{
+    return static_cast<COptionDlg2&>(*b.pages.at(SettingArea::Option2));
+}
+
+// "2/1" for group 2, channel 1; "None" for a row without a group.
+QString ShownInMemoryRow(COptionDlg2& page, int row)
+{
+    const QString group = page.MemoryGrid().TextMatrix(row, COptionDlg2::kColGroup);
+    return group.isEmpty() ? QStringLiteral("None")
+                           : group + "/" + page.MemoryGrid().TextMatrix(row, COptionDlg2::kColChannel);
+}
+
+// The group, then the channel, chosen in the lists that Enter on each cell
+// opens. Empty, or why not.
+std::string ChooseMemoryChannel(COptionDlg2& page, int row, const QString& value)
+{
+    const qsizetype slash = value.indexOf('/');
+    const std::pair<int, QString> cells[] = {{COptionDlg2::kColGroup, slash < 0 ? value : value.left(slash)},
+                                             {COptionDlg2::kColChannel, value.mid(slash + 1)}};
+    for (const auto& [column, item] : cells) {
+        if (column == COptionDlg2::kColChannel && slash < 0) break;
+        PressEnter(page.MemoryGrid(), row, column);
+        QComboBox* picker = page.MemoryPicker();
+        if (!picker->isVisible()) return "the cell opens no list";
+        const int index = picker->findText(item, Qt::MatchExactly);
+        if (index >= 0) picker->setCurrentIndex(index);
+        QTest::keyClick(picker, index >= 0 ? Qt::Key_Return : Qt::Key_Escape);
+        if (index < 0) return "the list lacks " + item.toStdString();
+    }
+    return {};
+}
+
+// The Group Configuration dialog that the Channel tab's Group button opens:
+// "groups[2].name" is row 3 of its grid, the Name column. Edits go to the
+// image at once; the tab re-packs the channels when the dialog closes.
+struct GroupCell {
+    int row = 0;
+    int column = 0;
+};
+constexpr int kCapacityColumn = 1, kNameColumn = 3;  // the dialog's columns
+GroupCell GroupCellOf(const std::string& name)
+{
+    const std::vector<PathStep> steps = SplitName(name);
+    if (steps.size() != 3 || steps[0].key != "groups") return {};
+    if (steps[2].key == "capacity") return {steps[1].index + 1, kCapacityColumn};
+    if (steps[2].key == "name") return {steps[1].index + 1, kNameColumn};
+    return {};
+}
+
+void WithGroupDialog(Bench& b, const std::function<void(CGroupDlg&)>& act)
+{
+    b.ui->modalHandlers << [&](QDialog& dialog) {
+        auto& dlg = static_cast<CGroupDlg&>(dialog);
+        ShowActive(dlg);
+        act(dlg);
+        ButtonOf(dlg, QStringLiteral("Close"))->click();
+        dlg.hide();
+        return dlg.result();
+    };
+    b.Channels().GroupButton()->click();
+    b.ui->modalHandlers.clear();
+}
+
+// Typed into the cell, or emptied with the Delete key. Empty, or what the
+// dialog says.
+std::string ChooseInGroupDialog(Bench& b, const GroupCell& at, const QString& value)
+{
+    std::string why = "the dialog did not open";
+    WithGroupDialog(b, [&](CGroupDlg& dlg) {
+        b.ui->Clear();
+        if (value.isEmpty()) PressDelete(dlg.Grid(), at.row, at.column);
+        else EditCell(dlg.Grid(), at.column == kCapacityColumn ? *dlg.CapacityEdit() : *dlg.NameEdit(), at.row, at.column, value);
+        why = b.ui->messages.isEmpty() ? std::string() : "the dialog says " + b.ui->LastText().toStdString();
+    });
+    return why;
+}
+
+QString ShownInGroupDialog(Bench& b, const GroupCell& at)
+{
+    QString shown = QStringLiteral("(the dialog did not open)");
+    WithGroupDialog(b, [&](CGroupDlg& dlg) { shown = dlg.Grid().TextMatrix(at.row, at.column); });
+    return shown;
+}
+
+// An entry of the Sub-audio Tone dialog's user tables, which the QV30NA and
+// QU30NA have: "user_tones.dcs[2]" is entry 3 of the user DCS table.
+struct UserToneEntry {
+    bool dcs = false;
+    int slot = 0;  // 1..
+};
+UserToneEntry UserToneEntryOf(const std::string& name)
+{
+    const std::vector<PathStep> steps = SplitName(name);
+    if (steps.size() != 3 || steps[0].key != "user_tones" || (steps[1].key != "ctcss" && steps[1].key != "dcs")) return {};
+    return {steps[1].key == "dcs", steps[2].index + 1};
+}
+
+// The dialog opened on the TX tone of the start's channel (group 2, row 1)
+// and handed to act; Confirm or Cancel is act's.
+void WithToneDialog(Bench& b, const std::function<void(CSubaudioTone&)>& act)
+{
+    b.ui->modalHandlers << [&](QDialog& dialog) {
+        auto& dlg = static_cast<CSubaudioTone&>(dialog);
+        ShowActive(dlg);
+        act(dlg);
+        dlg.hide();
+        return dlg.result();
+    };
+    b.Channels().SelectGroup(2);
+    PressEnter(b.Channels().Grid(), 1, kColTxTone);
+    b.ui->modalHandlers.clear();
+}
+
+CMSFlexGrid& UserGridOf(CSubaudioTone& dlg, const UserToneEntry& at)
+{
+    return at.dcs ? dlg.UserDcsGrid() : dlg.UserCtcssGrid();
+}
+
+// The entry's cell: the table fills its columns of values one after another.
+std::pair<int, int> UserCellOf(CSubaudioTone& dlg, const UserToneEntry& at)
+{
+    const int rows = UserGridOf(dlg, at).Rows();
+    return {(at.slot - 1) % rows, (at.slot - 1) / rows * 2 + 1};
+}
+
+// As a user does: the mode that shows the table, the entry typed into its
+// cell, the channel's own tone again, Confirm. Empty, or why not.
+std::string ChooseUserTone(Bench& b, const UserToneEntry& at, const QString& value)
+{
+    std::string why = "the dialog did not open";
+    const std::string channelTone = ReadSetting(b.host->image, "groups[1].channels[0].tx_tone").value_or("");
+    WithToneDialog(b, [&](CSubaudioTone& dlg) {
+        dlg.ModeButton(at.dcs ? CSubaudioTone::kModeDcs : CSubaudioTone::kModeCtcss)->click();
+        b.ui->Clear();
+        const auto [row, column] = UserCellOf(dlg, at);
+        QLineEdit& edit = at.dcs ? static_cast<QLineEdit&>(*dlg.UserDcsEdit()) : *dlg.UserCtcssEdit();
+        EditCell(UserGridOf(dlg, at), edit, row, column, value);
+        why = b.ui->messages.isEmpty() ? std::string() : "the dialog says " + b.ui->LastText().toStdString();
+        if (why.empty()) why = SelectTone(dlg, channelTone);
+        if (why.empty()) why = Confirm(b, dlg);
+        if (dlg.result() != QDialog::Accepted) dlg.reject();
+    });
+    return why;
+}
+
+QString ShownInUserTable(Bench& b, const UserToneEntry& at)
+{
+    QString shown = QStringLiteral("(the dialog did not open)");
+    WithToneDialog(b, [&](CSubaudioTone& dlg) {
+        const auto [row, column] = UserCellOf(dlg, at);
+        shown = UserGridOf(dlg, at).TextMatrix(row, column);
+        dlg.reject();
+    });
+    return shown;
+}
+
+// Settings set in a dialog that a page's button opens, whose binding table
+// names its controls. The report prints none of them.
+struct DialogOfPage {
+    const char* prefix;
+    SettingArea page;
+    const char* button;
+};
+const DialogOfPage kDialogsOfPages[] = {
+    {"user_tones.five_tone.", SettingArea::FiveTone, "User Tone Setting"},
+};
+
+const DialogOfPage* DialogOf(const std::string& name)
+{
+    for (const DialogOfPage& d : kDialogsOfPages)
+        if (name.starts_with(d.prefix)) return &d;
+    return nullptr;
+}
+
+// Opens the dialog with the page's button and hands it to act, which
+// answers the dialog's result.
+void WithDialog(Bench& b, const DialogOfPage& d, const std::function<int(QDialog&)>& act)
+{
+    b.ui->modalHandlers << [&](QDialog& dialog) {
+        ShowActive(dialog);
+        const int result = act(dialog);
+        dialog.hide();
+        return result;
+    };
+    ButtonOf(*b.pages.at(d.page), QString::fromLatin1(d.button))->click();
+    b.ui->modalHandlers.clear();
+}
+
+std::string ChooseInDialog(Bench& b, const DialogOfPage& d, const std::string& name, const QString& value)
+{
+    std::string why = "the dialog did not open";
+    WithDialog(b, d, [&](QDialog& dialog) {
+        std::string unbound;
+        QWidget* control = ControlOf(dialog, name, unbound);
+        why = control ? Enter(control, value) : unbound;
+        if (why.empty()) why = Confirm(b, dialog);
+        if (dialog.result() != QDialog::Accepted) dialog.reject();
+        return dialog.result();
+    });
+    return why;
+}
+
+QString ShownInDialog(Bench& b, const DialogOfPage& d, const std::string& name)
+{
+    QString shown = QStringLiteral("(the dialog did not open)");
+    WithDialog(b, d, [&](QDialog& dialog) {
+        std::string unbound;
+        if (QWidget* control = ControlOf(dialog, name, unbound)) shown = ShownIn(control);
+        dialog.reject();
+        return dialog.result();
+    });
+    return shown;
+}
+
+// The title of the report's page that prints the setting; nothing where the
+// report has no page for it.
+const char* ReportPageOf(const Setting& s)
+{
+    if (DialogOf(s.name)) return nullptr;
+    // A group's capacity is the number of rows the report gives the group,
+    // not a text it prints.
+    if (GroupCellOf(s.name).column == kNameColumn) return "Channel Information";
+    if (GroupCellOf(s.name).column == kCapacityColumn) return nullptr;
+    const PageArea* area = PageAreaOf(s.area);
+    return area ? area->reportPage : nullptr;
+}
+
+// "groups[0].channels[0].rx" -> "groups[].channels[].rx".
+std::string Family(const std::string& name)
+{
+    std::string family;
+    for (const PathStep& step : SplitName(name))
+        family += step.key.empty() ? "[]" : (family.empty() ? "" : ".") + step.key;
+    return family;
+}
+
+// Settings that no page of the bench sets: the page leg stores them
+// through their rows, by family.
+const std::map<std::string, const char*> kSetBesideThePages = {
+    {"firmware", "the radio reports it; the main form only shows it"},
+    {"signaling_types", "the main form's Available Signaling Type boxes set it"},
+};
+
+// Why the page leg stores the setting through its row; empty when a page
+// or a dialog of the bench sets it.
+std::string StoredThroughRow(const Setting& s)
+{
+    if (PageAreaOf(s.area) || DialogOf(s.name) || GroupCellOf(s.name).row || UserToneEntryOf(s.name).slot) return {};
+    const auto it = kSetBesideThePages.find(Family(s.name));
+    return it != kSetBesideThePages.end() ? it->second : "FAULT: no page sets it and kSetBesideThePages does not say why";
 }
 
 // --- the legs ------------------------------------------------------------------
@@ -592,15 +984,6 @@ struct Leg {
     std::function<std::string(Bench&, const Setting&)> cannot;
     std::function<Outcome(Bench&, const Start&, const Batch&)> set;
 };
-
-// "groups[0].channels[0].rx" -> "groups[].channels[].rx".
-std::string Family(const std::string& name)
-{
-    std::string family;
-    for (const PathStep& step : SplitName(name))
-        family += step.key.empty() ? "[]" : (family.empty() ? "" : ".") + step.key;
-    return family;
-}
 
 // Settings that are no value of a unit: the units leg skips them.
 const std::map<std::string, std::string> kNotUnitValues = {
@@ -624,7 +1007,8 @@ Outcome ThroughPages(Bench& b, const Start& start, const Batch& batch)
     std::vector<std::function<QString()>> shownBy, wordsOf;
     for (const Entry& e : batch) {
         const PageArea* area = PageAreaOf(e.setting->area);
-        if (!area) {
+        const DialogOfPage* dialog = DialogOf(e.setting->name);
+        if (!StoredThroughRow(*e.setting).empty()) {
             if (std::string why = e.setting->write(image, e.value); !why.empty()) out.refused[e.setting->name] = why;
             shownBy.push_back(nullptr);
             wordsOf.push_back(nullptr);
@@ -643,10 +1027,34 @@ Outcome ThroughPages(Bench& b, const Start& start, const Batch& batch)
             wordsOf.push_back([text] { return text; });
             if (at.column <= CCodeListGrid::kTextColumn) {
                 EditCell(at.list->Grid(), at.list->Edit(), at.row, at.column, text);
+            } else if (!at.list->HasFlags()) {
+                wordsOf.back() = [at, value = e.value] { return EditableDigitWords(at, value); };
+                refused = ChooseEditableDigits(b, at, e.value);
             } else {
                 for (int press = 0; press < 2 && at.list->Cell(at.row, at.column) != text; ++press)
                     PressEnter(at.list->Grid(), at.row, at.column);
             }
+        } else if (const TwoToneCell at = TwoToneCellOf(b, e.setting->name); at.list) {
+            shownBy.push_back([at] { return at.list->grid->TextMatrix(at.row, at.column); });
+            wordsOf.push_back([text] { return text; });
+            refused = EnterTwoToneCell(at, text);
+        } else if (dialog) {
+            shownBy.push_back([&b, dialog, name = e.setting->name] { return ShownInDialog(b, *dialog, name); });
+            wordsOf.push_back([text] { return text; });
+            refused = ChooseInDialog(b, *dialog, e.setting->name, text);
+        } else if (const GroupCell at = GroupCellOf(e.setting->name); at.row) {
+            shownBy.push_back([&b, at] { return ShownInGroupDialog(b, at); });
+            // The dialog leaves the row of a group without slots blank.
+            wordsOf.push_back([text, at] { return at.column == kCapacityColumn && text == "0" ? QString() : text; });
+            refused = ChooseInGroupDialog(b, at, text);
+        } else if (const UserToneEntry entry = UserToneEntryOf(e.setting->name); entry.slot) {
+            shownBy.push_back([&b, entry] { return ShownInUserTable(b, entry); });
+            wordsOf.push_back([text] { return text; });
+            refused = ChooseUserTone(b, entry, text);
+        } else if (const int row = MemoryRowOf(e.setting->name)) {
+            shownBy.push_back([&b, row] { return ShownInMemoryRow(Option2Page(b), row); });
+            wordsOf.push_back([text] { return text; });
+            refused = ChooseMemoryChannel(Option2Page(b), row, text);
         } else if (const ChannelPair* pair = ChannelPairOf(e.setting->name)) {
             QWidget* groups = FindControl<QWidget>(&b.Page(*area), pair->groupList);
             QWidget* channels = FindControl<QWidget>(&b.Page(*area), pair->channelList);
@@ -742,10 +1150,12 @@ const Leg kLegs[] = {
      [](Bench& b, const Setting& s) -> std::string {
          if (s.name == "model") return std::string("the main form's model list makes a new configuration of the model");
          const PageArea* area = PageAreaOf(s.area);
-         if (!area) return std::string();
+         if (UserToneEntryOf(s.name).slot && !IsNarrowModel(b.model))
+             return std::string("the Sub-audio Tone dialog shows no user tables on this model");
+         if (!area || DialogOf(s.name) || MemoryRowOf(s.name) || GroupCellOf(s.name).row) return std::string();
          if (s.area == SettingArea::Channels)
              return ChannelCellOf(s.name).cell ? std::string() : std::string("the page sets it in a dialog the leg does not drive");
-         if (ChannelPairOf(s.name) || CodeCellOf(b, s.name).list) return std::string();
+         if (ChannelPairOf(s.name) || CodeCellOf(b, s.name).list || TwoToneCellOf(b, s.name).list) return std::string();
          std::string why;
          const QWidget& page = b.Page(*area);
          QWidget* control = ControlOf(page, s.name, why);
@@ -766,29 +1176,50 @@ const Leg kLegs[] = {
 // Values on which the legs disagree, found by this test and not mended (a
 // value ending in "*": any value that starts so): each must still disagree (one that no longer
 // does fails the test, and its line goes). The batches hold them alone.
-const std::map<std::pair<std::string, std::string>, const char*> kKnownDisagreements = {
-    // A code list's row: the page clears a code with the Delete key, which
-    // empties the whole row; a row's text cannot be blanked.
-    {{"dtmf.tx_codes[].code", ""}, "the page empties a code with the Delete key, which clears the whole row"},
-    {{"dtmf.rx_codes[].code", ""}, "the page empties a code with the Delete key, which clears the whole row"},
-    {{"five_tone.tx_codes[].code", ""}, "the page empties a code with the Delete key, which clears the whole row"},
-    {{"five_tone.rx_codes[].code", ""}, "the page empties a code with the Delete key, which clears the whole row"},
-    {{"dtmf.tx_codes[].text", ""}, "a row's text cannot be blanked on the page (it keeps its text); the catalogue stores none"},
-    {{"dtmf.rx_codes[].text", ""}, "a row's text cannot be blanked on the page (it keeps its text); the catalogue stores none"},
-    {{"five_tone.tx_codes[].text", ""}, "a row's text cannot be blanked on the page (it keeps its text); the catalogue stores none"},
-    {{"five_tone.rx_codes[].text", ""}, "a row's text cannot be blanked on the page (it keeps its text); the catalogue stores none"},
-    {{"groups[].channels[].channel_id", ""},
-     "the signaling dialog takes three to eight digits (it offers 000 for a channel without one); the catalogue "
-     "takes none too, as a channel never given one has"},
-    {{"groups[].channels[].rx_tone", "USER-*"},
-     "the Sub-audio Tone dialog offers the user tones on the QV30NA and QU30NA only; the catalogue takes them on "
-     "every model"},
-    {{"groups[].channels[].tx_tone", "USER-*"},
-     "the Sub-audio Tone dialog offers the user tones on the QV30NA and QU30NA only; the catalogue takes them on "
-     "every model"},
-    {{"option1.password", ""},
-     "with the password on, the page fills in the default password for an empty one; the catalogue stores none"},
-};
+using Disagreements = std::map<std::pair<std::string, std::string>, const char*>;
+
+// A 2-Tone row: its cells take no empty frequency, text or tolerance (the
+// Delete key clears the whole row, and a row without a text is no row).
+Disagreements TwoToneRowDisagreements()
+{
+    Disagreements out;
+    for (const char* row : {"two_tone.tx_codes[]", "two_tone.rx_codes.s", "two_tone.rx_codes.g", "two_tone.rx_codes.i"}) {
+        const std::string entry = std::string(row) + ".";
+        for (const char* key : {"freq1", "freq2", "text"})
+            out[{entry + key, ""}] = "a 2-Tone cell takes no empty value; the page empties a row with the Delete key";
+        if (entry.find("rx_") != std::string::npos)
+            out[{entry + "tolerance", ""}] = "the Tolerance list offers no empty tolerance (a stored 0, which the cell shows empty)";
+    }
+    return out;
+}
+
+const Disagreements kKnownDisagreements = [] {
+    Disagreements known = TwoToneRowDisagreements();
+    known.insert({
+        // A code list's row: the page clears a code with the Delete key, which
+        // empties the whole row; a row's text cannot be blanked.
+        {{"dtmf.tx_codes[].code", ""}, "the page empties a code with the Delete key, which clears the whole row"},
+        {{"dtmf.rx_codes[].code", ""}, "the page empties a code with the Delete key, which clears the whole row"},
+        {{"five_tone.tx_codes[].code", ""}, "the page empties a code with the Delete key, which clears the whole row"},
+        {{"five_tone.rx_codes[].code", ""}, "the page empties a code with the Delete key, which clears the whole row"},
+        {{"dtmf.tx_codes[].text", ""}, "a row's text cannot be blanked on the page (it keeps its text); the catalogue stores none"},
+        {{"dtmf.rx_codes[].text", ""}, "a row's text cannot be blanked on the page (it keeps its text); the catalogue stores none"},
+        {{"five_tone.tx_codes[].text", ""}, "a row's text cannot be blanked on the page (it keeps its text); the catalogue stores none"},
+        {{"five_tone.rx_codes[].text", ""}, "a row's text cannot be blanked on the page (it keeps its text); the catalogue stores none"},
+        {{"groups[].channels[].channel_id", ""},
+         "the signaling dialog takes three to eight digits (it offers 000 for a channel without one); the catalogue "
+         "takes none too, as a channel never given one has"},
+        {{"groups[].channels[].rx_tone", "USER-*"},
+         "the Sub-audio Tone dialog offers the user tones on the QV30NA and QU30NA only; the catalogue takes them on "
+         "every model"},
+        {{"groups[].channels[].tx_tone", "USER-*"},
+         "the Sub-audio Tone dialog offers the user tones on the QV30NA and QU30NA only; the catalogue takes them on "
+         "every model"},
+        {{"option1.password", ""},
+         "with the password on, the page fills in the default password for an empty one; the catalogue stores none"},
+    });
+    return known;
+}();
 
 // The line of kKnownDisagreements that holds the value: by the setting's
 // name or its family, the value itself or a pattern ending in "*" that it
@@ -821,6 +1252,21 @@ bool TakesAsGiven(const Setting& s, CRadioImage& image, const std::string& value
     if (s.write(image, value).empty() && ValueOf(s, image) == value && RulesBrokenSince(before, image).empty()) return true;
     image.CopyIn(before.ImageData(), 0, 0, kImageSize);
     return false;
+}
+
+// What the page needs beside a value that the catalogue does not ask: the
+// Sub-audio Tone dialog keeps a user tone that a channel uses; the Editable
+// Digit dialog has a box for each digit of the code only, so a round sets
+// an editable digit where its code has one.
+bool PageTakesBeside(const Setting& s, const CRadioImage& image, const std::string& value)
+{
+    if (const UserToneEntry entry = UserToneEntryOf(s.name); entry.slot)
+        return !ToneCodeInUse(image, entry.slot - 1 + (entry.dcs ? kFirstUserDcsCode : kFirstUserCtcssCode));
+    const std::string key = ".editable_digits";
+    if (!s.name.ends_with(key)) return true;
+    const std::string code = ReadSetting(image, s.name.substr(0, s.name.size() - key.size()) + ".code").value_or("");
+    const std::size_t lastEditable = value.find_last_of('O');
+    return lastEditable == std::string::npos || lastEditable < code.size();
 }
 
 // A list longer than this is spread over the models: each tries every
@@ -914,6 +1360,7 @@ const std::map<std::string, std::string> kNotPrinted = {
     {"option1.user_set_mode.ptt_id", "the report's User Set Mode has no PTT ID line"},
     {"option1.ptt_id", "the report's User Set Mode has no PTT ID line"},
     {"option2.turn_off_frequency", "the report prints the turn-off code, not its frequency"},
+    {"option2.memory_channels[]", "the report leaves the memory channels out (report/OptionsSection.cpp)"},
     {"five_tone.first_tone_time", "the report's 5-Tone page has no line for it"},
     {"five_tone.display_type", "the report's 5-Tone page has no line for it"},
     {"five_tone.auto_open", "the report's 5-Tone page has no line for it"},
@@ -1009,13 +1456,6 @@ bool HoldsWord(const std::string& text, const std::string& word)
     return false;
 }
 
-// The area of a setting whose page binds nothing yet, else the setting.
-std::string SkippedWhat(const Setting& s)
-{
-    if (PageAreaOf(s.area)) return s.name;
-    return "the " + SettingPartKey(s.name) + " settings";
-}
-
 // --- one model -----------------------------------------------------------------
 
 // The settings that the same legs can set, with the values still to try.
@@ -1056,13 +1496,14 @@ public:
             for (const Leg& leg : kLegs) {
                 const std::string why = leg.cannot(bench_, s);
                 if (why.empty()) legs.push_back(&leg);
-                else skipped_ << QString::fromStdString(std::string(leg.name) + " leg, " + SkippedWhat(s) + ": " + why);
+                else skipped_ << QString::fromStdString(std::string(leg.name) + " leg, " + Family(s.name) + ": " + why);
                 if (why.starts_with("FAULT")) faults_ << Where(&s) + QString::fromStdString(why);
             }
             if (legs.size() < 2) continue;
-            if (!PageAreaOf(s.area))
-                skipped_ << QString::fromStdString("page leg, " + SkippedWhat(s) +
-                                                   ": its page binds no control by name yet; stored through its rows");
+            if (const std::string why = StoredThroughRow(s); !why.empty()) {
+                skipped_ << QString::fromStdString("page leg, " + Family(s.name) + ": " + why + "; stored through its row");
+                if (why.starts_with("FAULT")) faults_ << Where(&s) + QString::fromStdString(why);
+            }
             std::vector<std::string> takes, refuses;
             for (const std::string& v : ValuesToTry(s, bench_.model)) {
                 CRadioImage trial;
@@ -1083,7 +1524,7 @@ public:
             std::rotate(takes.begin(), takes.begin() + static_cast<long>(accepted[key].queues.size() % std::max<std::size_t>(takes.size(), 1)), takes.end());
             accepted[key].queues.push_back({&s, takes});
             if (!refuses.empty()) refused[key].queues.push_back({&s, refuses});
-            if (PageAreaOf(s.area) && legs.front() == &kLegs[0] && !reportLines.count(s.name)) FindReportLine(s, takes);
+            if (ReportPageOf(s) && legs.front() == &kLegs[0] && !reportLines.count(s.name)) FindReportLine(s, takes);
         }
         for (auto& [legs, series] : accepted) RunTaken(series);
         for (auto& [legs, series] : refused) RunRefused(series);
@@ -1103,7 +1544,7 @@ private:
     void FindReportLine(const Setting& s, const std::vector<std::string>& values)
     {
         if (values.size() < 2) return;
-        const char* title = PageAreaOf(s.area)->reportPage;
+        const char* title = ReportPageOf(s);
         if (!startPages_.count(title)) startPages_[title] = ReportPage(start_.image, title);
         const DrawnPage& first = startPages_[title];
         std::set<BoxKey> boxes;
@@ -1136,7 +1577,8 @@ private:
             Batch batch;
             for (auto& [s, values] : series.queues) {
                 if (values.empty()) continue;
-                if (TakesAsGiven(*s, trial, values.front())) {
+                const bool pageTakes = series.legs.front() != &kLegs[0] || PageTakesBeside(*s, trial, values.front());
+                if (pageTakes && TakesAsGiven(*s, trial, values.front())) {
                     batch.push_back({s, values.front()});
                     values.erase(values.begin());
                 }
