@@ -474,6 +474,31 @@ private slots:
         QCOMPARE(ByteOf(img, "signaling_types"), 0x03);
     }
 
+    // The boxes and the catalogue's "signaling_types" (JSON, CSV, units)
+    // store each value alike, and the boxes show a value the catalogue wrote.
+    void signalingBoxesAgreeWithTheCatalogue()
+    {
+        CRadioImage& img = RadioImage();
+        const char* const names[] = {"DTMF", "2-Tone", "5-Tone"};
+        for (const std::string& text : SettingChoices("signaling_types")) {
+            for (int type = 0; type < 3; ++type) {
+                QCheckBox* box = View().SignalingBox(type);
+                const bool on = text.find(names[type]) != std::string::npos;
+                if (box->isChecked() == on) continue;
+                if (!on) ui->answers << MsgAnswer::Yes;  // unticking asks first
+                box->click();
+            }
+            QCOMPARE(ReadSetting(img, "signaling_types").value_or("?"), text);
+        }
+        for (const std::string& text : SettingChoices("signaling_types")) {
+            QCOMPARE(WriteSetting(img, "signaling_types", text), std::string());
+            View().RefreshHeader();
+            for (int type = 0; type < 3; ++type)
+                QCOMPARE(View().SignalingBox(type)->isChecked(), text.find(names[type]) != std::string::npos);
+        }
+        QVERIFY(ui->answers.isEmpty());
+    }
+
     void channelTabAndAutoChannelEntry()
     {
         auto* page = qobject_cast<CChannelDlg*>(frame->PageObjects()[0]);
