@@ -964,7 +964,7 @@ std::string Family(const std::string& name)
 // through their rows, by family.
 const std::map<std::string, const char*> kSetBesideThePages = {
     {"firmware", "the radio reports it; the main form only shows it"},
-    {"signaling_types", "the main form's Available Signaling Type boxes set it"},
+    {"signaling_types", "the main form's Available Signaling Type boxes set it (tst_mainframe compares them)"},
 };
 
 // Why the page leg stores the setting through its row; empty when a page
