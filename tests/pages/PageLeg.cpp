@@ -465,6 +465,18 @@ CodeCell CodeCellOf(Bench& b, const std::string& name)
     return at;
 }
 
+// Enter on the cell, then the item of the list it opens, taken with Enter.
+// Empty, or why not.
+std::string PickInCell(CMSFlexGrid& grid, int row, int column, QComboBox& list, const QString& item)
+{
+    PressEnter(grid, row, column);
+    if (!list.isVisible()) return "the cell opens no list";
+    const int index = list.findText(item, Qt::MatchExactly);
+    if (index >= 0) list.setCurrentIndex(index);
+    QTest::keyClick(&list, index >= 0 ? Qt::Key_Return : Qt::Key_Escape);
+    return index >= 0 ? std::string() : "the cell's list lacks " + item.toStdString();
+}
+
 // A cell of the 2-Tone page's code lists: "two_tone.rx_codes.g.dur1" is row
 // 2 ("G") of the RX list, its Dur. 1 column. Frequencies and texts are
 // typed, durations, gaps and tolerances chosen from the cell's list, the
@@ -510,13 +522,7 @@ std::string EnterTwoToneCell(const TwoToneCell& at, const QString& value)
         for (int press = 0; press < 2 && grid.TextMatrix(at.row, at.column) != value; ++press)
             PressEnter(grid, at.row, at.column);
     } else {
-        PressEnter(grid, at.row, at.column);
-        QComboBox* chooser = at.list->chooser;
-        if (!chooser->isVisible()) return "the cell opens no list";
-        const int index = chooser->findText(value, Qt::MatchExactly);
-        if (index >= 0) chooser->setCurrentIndex(index);
-        QTest::keyClick(chooser, index >= 0 ? Qt::Key_Return : Qt::Key_Escape);
-        if (index < 0) return "the cell's list lacks it";
+        return PickInCell(grid, at.row, at.column, *at.list->chooser, value);
     }
     return {};
 }
@@ -603,13 +609,8 @@ std::string ChooseMemoryChannel(COptionDlg2& page, int row, const QString& value
                                              {COptionDlg2::kColChannel, value.mid(slash + 1)}};
     for (const auto& [column, item] : cells) {
         if (column == COptionDlg2::kColChannel && slash < 0) break;
-        PressEnter(page.MemoryGrid(), row, column);
-        QComboBox* picker = page.MemoryPicker();
-        if (!picker->isVisible()) return "the cell opens no list";
-        const int index = picker->findText(item, Qt::MatchExactly);
-        if (index >= 0) picker->setCurrentIndex(index);
-        QTest::keyClick(picker, index >= 0 ? Qt::Key_Return : Qt::Key_Escape);
-        if (index < 0) return "the list lacks " + item.toStdString();
+        if (std::string why = PickInCell(page.MemoryGrid(), row, column, *page.MemoryPicker(), item); !why.empty())
+            return why;
     }
     return {};
 }
