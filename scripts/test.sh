@@ -8,6 +8,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# The four builds below take about 13 GB; a full disk shows up only as a
+# failed link or compile, so say it first.
+free_gb=$(df --output=avail -B1G . 2>/dev/null | tail -n 1 | tr -d ' ' || true)
+if [[ "$free_gb" =~ ^[0-9]+$ ]] && (( free_gb < 13 )); then
+  echo "test.sh: only ${free_gb} GB free here; the builds take about 13 GB, so free some space if a build fails" >&2
+fi
 LAUNCHER=()
 if command -v ccache >/dev/null; then LAUNCHER=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
 # Compiler caches keyed on paths relative to the checkout, so a second clone
