@@ -1,10 +1,10 @@
 #include "ChannelValues.h"
 
 #include "Models.h"
+#include "Printf.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace k900 {
@@ -44,18 +44,14 @@ FrequencyReading ReadFrequencyText(int model, const std::string& text)
     else if (hz < 100000000 || hz >= 1000000000) out.problem = text + " is not a frequency the channel can hold";
     else if ((out.step = StepCodeOfHz(hz)) < 0) out.problem = text + " is on none of the 2.5, 3.125, 5 and 6.25 kHz steps";
     if (!out.problem.empty()) return out;
-    char digits[24];
-    std::snprintf(digits, sizeof digits, "%08lld", hz / 10);
-    out.digits = digits;
+    out.digits = Printf("%08lld", hz / 10);
     return out;
 }
 
 int FrequencyStepCode(int model, double mhz)
 {
     // The number as the Channel tab shows it, under the rule every other way in keeps.
-    char text[32];
-    std::snprintf(text, sizeof text, "%3.5lf", mhz);
-    return ReadFrequencyText(model, text).step;
+    return ReadFrequencyText(model, Printf("%3.5lf", mhz)).step;
 }
 
 int StepCodeOfHz(long long hz)
